@@ -1,0 +1,27 @@
+# Compiler settings shared by every Qor target.
+#
+# -ffp-contract=off keeps float arithmetic exactly as written: the wave planner
+# and the world's motion compute in 32-bit floats, and a compiler that fused
+# multiply-adds (ARM compilers do by default) would plan different courses.
+
+add_library(qor_options INTERFACE)
+target_compile_options(qor_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow
+  -ffp-contract=off)
+if(QOR_WERROR)
+  target_compile_options(qor_options INTERFACE -Werror)
+endif()
+if(QOR_SANITIZE)
+  target_compile_options(qor_options INTERFACE
+    -fsanitize=${QOR_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  target_link_options(qor_options INTERFACE -fsanitize=${QOR_SANITIZE})
+endif()
+
+# qor_library(NAME SOURCES... [DEPENDS targets...])
+# A static library of one layer, rooted at src/ for includes ("engine/log.h").
+function(qor_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} PRIVATE qor_options)
+endfunction()

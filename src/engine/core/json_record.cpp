@@ -1,0 +1,118 @@
+#include "engine/core/json_record.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace qor::engine {
+namespace {
+
+std::string Describe(const std::string& path) { return path.empty() ? "the document" : path; }
+
+// "a string", "an array", or the number itself, for "X is ..., expected ...".
+std::string DescribeValue(const Json& value) {
+  if (value.is_number()) return value.dump();
+  const std::string type = value.type_name();
+  const bool vowel = type.find_first_of("aeiou") == 0;
+  return (vowel ? "an " : "a ") + type;
+}
+
+[[noreturn]] void Refuse(const std::string& path, const Json& value, std::string_view expected) {
+  throw JsonRecordError(Describe(path) + " is " + DescribeValue(value) + ", expected " +
+                        std::string(expected));
+}
+
+}  // namespace
+
+std::string JsonChildPath(const std::string& path, std::string_view key) {
+  return path.empty() ? std::string(key) : path + "." + std::string(key);
+}
+
+std::string JsonElementPath(const std::string& path, size_t index) {
+  return path + "[" + std::to_string(index) + "]";
+}
+
+JsonFields::JsonFields(const Json& object, std::string path, MissingFields missing)
+    : object_(object), path_(std::move(path)), missing_(missing) {
+  if (!object_.is_object()) Refuse(path_, object_, "an object");
+}
+
+const Json* JsonFields::Find(std::string_view key) const {
+  const auto found = object_.find(key);
+  if (found != object_.end()) return &*found;
+  if (missing_ == MissingFields::Refuse) {
+    throw JsonRecordError(Describe(path_) + " has no " + std::string(key));
+  }
+  return nullptr;
+}
+
+void RequireJsonArray(const Json& value, const std::string& path) {
+  if (!value.is_array()) Refuse(path, value, "an array");
+}
+
+void ReadJsonValue(const Json& value, const std::string& path, MissingFields, int32_t& field) {
+  constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
+  constexpr int64_t highest = std::numeric_limits<int32_t>::max();
+  if (value.is_number_unsigned()) {
+    const auto number = value.get<uint64_t>();
+    if (number > static_cast<uint64_t>(highest)) Refuse(path, value, "a 32-bit integer");
+    field = static_cast<int32_t>(number);
+    return;
+  }
+  if (value.is_number_integer()) {
+    const auto number = value.get<int64_t>();
+    if (number < lowest || number > highest) Refuse(path, value, "a 32-bit integer");
+    field = static_cast<int32_t>(number);
+    return;
+  }
+  Refuse(path, value, "an integer");
+}
+
+void ReadJsonValue(const Json& value, const std::string& path, MissingFields, float& field) {
+  if (!value.is_number()) Refuse(path, value, "a number");
+  const auto number = value.get<double>();
+  // Converting a double beyond the float range is undefined; refuse it instead.
+  if (!(std::fabs(number) <= std::numeric_limits<float>::max())) {
+    Refuse(path, value, "a 32-bit float");
+  }
+  field = static_cast<float>(number);
+}
+
+void ReadJsonValue(const Json& value, const std::string& path, MissingFields, bool& field) {
+  if (!value.is_boolean()) Refuse(path, value, "true or false");
+  field = value.get<bool>();
+}
+
+void ReadJsonValue(const Json& value, const std::string& path, MissingFields, std::string& field) {
+  if (!value.is_string()) Refuse(path, value, "a string");
+  field = value.get<std::string>();
+}
+
+void ReadJsonValue(const Json& value, const std::string& path, MissingFields missing,
+                   std::optional<std::string>& field) {
+  if (value.is_null()) {
+    field.reset();
+    return;
+  }
+  std::string text;
+  ReadJsonValue(value, path, missing, text);
+  field = std::move(text);
+}
+
+Json JsonFloat(float value) {
+  if (!std::isfinite(value)) return nullptr;
+  // The shortest decimal that reads back to this float, widened to the double
+  // with that decimal; the writer prints a double in its shortest form.
+  char text[32];
+  const auto written = std::to_chars(text, text + sizeof text, value);
+  double widened = 0;
+  std::from_chars(text, written.ptr, widened);
+  return widened;
+}
+
+Json JsonText(const std::optional<std::string>& text) {
+  if (!text) return nullptr;
+  return *text;
+}
+
+}  // namespace qor::engine

@@ -1,0 +1,32 @@
+#pragma once
+// The diagnostic log: one line per record, handed to one sink. The tool writes
+// to stderr; tests install a sink that captures the lines.
+
+#include <functional>
+#include <string_view>
+
+namespace qor::engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+// Receives one record; the text never contains a line break.
+using LogSink = std::function<void(LogLevel level, std::string_view line)>;
+
+// Replaces the sink; an empty sink restores the default (stderr).
+void SetLogSink(LogSink sink);
+
+void Log(LogLevel level, std::string_view line);
+inline void LogInfo(std::string_view line) { Log(LogLevel::Info, line); }
+inline void LogWarning(std::string_view line) { Log(LogLevel::Warning, line); }
+inline void LogError(std::string_view line) { Log(LogLevel::Error, line); }
+
+// Installs a sink for its lifetime and restores the default afterwards.
+class ScopedLogSink {
+ public:
+  explicit ScopedLogSink(LogSink sink) { SetLogSink(std::move(sink)); }
+  ~ScopedLogSink() { SetLogSink({}); }
+  ScopedLogSink(const ScopedLogSink&) = delete;
+  ScopedLogSink& operator=(const ScopedLogSink&) = delete;
+};
+
+}  // namespace qor::engine
