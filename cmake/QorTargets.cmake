@@ -8,6 +8,11 @@ add_library(qor_options INTERFACE)
 target_compile_options(qor_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow
   -ffp-contract=off)
+# GCC 12 reports -Wrestrict inside std::string concatenation where there is no
+# overlap (a known false positive of its optimiser); it says nothing of our code.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(qor_options INTERFACE -Wno-restrict)
+endif()
 if(QOR_WERROR)
   target_compile_options(qor_options INTERFACE -Werror)
 endif()
