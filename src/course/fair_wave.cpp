@@ -19,8 +19,8 @@ float FairWave::MinimumGapSeconds(int32_t previousSafe, int32_t nextSafe, float 
 
 std::vector<bool> FairWave::BlockedLanes(int32_t count, int32_t safe) {
   if (safe >= count || count < 2 || safe < 0) {
-    throw std::out_of_range("BlockedLanes(" + std::to_string(count) + ", " +
-                            std::to_string(safe) + "): safe must lie in 0..count-1, count >= 2");
+    throw std::out_of_range("BlockedLanes(" + std::to_string(count) + ", " + std::to_string(safe) +
+                            "): safe must lie in 0..count-1, count >= 2");
   }
   std::vector<bool> blocked(static_cast<size_t>(count), true);
   blocked[static_cast<size_t>(safe)] = false;

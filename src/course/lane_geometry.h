@@ -16,6 +16,8 @@ inline constexpr float MinLateralSpeed = 8.2f;
 inline constexpr float SeedLeadSeconds = 1.55f;
 
 // Centre of lane `lane` (0..3) in world units.
-inline constexpr float LaneX(int32_t lane) { return (static_cast<float>(lane) - 1.5f) * LaneWidth; }
+inline constexpr float LaneX(int32_t lane) {
+  return (static_cast<float>(lane) - 1.5f) * LaneWidth;
+}
 
 }  // namespace qor

@@ -11,8 +11,8 @@ namespace {
 using engine::Color;
 
 constexpr std::array<Biome, 10> BiomeByStage = {
-    Biome::City,  Biome::Park,  Biome::Meadow, Biome::River, Biome::Beach,
-    Biome::Mountain, Biome::Park, Biome::Beach, Biome::River, Biome::Mountain};
+    Biome::City,     Biome::Park, Biome::Meadow, Biome::River, Biome::Beach,
+    Biome::Mountain, Biome::Park, Biome::Beach,  Biome::River, Biome::Mountain};
 
 // One biome's palette. Only the biomes that occur in stages 8..10 have a
 // late sun angle, which replaces the early one there.
@@ -26,7 +26,9 @@ struct BiomeLook {
   std::optional<float> lateAngle;
 };
 
-constexpr Color Rgb(float r, float g, float b) { return Color{r, g, b, 1}; }
+constexpr Color Rgb(float r, float g, float b) {
+  return Color{r, g, b, 1};
+}
 
 const BiomeLook& LookOf(Biome biome) {
   static const std::array<BiomeLook, 6> looks = {{

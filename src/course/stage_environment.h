@@ -17,7 +17,7 @@ struct StageEnvironment {
   engine::Color skyTop;     // sky at the zenith
   engine::Color skyBottom;  // sky at the horizon; also camera background and fog
   engine::Color sun{1, 1, 1, 1};
-  float sunAngle = 48;      // sun elevation, degrees
+  float sunAngle = 48;  // sun elevation, degrees
 
   // The look of `stage` (1..10); throws std::out_of_range for any other stage.
   static StageEnvironment For(int32_t stage);

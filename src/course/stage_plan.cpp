@@ -9,8 +9,8 @@
 namespace qor {
 
 const std::array<const char*, 10> StagePlan::Names = {
-    "Green Avenue",  "Garden Quarter", "Blossom Meadow", "Riverbank",     "Sunset Beach",
-    "Alpine Pass",   "Emerald Park",   "Coastal Rush",   "Wild Crossing", "Emerald Summit"};
+    "Green Avenue", "Garden Quarter", "Blossom Meadow", "Riverbank",     "Sunset Beach",
+    "Alpine Pass",  "Emerald Park",   "Coastal Rush",   "Wild Crossing", "Emerald Summit"};
 
 const std::array<float, 10> StagePlan::Speeds = {10.5f, 12, 14, 16, 19, 25, 32, 40, 48, 56};
 

@@ -9,13 +9,13 @@
 namespace qor {
 
 struct StagePlan {
-  int32_t number = 1;    // stage, 1..10
-  int32_t lanes = 4;     // always 4
-  int32_t waves = 0;     // obstacle waves in the stage
-  float speed = 0;       // running speed, world units per second
-  float reaction = 0;    // reaction margin of the fair-gap rule, seconds
-  float duration = 0;    // always 0; kept for the record's shape
-  std::string name;      // display name, sent in every HUD message
+  int32_t number = 1;  // stage, 1..10
+  int32_t lanes = 4;   // always 4
+  int32_t waves = 0;   // obstacle waves in the stage
+  float speed = 0;     // running speed, world units per second
+  float reaction = 0;  // reaction margin of the fair-gap rule, seconds
+  float duration = 0;  // always 0; kept for the record's shape
+  std::string name;    // display name, sent in every HUD message
 
   static const std::array<const char*, 10> Names;
   static const std::array<float, 10> Speeds;

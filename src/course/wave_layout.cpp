@@ -27,11 +27,15 @@ bool IsGardenWave(int32_t index, int32_t waves, int32_t gardens) {
   return false;
 }
 
-float OnSectionGrid(float gap) { return std::ceil(gap / 6.0f) * 6.0f; }
+float OnSectionGrid(float gap) {
+  return std::ceil(gap / 6.0f) * 6.0f;
+}
 
 }  // namespace
 
-int32_t WaveLayout::SeedLane(int32_t pit) { return pit == 3 ? 2 : pit + 1; }
+int32_t WaveLayout::SeedLane(int32_t pit) {
+  return pit == 3 ? 2 : pit + 1;
+}
 
 std::vector<WaveLayout> WaveLayout::Create(const StagePlan& plan, int32_t seed) {
   engine::SubtractiveRandom random(seed);

@@ -10,9 +10,9 @@ namespace {
 using engine::Color;
 
 TEST(StageEnvironment, BiomesAndSunAnglesFollowTheStages) {
-  constexpr Biome biomes[10] = {Biome::City,     Biome::Park,  Biome::Meadow, Biome::River,
-                                Biome::Beach,    Biome::Mountain, Biome::Park, Biome::Beach,
-                                Biome::River,    Biome::Mountain};
+  constexpr Biome biomes[10] = {Biome::City,  Biome::Park,     Biome::Meadow, Biome::River,
+                                Biome::Beach, Biome::Mountain, Biome::Park,   Biome::Beach,
+                                Biome::River, Biome::Mountain};
   constexpr float angles[10] = {48, 48, 65, 48, 22, 35, 48, 17, 43, 30};
   for (int32_t stage = 1; stage <= 10; ++stage) {
     const StageEnvironment environment = StageEnvironment::For(stage);

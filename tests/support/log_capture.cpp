@@ -9,6 +9,8 @@ LogCapture::LogCapture() {
   });
 }
 
-LogCapture::~LogCapture() { engine::SetLogSink({}); }
+LogCapture::~LogCapture() {
+  engine::SetLogSink({});
+}
 
 }  // namespace qor::testing

@@ -32,7 +32,8 @@ class Event {
 
   void Invoke(const Args&... args) const {
     const std::vector<Entry> snapshot = handlers_;
-    for (const Entry& entry : snapshot) entry.handler(args...);
+    for (const Entry& entry : snapshot)
+      entry.handler(args...);
   }
 
  private:

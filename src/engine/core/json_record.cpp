@@ -7,7 +7,9 @@
 namespace qor::engine {
 namespace {
 
-std::string Describe(const std::string& path) { return path.empty() ? "the document" : path; }
+std::string Describe(const std::string& path) {
+  return path.empty() ? "the document" : path;
+}
 
 // "a string", "an array", or the number itself, for "X is ..., expected ...".
 std::string DescribeValue(const Json& value) {

@@ -61,10 +61,8 @@ class JsonFields {
 // optional texts, shared read-only records, arrays and records.
 void ReadJsonValue(const Json& value, const std::string& path, MissingFields missing,
                    int32_t& field);
-void ReadJsonValue(const Json& value, const std::string& path, MissingFields missing,
-                   float& field);
-void ReadJsonValue(const Json& value, const std::string& path, MissingFields missing,
-                   bool& field);
+void ReadJsonValue(const Json& value, const std::string& path, MissingFields missing, float& field);
+void ReadJsonValue(const Json& value, const std::string& path, MissingFields missing, bool& field);
 void ReadJsonValue(const Json& value, const std::string& path, MissingFields missing,
                    std::string& field);
 void ReadJsonValue(const Json& value, const std::string& path, MissingFields missing,
@@ -105,7 +103,8 @@ void ReadJsonValue(const Json& value, const std::string& path, MissingFields mis
 
 template <class Field>
 void JsonFields::Read(std::string_view key, Field& field) {
-  if (const Json* value = Find(key)) ReadJsonValue(*value, JsonChildPath(path_, key), missing_, field);
+  if (const Json* value = Find(key))
+    ReadJsonValue(*value, JsonChildPath(path_, key), missing_, field);
 }
 
 // Reads a whole record from a JSON value; `path` prefixes the field paths of

@@ -34,7 +34,9 @@ std::string OneLine(std::string_view text) {
 
 }  // namespace
 
-void SetLogSink(LogSink sink) { CurrentSink() = std::move(sink); }
+void SetLogSink(LogSink sink) {
+  CurrentSink() = std::move(sink);
+}
 
 void Log(LogLevel level, std::string_view line) {
   const std::string record = OneLine(line);

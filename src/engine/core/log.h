@@ -16,9 +16,15 @@ using LogSink = std::function<void(LogLevel level, std::string_view line)>;
 void SetLogSink(LogSink sink);
 
 void Log(LogLevel level, std::string_view line);
-inline void LogInfo(std::string_view line) { Log(LogLevel::Info, line); }
-inline void LogWarning(std::string_view line) { Log(LogLevel::Warning, line); }
-inline void LogError(std::string_view line) { Log(LogLevel::Error, line); }
+inline void LogInfo(std::string_view line) {
+  Log(LogLevel::Info, line);
+}
+inline void LogWarning(std::string_view line) {
+  Log(LogLevel::Warning, line);
+}
+inline void LogError(std::string_view line) {
+  Log(LogLevel::Error, line);
+}
 
 // Installs a sink for its lifetime and restores the default afterwards.
 class ScopedLogSink {

@@ -12,6 +12,8 @@ namespace qor::engine {
 std::string ShortTypeName(const std::type_info& type);
 
 // The short name of the dynamic type of `error`.
-inline std::string ShortTypeName(const std::exception& error) { return ShortTypeName(typeid(error)); }
+inline std::string ShortTypeName(const std::exception& error) {
+  return ShortTypeName(typeid(error));
+}
 
 }  // namespace qor::engine

@@ -82,7 +82,8 @@ TEST(JsonRecord, RefusalsNameTheFieldByItsPath) {
       {R"({"points":[7]})", "points[0] is 7, expected an object"},
       {R"([1])", "the document is an array, expected an object"},
   };
-  for (const Case& c : cases) EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
 }
 
 TEST(JsonRecord, RefusesAbsentKeysWhenAskedTo) {

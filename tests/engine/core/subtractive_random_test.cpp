@@ -13,7 +13,8 @@ namespace {
 std::vector<int32_t> Draws(int32_t seed, int32_t k, int count) {
   SubtractiveRandom random(seed);
   std::vector<int32_t> draws;
-  for (int i = 0; i < count; ++i) draws.push_back(random.Next(k));
+  for (int i = 0; i < count; ++i)
+    draws.push_back(random.Next(k));
   return draws;
 }
 
@@ -29,8 +30,8 @@ TEST(SubtractiveRandom, SequenceIsPinned) {
 }
 
 TEST(SubtractiveRandom, DrawsStayInRange) {
-  for (const int32_t seed : {0, 1, -1, 97, std::numeric_limits<int32_t>::max(),
-                             std::numeric_limits<int32_t>::min()}) {
+  for (const int32_t seed :
+       {0, 1, -1, 97, std::numeric_limits<int32_t>::max(), std::numeric_limits<int32_t>::min()}) {
     SubtractiveRandom random(seed);
     for (int i = 0; i < 2000; ++i) {
       const int32_t draw = random.Next(4);
@@ -46,8 +47,10 @@ TEST(SubtractiveRandom, DrawsStayInRange) {
 TEST(SubtractiveRandom, EveryValueOfASmallRangeOccurs) {
   SubtractiveRandom random(7);
   std::vector<int> counts(4);
-  for (int i = 0; i < 4000; ++i) ++counts[static_cast<size_t>(random.Next(4))];
-  for (const int count : counts) EXPECT_GT(count, 850);
+  for (int i = 0; i < 4000; ++i)
+    ++counts[static_cast<size_t>(random.Next(4))];
+  for (const int count : counts)
+    EXPECT_GT(count, 850);
 }
 
 TEST(SubtractiveRandom, SeedsAtTheLimitsAreDistinct) {
