@@ -1,0 +1,11 @@
+#pragma once
+// JSON form of the launch configuration: keys are the field names.
+
+#include "engine/core/json_record.h"
+#include "launch/game_launch.h"
+
+namespace qor {
+
+void ReadJson(engine::JsonFields& fields, GameLaunch& launch);
+
+}  // namespace qor

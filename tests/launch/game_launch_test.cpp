@@ -1,0 +1,158 @@
+#include "launch/game_launch.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "host/host_bridge.h"
+#include "support/log_capture.h"
+
+namespace qor {
+namespace {
+
+// A host whose launch request carries `text` (or no extra at all).
+class FakeHost : public host::HostBridge {
+ public:
+  explicit FakeHost(std::optional<std::string> text) : text_(std::move(text)) {}
+  std::optional<std::string> LaunchText() override {
+    if (failure_) throw std::runtime_error("activity has no intent");
+    return text_;
+  }
+  void SendEvent(std::string_view) override {}
+  bool failure_ = false;
+
+ private:
+  std::optional<std::string> text_;
+};
+
+GameLaunch ReadWith(std::optional<std::string> text) {
+  FakeHost fake(std::move(text));
+  host::ScopedBridge bridge(fake);
+  return GameLaunch::Read();
+}
+
+void ExpectDefaults(const GameLaunch& launch) {
+  EXPECT_EQ(launch.course, nullptr);
+  EXPECT_FALSE(launch.preview);
+  EXPECT_FALSE(launch.test);
+  EXPECT_FALSE(launch.product.has_value());
+  EXPECT_FALSE(launch.category.has_value());
+  EXPECT_FALSE(launch.runId.has_value());
+  EXPECT_FALSE(launch.locale.has_value());
+  for (const int32_t value :
+       {launch.seed, launch.variant, launch.outfit, launch.bag, launch.run, launch.effect,
+        launch.shield, launch.jump, launch.music, launch.obstacle, launch.badge}) {
+    EXPECT_EQ(value, 0);
+  }
+  EXPECT_EQ(launch.companion, -1);
+  EXPECT_EQ(launch.cap, 1000.0f);
+  EXPECT_EQ(launch.musicVolume, 0.85f);
+  EXPECT_EQ(launch.soundVolume, 1.0f);
+  EXPECT_FALSE(launch.Verified());
+}
+
+TEST(GameLaunch, NoTextOrAnEmptyOneGivesDefaultsSilently) {
+  for (const std::optional<std::string>& text :
+       {std::optional<std::string>(), std::optional<std::string>("")}) {
+    testing::LogCapture log;
+    ExpectDefaults(ReadWith(text));
+    EXPECT_TRUE(log.Lines().empty());
+  }
+}
+
+TEST(GameLaunch, KeysSetTheirFieldsAndAbsentKeysKeepDefaults) {
+  testing::LogCapture log;
+  const GameLaunch seedOnly = ReadWith(R"({"seed":42})");
+  EXPECT_EQ(seedOnly.seed, 42);
+  EXPECT_EQ(seedOnly.companion, -1);
+  EXPECT_EQ(seedOnly.cap, 1000.0f);
+
+  const GameLaunch full = ReadWith(
+      R"({"preview":true,"test":true,"product":"p1","category":"run","runId":"r-7","locale":"de",)"
+      R"("seed":-5,"variant":2,"outfit":3,"bag":4,"companion":0,"run":1,"effect":2,"shield":9,)"
+      R"("jump":-1,"music":6,"obstacle":7,"badge":8,"cap":5000,"musicVolume":0.5,)"
+      R"("soundVolume":0.25,"unknown":{"nested":[1,2]}})");
+  EXPECT_TRUE(full.preview);
+  EXPECT_TRUE(full.test);
+  EXPECT_EQ(full.product, "p1");
+  EXPECT_EQ(full.category, "run");
+  EXPECT_EQ(full.runId, "r-7");
+  EXPECT_EQ(full.locale, "de");
+  EXPECT_EQ(full.seed, -5);
+  EXPECT_EQ(full.variant, 2);
+  EXPECT_EQ(full.outfit, 3);
+  EXPECT_EQ(full.bag, 4);
+  EXPECT_EQ(full.companion, 0);  // the first companion, not "none"
+  EXPECT_EQ(full.run, 1);
+  EXPECT_EQ(full.effect, 2);
+  EXPECT_EQ(full.shield, 9);  // not clamped here
+  EXPECT_EQ(full.jump, -1);
+  EXPECT_EQ(full.music, 6);
+  EXPECT_EQ(full.obstacle, 7);
+  EXPECT_EQ(full.badge, 8);
+  EXPECT_EQ(full.cap, 5000.0f);
+  EXPECT_EQ(full.musicVolume, 0.5f);
+  EXPECT_EQ(full.soundVolume, 0.25f);
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(GameLaunch, CourseIsHeldButOnlyVersionOneIsVerified) {
+  testing::LogCapture log;
+  const std::string course =
+      R"({"version":VERSION,"seed":3,"ends":[1,2,3,4,5,6,7,8,9,10],"waves":[],)"
+      R"("items":[{"id":0,"kind":2,"lane":1,"z":900,"stage":1,"radius":500,"height":1000,"direction":0}]})";
+  for (const char* version : {"0", "1", "2"}) {
+    std::string text = R"({"course":)" + course + "}";
+    text.replace(text.find("VERSION"), 7, version);
+    const GameLaunch launch = ReadWith(text);
+    ASSERT_NE(launch.course, nullptr);
+    EXPECT_EQ(launch.course->items.size(), 1u);
+    EXPECT_EQ(launch.Verified(), std::string(version) == "1");
+  }
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST(GameLaunch, UnreadableTextWarnsOnceAndGivesDefaults) {
+  struct Case {
+    const char* text;
+    const char* warning;
+  };
+  const Case cases[] = {
+      {"config=1", "Game config unavailable: parse_error"},
+      {R"({"seed":"42"})", "Game config unavailable: JsonRecordError"},
+      {R"({"seed":4294967296})", "Game config unavailable: JsonRecordError"},
+      {R"({"seed":1.5})", "Game config unavailable: JsonRecordError"},
+      {R"({"cap":1e40})", "Game config unavailable: JsonRecordError"},
+      {R"({"course":{"ends":"far"}})", "Game config unavailable: JsonRecordError"},
+      {"[1,2]", "Game config unavailable: JsonRecordError"},
+  };
+  for (const Case& c : cases) {
+    testing::LogCapture log;
+    ExpectDefaults(ReadWith(c.text));
+    ASSERT_EQ(log.Lines().size(), 1u) << c.text;
+    EXPECT_EQ(log.Lines()[0], c.warning) << c.text;
+    EXPECT_EQ(log.Levels()[0], engine::LogLevel::Warning);
+  }
+}
+
+TEST(GameLaunch, WithoutAHostBridgeWarnsAndGivesDefaults) {
+  testing::LogCapture log;
+  ExpectDefaults(GameLaunch::Read());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0], "Game config unavailable: BridgeUnavailable");
+}
+
+TEST(GameLaunch, FailingHostWarnsWithTheFailureType) {
+  testing::LogCapture log;
+  FakeHost fake(std::string(R"({"seed":1})"));
+  fake.failure_ = true;
+  host::ScopedBridge bridge(fake);
+  ExpectDefaults(GameLaunch::Read());
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0], "Game config unavailable: runtime_error");
+}
+
+}  // namespace
+}  // namespace qor
