@@ -1,15 +1,18 @@
 // The `qor` tool: dispatches to its subcommands.
 
-#include <cstdio>
+#include <iostream>
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include "app/exit_codes.h"
+#include "app/verify_command.h"
 
 int main(int argc, char** argv) {
-  std::span<char*> args(argv, static_cast<size_t>(argc));
-  if (args.size() < 2) {
-    std::fputs("usage: qor verify --course FILE --replay FILE [--shield N] [--jump N] [--trace]\n",
-               stderr);
-    return 64;
+  const std::vector<std::string_view> words(argc > 0 ? argv + 1 : argv, argv + argc);
+  if (!words.empty() && words[0] == "verify") {
+    return qor::app::RunVerify(std::span(words).subspan(1), std::cout, std::cerr);
   }
-  return 64;
+  std::cerr << qor::app::VerifyUsage << '\n';
+  return qor::app::ExitUsage;
 }

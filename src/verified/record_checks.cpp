@@ -5,12 +5,19 @@
 namespace qor {
 namespace {
 
-std::string Item(size_t index) {
-  return "items[" + std::to_string(index) + "]";
-}
-std::string Input(size_t index) {
-  return "inputs[" + std::to_string(index) + "]";
-}
+// Names the fields of one record, below `root` in the document.
+class FieldNames {
+ public:
+  explicit FieldNames(const std::string& root) : prefix_(root.empty() ? "" : root + ".") {}
+  std::string operator()(const std::string& field) const { return prefix_ + field; }
+  std::string Element(const char* array, size_t index, const char* field = nullptr) const {
+    std::string name = prefix_ + array + "[" + std::to_string(index) + "]";
+    return field ? name + "." + field : name;
+  }
+
+ private:
+  std::string prefix_;
+};
 
 std::optional<std::string> OutsideRange(const std::string& field, int32_t value, int32_t low,
                                         int32_t high) {
@@ -19,61 +26,75 @@ std::optional<std::string> OutsideRange(const std::string& field, int32_t value,
          std::to_string(high);
 }
 
-std::optional<std::string> CheckEnds(const std::vector<int32_t>& ends) {
+std::optional<std::string> CheckEnds(const std::vector<int32_t>& ends, const FieldNames& name) {
   if (ends.size() < 10) {
-    return "ends has " + std::to_string(ends.size()) + " entries, expected at least 10";
+    return name("ends") + " has " + std::to_string(ends.size()) + " entries, expected at least 10";
   }
   for (size_t i = 1; i < ends.size(); ++i) {
     if (ends[i] <= ends[i - 1]) {
-      return "ends[" + std::to_string(i) + "] " + std::to_string(ends[i]) + " is not above ends[" +
-             std::to_string(i - 1) + "] " + std::to_string(ends[i - 1]);
+      return name.Element("ends", i) + " " + std::to_string(ends[i]) + " is not above " +
+             name.Element("ends", i - 1) + " " + std::to_string(ends[i - 1]);
     }
   }
   return std::nullopt;
 }
 
-std::optional<std::string> CheckItem(const std::vector<VerifiedItem>& items, size_t index) {
+std::optional<std::string> CheckItem(const std::vector<VerifiedItem>& items, size_t index,
+                                     const FieldNames& name) {
   const VerifiedItem& item = items[index];
-  const std::string name = Item(index);
   if (item.id != static_cast<int64_t>(index)) {
-    return name + ".id is " + std::to_string(item.id) + ", expected " + std::to_string(index);
+    return name.Element("items", index, "id") + " is " + std::to_string(item.id) + ", expected " +
+           std::to_string(index);
   }
-  if (auto wrong = OutsideRange(name + ".kind", item.kind, 0, 5)) return wrong;
-  if (auto wrong = OutsideRange(name + ".lane", item.lane, 0, 3)) return wrong;
-  if (auto wrong = OutsideRange(name + ".stage", item.stage, 1, 10)) return wrong;
+  if (auto wrong = OutsideRange(name.Element("items", index, "kind"), item.kind, 0, 5))
+    return wrong;
+  if (auto wrong = OutsideRange(name.Element("items", index, "lane"), item.lane, 0, 3))
+    return wrong;
+  if (auto wrong = OutsideRange(name.Element("items", index, "stage"), item.stage, 1, 10)) {
+    return wrong;
+  }
   if (index > 0 && item.z < items[index - 1].z) {
-    return name + ".z " + std::to_string(item.z) + " is below " + Item(index - 1) + ".z " +
-           std::to_string(items[index - 1].z);
+    return name.Element("items", index, "z") + " " + std::to_string(item.z) + " is below " +
+           name.Element("items", index - 1, "z") + " " + std::to_string(items[index - 1].z);
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::string> CheckCourse(const VerifiedCourse& course) {
-  if (course.version != 1) return "version is " + std::to_string(course.version) + ", expected 1";
-  if (auto wrong = CheckEnds(course.ends)) return wrong;
+std::optional<std::string> CheckCourse(const VerifiedCourse& course, const std::string& root) {
+  const FieldNames name(root);
+  if (course.version != 1) {
+    return name("version") + " is " + std::to_string(course.version) + ", expected 1";
+  }
+  if (auto wrong = CheckEnds(course.ends, name)) return wrong;
   for (size_t i = 0; i < course.items.size(); ++i) {
-    if (auto wrong = CheckItem(course.items, i)) return wrong;
+    if (auto wrong = CheckItem(course.items, i, name)) return wrong;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> CheckReplay(const VerifiedReplay& replay) {
-  if (replay.version != 1) return "version is " + std::to_string(replay.version) + ", expected 1";
-  if (auto wrong = OutsideRange("ticks", replay.ticks, 0, MaxReplayTicks)) return wrong;
+std::optional<std::string> CheckReplay(const VerifiedReplay& replay, const std::string& root) {
+  const FieldNames name(root);
+  if (replay.version != 1) {
+    return name("version") + " is " + std::to_string(replay.version) + ", expected 1";
+  }
+  if (auto wrong = OutsideRange(name("ticks"), replay.ticks, 0, MaxReplayTicks)) return wrong;
   for (size_t i = 0; i < replay.inputs.size(); ++i) {
     const VerifiedInput& input = replay.inputs[i];
-    const std::string name = Input(i);
+    const std::string tick = name.Element("inputs", i, "tick");
     if (input.tick < 1 || input.tick > replay.ticks) {
-      return name + ".tick " + std::to_string(input.tick) + " is outside 1.." +
+      return tick + " " + std::to_string(input.tick) + " is outside 1.." +
              std::to_string(replay.ticks);
     }
     if (i > 0 && input.tick <= replay.inputs[i - 1].tick) {
-      return name + ".tick " + std::to_string(input.tick) + " is not after " + Input(i - 1) +
-             ".tick " + std::to_string(replay.inputs[i - 1].tick);
+      return tick + " " + std::to_string(input.tick) + " is not after " +
+             name.Element("inputs", i - 1, "tick") + " " +
+             std::to_string(replay.inputs[i - 1].tick);
     }
-    if (auto wrong = OutsideRange(name + ".lane", input.lane, 0, 3)) return wrong;
+    if (auto wrong = OutsideRange(name.Element("inputs", i, "lane"), input.lane, 0, 3)) {
+      return wrong;
+    }
   }
   return std::nullopt;
 }

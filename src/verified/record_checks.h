@@ -15,9 +15,10 @@ namespace qor {
 inline constexpr int32_t MaxReplayTicks = 36000;
 
 // What is wrong with `course`, or nothing when it can be simulated exactly.
-std::optional<std::string> CheckCourse(const VerifiedCourse& course);
+// Fields are named from `root` ("course.items[2].lane" for root "course").
+std::optional<std::string> CheckCourse(const VerifiedCourse& course, const std::string& root = "");
 
 // What is wrong with `replay`, or nothing when it can be re-run.
-std::optional<std::string> CheckReplay(const VerifiedReplay& replay);
+std::optional<std::string> CheckReplay(const VerifiedReplay& replay, const std::string& root = "");
 
 }  // namespace qor

@@ -1,0 +1,11 @@
+#pragma once
+// Exit statuses of the `qor` tool, after the BSD sysexits convention.
+
+namespace qor::app {
+
+inline constexpr int ExitOk = 0;
+inline constexpr int ExitUsage = 64;    // bad arguments
+inline constexpr int ExitData = 65;     // input that is not what it must be
+inline constexpr int ExitNoInput = 66;  // an input file that cannot be read
+
+}  // namespace qor::app

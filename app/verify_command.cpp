@@ -1,0 +1,89 @@
+#include "app/verify_command.h"
+
+#include <charconv>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/exit_codes.h"
+#include "app/input_error.h"
+#include "app/json_file.h"
+#include "app/verify_inputs.h"
+#include "app/verify_trace.h"
+#include "verified/replay_rerun.h"
+#include "verified/verified_run.h"
+
+namespace qor::app {
+namespace {
+
+struct VerifyOptions {
+  std::string coursePath;
+  std::string replayPath;
+  std::optional<int32_t> shield;  // overrides the launch configuration's
+  std::optional<int32_t> jump;
+  bool trace = false;
+};
+
+[[noreturn]] void Usage(const std::string& problem) {
+  throw InputError(ExitUsage, "qor verify: " + problem + "\n" + std::string(VerifyUsage));
+}
+
+int32_t ParseCount(std::string_view option, std::string_view text) {
+  int32_t value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    Usage(std::string(option) + " needs a 32-bit integer, got \"" + std::string(text) + "\"");
+  }
+  return value;
+}
+
+VerifyOptions ParseOptions(std::span<const std::string_view> args) {
+  VerifyOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view option = args[i];
+    if (option == "--trace") {
+      options.trace = true;
+      continue;
+    }
+    if (option != "--course" && option != "--replay" && option != "--shield" &&
+        option != "--jump") {
+      Usage("unknown argument \"" + std::string(option) + "\"");
+    }
+    if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
+    const std::string_view value = args[++i];
+    if (option == "--course") options.coursePath = value;
+    if (option == "--replay") options.replayPath = value;
+    if (option == "--shield") options.shield = ParseCount(option, value);
+    if (option == "--jump") options.jump = ParseCount(option, value);
+  }
+  if (options.coursePath.empty()) Usage("--course is required");
+  if (options.replayPath.empty()) Usage("--replay is required");
+  return options;
+}
+
+}  // namespace
+
+int RunVerify(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  try {
+    const VerifyOptions options = ParseOptions(args);
+    const CourseInput course = ReadCourseInput(ReadJsonFile("course", options.coursePath));
+    const VerifiedReplay replay = ReadReplayInput(ReadJsonFile("replay", options.replayPath));
+
+    VerifiedRun run(course.course, options.shield.value_or(course.shield),
+                    options.jump.value_or(course.jump));
+    if (options.trace) {
+      RerunReplay(run, replay, [&out](const VerifiedRun& model, const std::vector<int32_t>& hits) {
+        WriteTraceLine(out, model.State(), hits);
+      });
+    } else {
+      RerunReplay(run, replay);
+    }
+    WriteResultLine(out, run.State());
+    return ExitOk;
+  } catch (const InputError& error) {
+    err << error.what() << '\n';
+    return error.Status();
+  }
+}
+
+}  // namespace qor::app
