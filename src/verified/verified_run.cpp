@@ -1,7 +1,8 @@
 #include "verified/verified_run.h"
 
 #include <algorithm>
-#include <map>
+#include <numeric>
+#include <utility>
 #include <stdexcept>
 #include <string>
 
@@ -47,16 +48,33 @@ VerifiedRun::VerifiedRun(std::shared_ptr<const VerifiedCourse> course, int32_t s
   state_.shield = shield;
   state_.jumps = jumps;
 
-  const std::vector<VerifiedItem>& items = course_->items;
-  std::map<int32_t, uint32_t> slotOfId;
-  slotOfItem_.reserve(items.size());
-  for (const VerifiedItem& item : items) {
-    const auto [slot, added] =
-        slotOfId.try_emplace(item.id, static_cast<uint32_t>(slotOfId.size()));
-    slotOfItem_.push_back(slot->second);
-  }
-  usedSlots_.assign(slotOfId.size(), 0);
+  AssignUsedSlots();
   touched_.reserve(16);
+}
+
+// Ids normally equal indices, and then an item's slot is its index. Otherwise
+// items are sorted by id once and each distinct id gets one slot.
+void VerifiedRun::AssignUsedSlots() {
+  const std::vector<VerifiedItem>& items = course_->items;
+  slotOfItem_.resize(items.size());
+  bool idsAreIndices = true;
+  for (size_t i = 0; i < items.size() && idsAreIndices; ++i) {
+    idsAreIndices = items[i].id == static_cast<int64_t>(i);
+  }
+  if (idsAreIndices) {
+    std::iota(slotOfItem_.begin(), slotOfItem_.end(), 0u);
+    usedSlots_.assign(items.size(), 0);
+    return;
+  }
+  std::vector<std::pair<int32_t, uint32_t>> byId(items.size());
+  for (size_t i = 0; i < items.size(); ++i) byId[i] = {items[i].id, static_cast<uint32_t>(i)};
+  std::sort(byId.begin(), byId.end());
+  uint32_t slots = 0;
+  for (size_t i = 0; i < byId.size(); ++i) {
+    if (i > 0 && byId[i].first != byId[i - 1].first) ++slots;
+    slotOfItem_[byId[i].second] = slots;
+  }
+  usedSlots_.assign(items.empty() ? 0 : slots + 1, 0);
 }
 
 const std::vector<int32_t>& VerifiedRun::Step(int32_t lane, bool jump) {

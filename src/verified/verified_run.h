@@ -68,6 +68,7 @@ class VerifiedRun final {
   static constexpr int64_t LaneX(int64_t lane) { return lane * 2150 - 3225; }
 
  private:
+  void AssignUsedSlots();
   void MoveSideways(int32_t lane);
   int32_t StartJumpAndHeight(bool jump);
   void RunForward();
