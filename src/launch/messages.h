@@ -1,0 +1,69 @@
+#pragma once
+// The messages the game sends its host, each one JSON object whose "type"
+// names it, and the channel that carries them. Records write their fields in
+// declaration order; floats in the shortest form that reads back the same.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/core/json_record.h"
+#include "launch/run_event.h"
+#include "verified/verified_records.h"
+
+namespace qor {
+
+// A HUD snapshot, sent at every stage begin and about every 0.15 s.
+struct Hud {
+  std::string type = "hud";
+  std::string name;      // the current stage's display name
+  float score = 0;       // points of the run so far
+  float banked = 0;      // points secured at the last checkpoint
+  int32_t level = 1;     // current stage, 1..10
+  int32_t bag = 0;       // litter collected
+  int32_t missed = 0;    // missed pits
+  int32_t shield = 0;    // shields left
+  int32_t jumps = 0;     // jumps left
+  float progress = 0;    // progress through the current stage, not clamped
+  float countdown = 0;   // seconds left of the start countdown, never below 0
+  bool sapling = false;  // a sapling is carried
+};
+
+// Points just gained, with where on the screen they were earned.
+struct Reward {
+  std::string type = "reward";
+  float points = 0;       // above 0
+  bool planting = false;  // from planting a sapling, not from litter
+  float x = 0;            // 0 at the left edge of the screen, 1 at the right
+  float y = 0;            // 0 at the top edge, 1 at the bottom
+};
+
+// The replay of a verified run, with the host's id of the run.
+struct ReplayEvent {
+  std::string type = "replay";
+  VerifiedReplay replay;
+  std::optional<std::string> runId;  // written as null when the launch had none
+};
+
+// The three messages that need no record.
+inline constexpr std::string_view ReadyText = R"({"type":"ready"})";
+inline constexpr std::string_view PauseRequestedText = R"({"type":"pauseRequested"})";
+inline constexpr std::string_view SaplingDroppedText = R"({"type":"saplingDropped"})";
+
+engine::Json ToJson(const RunEvent& event);
+engine::Json ToJson(const Hud& hud);
+engine::Json ToJson(const Reward& reward);
+engine::Json ToJson(const ReplayEvent& event);
+
+// Delivers one message to the host through the installed bridge. Nothing is
+// retried or queued; a failure propagates to the caller.
+void SendJson(std::string_view json);
+
+// Serialises `message` compactly and sends it.
+template <class Message>
+void SendMessage(const Message& message) {
+  SendJson(ToJson(message).dump());
+}
+
+}  // namespace qor
