@@ -1,0 +1,46 @@
+#include "engine/assets/material.h"
+
+namespace qor::engine {
+
+Material::Material(std::string name, std::string shaderName)
+    : Asset(std::move(name)), shaderName_(std::move(shaderName)) {}
+
+void Material::SetShaderName(std::string shaderName) {
+  RequireLive("SetShaderName");
+  shaderName_ = std::move(shaderName);
+}
+
+void Material::SetColor(const std::string& name, Color value) {
+  RequireLive("SetColor");
+  properties_.SetColor(name, value);
+}
+
+void Material::SetFloat(const std::string& name, float value) {
+  RequireLive("SetFloat");
+  properties_.SetFloat(name, value);
+}
+
+void Material::EnableKeyword(const std::string& keyword) {
+  RequireLive("EnableKeyword");
+  keywords_.insert(keyword);
+}
+
+void Material::DisableKeyword(const std::string& keyword) {
+  RequireLive("DisableKeyword");
+  keywords_.erase(keyword);
+}
+
+MaterialPtr Material::Copy() const {
+  RequireLive("Copy");
+  auto copy = std::make_shared<Material>(Name(), shaderName_);
+  copy->properties_ = properties_;
+  copy->keywords_ = keywords_;
+  return copy;
+}
+
+void Material::ReleaseData() {
+  properties_.Clear();
+  keywords_.clear();
+}
+
+}  // namespace qor::engine

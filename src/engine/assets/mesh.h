@@ -1,0 +1,78 @@
+#pragma once
+// A triangle mesh: vertex positions, one triangle index list, and optional
+// per-vertex normals, UVs and colours. Front faces wind clockwise seen from
+// the side they face (left-handed frame), so a face normal is
+// cross(b - a, c - a).
+
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/asset.h"
+#include "engine/assets/bounds.h"
+#include "engine/core/color.h"
+
+namespace qor::engine {
+
+class Mesh : public Asset {
+ public:
+  explicit Mesh(std::string name = "") : Asset(std::move(name)) {}
+
+  const std::vector<glm::vec3>& Vertices() const { return vertices_; }
+  const std::vector<int32_t>& Triangles() const { return triangles_; }  // three indices a face
+  const std::vector<glm::vec3>& Normals() const { return normals_; }    // empty or one a vertex
+  const std::vector<glm::vec2>& Uvs() const { return uvs_; }            // empty or one a vertex
+  const std::vector<Color>& Colors() const { return colors_; }          // empty or one a vertex
+  const Bounds& GetBounds() const { return bounds_; }                   // mesh-local
+
+  size_t VertexCount() const { return vertices_.size(); }
+  size_t TriangleCount() const { return triangles_.size() / 3; }
+
+  // Replaces the positions and recalculates the bounds. Per-vertex lists whose
+  // length no longer matches are dropped. Throws std::out_of_range when the
+  // current triangles index past the new vertex count (set the triangles
+  // first to shrink a mesh, or Clear() it).
+  void SetVertices(std::vector<glm::vec3> vertices);
+
+  // Throws std::invalid_argument when the count is not a multiple of three
+  // and std::out_of_range when an index is negative or not below the vertex
+  // count; the mesh is unchanged then.
+  void SetTriangles(std::vector<int32_t> triangles);
+
+  // Each list is empty or holds one entry a vertex; other lengths throw
+  // std::invalid_argument.
+  void SetNormals(std::vector<glm::vec3> normals);
+  void SetUvs(std::vector<glm::vec2> uvs);
+  void SetColors(std::vector<Color> colors);
+
+  // Per vertex, the normalised sum of the area-weighted normals of the faces
+  // that use it. A vertex that no face uses (or whose faces have no area)
+  // gets (0, 1, 0), so a renderer never meets a zero-length normal.
+  void RecalculateNormals();
+
+  // The smallest box around all vertices; an empty mesh has a zero box at
+  // the origin.
+  void RecalculateBounds();
+
+  // Drops every list and the bounds; the mesh stays live.
+  void Clear();
+
+ protected:
+  void ReleaseData() override;
+
+ private:
+  std::vector<glm::vec3> vertices_;
+  std::vector<int32_t> triangles_;
+  std::vector<glm::vec3> normals_;
+  std::vector<glm::vec2> uvs_;
+  std::vector<Color> colors_;
+  Bounds bounds_;
+};
+
+using MeshPtr = std::shared_ptr<Mesh>;
+using MeshHandle = AssetHandle<Mesh>;
+
+}  // namespace qor::engine

@@ -1,0 +1,81 @@
+#include "engine/assets/material.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace qor::engine {
+namespace {
+
+TEST(Material, MainColourIsTheColorProperty) {
+  Material material("stone");
+  EXPECT_FALSE(material.HasColor("_Color"));
+  EXPECT_EQ(material.MainColor(), (Color{1, 1, 1, 1}));
+  material.SetMainColor({0.2f, 0.3f, 0.4f, 1});
+  EXPECT_TRUE(material.HasColor("_Color"));
+  EXPECT_EQ(material.GetColor("_Color"), (Color{0.2f, 0.3f, 0.4f, 1}));
+}
+
+TEST(Material, UnsetValuesReadAsDefaults) {
+  Material material;
+  EXPECT_FALSE(material.HasFloat("_Shine"));
+  EXPECT_EQ(material.GetFloat("_Shine"), 0.0f);
+  material.SetFloat("_Shine", 0.625f);
+  EXPECT_EQ(material.GetFloat("_Shine"), 0.625f);
+}
+
+TEST(Material, KeywordsSwitchOnAndOff) {
+  Material material;
+  material.EnableKeyword("_EMISSION");
+  material.EnableKeyword("_EMISSION");
+  EXPECT_TRUE(material.IsKeywordEnabled("_EMISSION"));
+  EXPECT_EQ(material.EnabledKeywords().size(), 1u);
+  material.DisableKeyword("_EMISSION");
+  material.DisableKeyword("_NOT_THERE");
+  EXPECT_FALSE(material.IsKeywordEnabled("_EMISSION"));
+}
+
+TEST(Material, CopyStartsEqualAndStaysIndependent) {
+  auto original = std::make_shared<Material>("grass", "Two Tone");
+  original->SetMainColor({0.5f, 0.4f, 0.3f, 1});
+  original->SetFloat("_Blend", 36);
+  original->EnableKeyword("_EMISSION");
+
+  MaterialPtr copy = original->Copy();
+  ASSERT_NE(copy, original);
+  EXPECT_EQ(copy->Name(), "grass");
+  EXPECT_EQ(copy->ShaderName(), "Two Tone");
+  EXPECT_EQ(copy->Properties(), original->Properties());
+  EXPECT_TRUE(copy->IsKeywordEnabled("_EMISSION"));
+
+  copy->SetMainColor({0, 0, 1, 1});
+  copy->SetFloat("_Blend", 1);
+  copy->DisableKeyword("_EMISSION");
+  copy->SetShaderName("Unlit");
+  EXPECT_EQ(original->MainColor(), (Color{0.5f, 0.4f, 0.3f, 1}));
+  EXPECT_EQ(original->GetFloat("_Blend"), 36.0f);
+  EXPECT_TRUE(original->IsKeywordEnabled("_EMISSION"));
+  EXPECT_EQ(original->ShaderName(), "Two Tone");
+
+  original->SetColor("_Tint", {1, 0, 0, 1});
+  EXPECT_FALSE(copy->HasColor("_Tint"));
+
+  // Destroying one leaves the other live.
+  copy->Destroy();
+  EXPECT_TRUE(original->IsLive());
+}
+
+TEST(Material, DestroyedMaterialIsNotLiveAndCannotBeCopiedOrWritten) {
+  auto material = std::make_shared<Material>("glow");
+  material->SetMainColor({1, 0, 0, 1});
+  MaterialHandle handle = material;
+  material->Destroy();
+  EXPECT_FALSE(handle.IsLive());
+  EXPECT_FALSE(IsLive(material));
+  EXPECT_TRUE(material->Properties().Empty());
+  EXPECT_THROW(material->Copy(), std::logic_error);
+  EXPECT_THROW(material->SetFloat("_X", 1), std::logic_error);
+}
+
+}  // namespace
+}  // namespace qor::engine
