@@ -1,0 +1,70 @@
+#include "engine/components/audio_source.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/scene.h"
+
+namespace qor::engine {
+
+void AudioSource::Play() {
+  if (!IsLive(clip)) {
+    Stop();
+    return;
+  }
+  playing_ = true;
+  paused_ = false;
+  position_ = 0.0f;
+  Record(*clip, volume, false);
+}
+
+void AudioSource::Pause() {
+  if (playing_) paused_ = true;
+}
+
+void AudioSource::UnPause() { paused_ = false; }
+
+void AudioSource::Stop() {
+  playing_ = false;
+  paused_ = false;
+  position_ = 0.0f;
+}
+
+void AudioSource::PlayOneShot(const AudioClipPtr& oneShotClip, float volumeScale) {
+  if (!IsLive(oneShotClip)) return;
+  Record(*oneShotClip, volume * volumeScale, true);
+}
+
+void AudioSource::Record(const AudioClip& played, float effectiveVolume, bool oneShot) {
+  const double now = IsAttached() ? GetScene().Clock().Time() : 0.0;
+  playLog_.push_back({played.Name(), std::clamp(effectiveVolume, 0.0f, 1.0f), oneShot, mute, now});
+}
+
+void AudioSource::StepSystem(float deltaTime) {
+  if (!IsPlaying()) return;
+  if (!IsLive(clip)) {
+    Stop();
+    return;
+  }
+  position_ += deltaTime;
+  const float length = clip->LengthSeconds();
+  if (position_ < length) return;
+  if (loop && length > 0.0f) {
+    position_ = std::fmod(position_, length);
+  } else {
+    Stop();
+  }
+}
+
+void AudioSource::OnEnterScene() {
+  GetScene().Registry().audioSources.Add(this);
+  GetScene().AddFrameSystem(FramePhase::Audio, this);
+  if (playOnAwake) Play();
+}
+
+void AudioSource::OnLeaveScene() {
+  GetScene().Registry().audioSources.Remove(this);
+  GetScene().RemoveFrameSystem(FramePhase::Audio, this);
+}
+
+}  // namespace qor::engine

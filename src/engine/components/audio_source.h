@@ -1,0 +1,65 @@
+#pragma once
+// Plays audio clips: one clip at a time (play, pause, unpause, stop, loop)
+// plus fire-and-forget one-shots at a volume scale. Headless, nothing is
+// mixed: the source keeps its play position and a log of what it started and
+// at what volume, which a mixer or a test reads.
+
+#include <string>
+#include <vector>
+
+#include "engine/assets/audio_clip.h"
+#include "engine/scene/component.h"
+#include "engine/scene/frame_system.h"
+
+namespace qor::engine {
+
+// One start of a sound.
+struct AudioPlayRecord {
+  std::string clip;     // the clip's name
+  float volume = 1.0f;  // effective volume: the source's volume times the one-shot scale
+  bool oneShot = false;
+  bool muted = false;   // the source was muted, so nothing was heard
+  double time = 0.0;    // scaled seconds since start when it began
+};
+
+class AudioSource : public Component, public FrameSystem {
+ public:
+  AudioClipPtr clip;        // what Play plays; shared, may be null
+  bool loop = false;
+  float volume = 1.0f;      // 0..1
+  bool mute = false;        // silent, but playing and logging go on
+  bool playOnAwake = false; // Play when the source enters the scene
+
+  // Starts the clip from the beginning. Without a live clip nothing plays.
+  void Play();
+  void Pause();
+  void UnPause();
+  void Stop();
+  // Plays `oneShotClip` once on top of whatever plays, at volume * volumeScale.
+  void PlayOneShot(const AudioClipPtr& oneShotClip, float volumeScale = 1.0f);
+
+  // The clip is playing and not paused.
+  bool IsPlaying() const { return playing_ && !paused_; }
+  bool IsPaused() const { return playing_ && paused_; }
+  float PlayPosition() const { return position_; }  // seconds into the clip
+
+  const std::vector<AudioPlayRecord>& PlayLog() const { return playLog_; }
+  void ClearPlayLog() { playLog_.clear(); }
+
+  void StepSystem(float deltaTime) override;
+  const Component& SystemComponent() const override { return *this; }
+
+ protected:
+  void OnEnterScene() override;
+  void OnLeaveScene() override;
+
+ private:
+  void Record(const AudioClip& played, float effectiveVolume, bool oneShot);
+
+  std::vector<AudioPlayRecord> playLog_;
+  float position_ = 0.0f;
+  bool playing_ = false;
+  bool paused_ = false;
+};
+
+}  // namespace qor::engine

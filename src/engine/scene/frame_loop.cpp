@@ -1,0 +1,123 @@
+// The frame loop of Scene: one frame as an ordered list of phases (see
+// scene.h for the order and why destruction goes last).
+
+#include <algorithm>
+#include <string>
+#include <typeinfo>
+
+#include "engine/core/log.h"
+#include "engine/core/type_name.h"
+#include "engine/scene/scene.h"
+
+namespace qor::engine {
+
+void Scene::RunFrame(float unscaledDelta) {
+  clock_.Advance(unscaledDelta);
+  DeliverHostMessages();
+  RunPendingStarts();
+  RunBehaviours(&Behaviour::OnFrame, "OnFrame");
+  RunAnimation();
+  RunBehaviours(&Behaviour::OnAfterAnimation, "OnAfterAnimation");
+  RunFrameSystems();
+  RunDueDestroys();
+  FlushDestroyed();
+}
+
+void Scene::DeliverHostMessages() {
+  if (hostCommands_.Empty()) return;
+  hostCommands_.TakeAll(deliveries_);
+  for (const HostMessage& message : deliveries_) {
+    if (message.kind != HostMessage::Kind::Command) {
+      const bool paused = message.kind == HostMessage::Kind::Pause;
+      for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (behaviour == nullptr || !behaviour->started_ || !behaviour->IsActiveAndEnabled()) continue;
+        Contain(*behaviour, "OnApplicationPause",
+                [behaviour, paused] { behaviour->OnApplicationPause(paused); });
+      }
+      continue;
+    }
+
+    const HostCommand& command = message.command;
+    bool handled = false;
+    auto deliver = [&](Behaviour& behaviour) {
+      Contain(behaviour, "OnHostCommand", [&] {
+        if (behaviour.OnHostCommand(command.command, command.argument)) handled = true;
+      });
+    };
+    if (Node* node = FindNode(command.target)) {
+      // Collected first: a command may add components to the node.
+      std::vector<Behaviour*> targets;
+      for (const auto& component : node->components_) {
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) targets.push_back(behaviour);
+      }
+      for (Behaviour* behaviour : targets) deliver(*behaviour);
+    } else {
+      for (size_t i = 0; i < behaviours_.size(); ++i) {
+        Behaviour* behaviour = behaviours_[i];
+        if (behaviour != nullptr && ShortTypeName(typeid(*behaviour)) == command.target) {
+          deliver(*behaviour);
+          break;
+        }
+      }
+    }
+    if (!handled) {
+      LogWarning("host command " + command.command + "(\"" + command.argument + "\") for " +
+                 command.target + " reached no behaviour that knows it");
+    }
+  }
+}
+
+void Scene::RunPendingStarts() {
+  // Indexing: a starting behaviour may create others, which start here too.
+  bool anyStarted = false;
+  for (size_t i = 0; i < pendingStarts_.size(); ++i) {
+    Behaviour* behaviour = pendingStarts_[i];
+    if (behaviour == nullptr || !behaviour->IsActiveAndEnabled()) continue;
+    pendingStarts_[i] = nullptr;
+    behaviour->started_ = true;
+    anyStarted = true;
+    Contain(*behaviour, "OnStart", [behaviour] { behaviour->OnStart(); });
+  }
+  if (anyStarted) std::erase(pendingStarts_, nullptr);
+}
+
+void Scene::RunBehaviours(void (Behaviour::*callback)(), const char* what) {
+  // Indexing, not iterators: a callback may create behaviours, which join
+  // the list (and wait for their start) without invalidating the walk.
+  for (size_t i = 0; i < behaviours_.size(); ++i) {
+    Behaviour* behaviour = behaviours_[i];
+    if (behaviour == nullptr || !behaviour->started_ || !behaviour->IsActiveAndEnabled()) continue;
+    Contain(*behaviour, what, [behaviour, callback] { (behaviour->*callback)(); });
+  }
+}
+
+void Scene::RunAnimation() {
+  const float deltaTime = clock_.DeltaTime();
+  for (size_t i = 0; i < animationSystems_.size(); ++i) {
+    AnimationSystem* system = animationSystems_[i];
+    if (system == nullptr || !system->SystemComponent().IsActiveAndEnabled()) continue;
+    Contain(system->SystemComponent(), "SampleAnimation",
+            [system, deltaTime] { system->SampleAnimation(deltaTime); });
+  }
+  RunBehaviours(&Behaviour::OnIkPass, "OnIkPass");
+  for (size_t i = 0; i < animationSystems_.size(); ++i) {
+    AnimationSystem* system = animationSystems_[i];
+    if (system == nullptr || !system->SystemComponent().IsActiveAndEnabled()) continue;
+    Contain(system->SystemComponent(), "ApplyAnimation", [system] { system->ApplyAnimation(); });
+  }
+}
+
+void Scene::RunFrameSystems() {
+  const float deltaTime = clock_.DeltaTime();
+  for (auto& systems : frameSystems_) {
+    for (size_t i = 0; i < systems.size(); ++i) {
+      FrameSystem* system = systems[i];
+      if (system == nullptr || !system->SystemComponent().IsActiveAndEnabled()) continue;
+      Contain(system->SystemComponent(), "StepSystem",
+              [system, deltaTime] { system->StepSystem(deltaTime); });
+    }
+  }
+}
+
+}  // namespace qor::engine

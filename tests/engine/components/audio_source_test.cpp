@@ -1,0 +1,71 @@
+#include "engine/components/audio_source.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/scene.h"
+
+namespace qor::engine {
+namespace {
+
+AudioClipPtr Clip(const std::string& name, float seconds) {
+  return std::make_shared<AudioClip>(
+      name, std::vector<float>(static_cast<size_t>(seconds * 100), 0.0f), 100);
+}
+
+class AudioSourceTest : public ::testing::Test {
+ protected:
+  Scene scene;
+  AudioSource& source = scene.CreateNode("audio").AddComponent<AudioSource>();
+};
+
+TEST_F(AudioSourceTest, LogsWhatPlayedAndAtWhatVolume) {
+  source.volume = 0.8f;
+  source.PlayOneShot(Clip("collect", 0.2f), 0.5f);
+  source.mute = true;
+  source.PlayOneShot(Clip("fail", 0.2f));
+  source.PlayOneShot(nullptr);
+  ASSERT_EQ(source.PlayLog().size(), 2u);
+  EXPECT_EQ(source.PlayLog()[0].clip, "collect");
+  EXPECT_FLOAT_EQ(source.PlayLog()[0].volume, 0.4f);
+  EXPECT_TRUE(source.PlayLog()[0].oneShot);
+  EXPECT_FALSE(source.PlayLog()[0].muted);
+  EXPECT_TRUE(source.PlayLog()[1].muted);
+  EXPECT_FALSE(source.IsPlaying());  // one-shots do not occupy the source
+}
+
+TEST_F(AudioSourceTest, PlayPauseUnpauseStopAndTheEndOfAClip) {
+  source.clip = Clip("music", 1.0f);
+  source.Play();
+  EXPECT_TRUE(source.IsPlaying());
+  scene.RunFrame(0.25f);
+  EXPECT_FLOAT_EQ(source.PlayPosition(), 0.25f);
+  source.Pause();
+  EXPECT_TRUE(source.IsPaused());
+  scene.RunFrame(0.25f);
+  EXPECT_FLOAT_EQ(source.PlayPosition(), 0.25f);
+  source.UnPause();
+  scene.RunFrame(1.0f);
+  EXPECT_FALSE(source.IsPlaying());  // ran off the end
+  source.loop = true;
+  source.Play();
+  scene.RunFrame(1.5f);
+  EXPECT_TRUE(source.IsPlaying());
+  EXPECT_NEAR(source.PlayPosition(), 0.5f, 1e-5f);
+  source.Stop();
+  EXPECT_FALSE(source.IsPlaying());
+  ASSERT_EQ(source.PlayLog().size(), 2u);
+  EXPECT_FALSE(source.PlayLog()[1].oneShot);
+}
+
+TEST_F(AudioSourceTest, PlayWithoutALiveClipPlaysNothing) {
+  source.Play();
+  EXPECT_FALSE(source.IsPlaying());
+  source.clip = Clip("gone", 1.0f);
+  source.clip->Destroy();
+  source.Play();
+  EXPECT_FALSE(source.IsPlaying());
+  EXPECT_TRUE(source.PlayLog().empty());
+}
+
+}  // namespace
+}  // namespace qor::engine

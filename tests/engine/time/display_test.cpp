@@ -1,0 +1,40 @@
+#include "engine/time/display.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace qor::engine {
+namespace {
+
+TEST(Display, HeadlessDefaultIsAnUprightPhone) {
+  const Display display;
+  EXPECT_EQ(display.ScreenWidth(), 1080);
+  EXPECT_EQ(display.ScreenHeight(), 2400);
+  EXPECT_EQ(display.TargetFrameRate(), -1);
+  EXPECT_EQ(display.GetSleepTimeout(), SleepTimeout::SystemSetting);
+}
+
+TEST(Display, RenderResolutionChangesTheReportedScreenSize) {
+  Display display;
+  display.SetResolution(810, 1800);
+  EXPECT_EQ(display.ScreenWidth(), 810);
+  EXPECT_EQ(display.ScreenHeight(), 1800);
+  EXPECT_THROW(display.SetResolution(0, 100), std::invalid_argument);
+  EXPECT_THROW(display.SetResolution(100, -1), std::invalid_argument);
+  EXPECT_EQ(display.ScreenWidth(), 810);  // a refused size changes nothing
+}
+
+TEST(Display, FramePacingSettings) {
+  Display display;
+  display.SetTargetFrameRate(60);
+  display.SetVSyncCount(0);
+  display.SetSleepTimeout(SleepTimeout::NeverSleep);
+  EXPECT_EQ(display.TargetFrameRate(), 60);
+  EXPECT_EQ(display.VSyncCount(), 0);
+  EXPECT_EQ(display.GetSleepTimeout(), SleepTimeout::NeverSleep);
+  EXPECT_THROW(display.SetVSyncCount(5), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace qor::engine
