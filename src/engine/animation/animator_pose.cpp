@@ -1,0 +1,111 @@
+// Binding clip tracks to bone nodes and writing the blended pose.
+
+#include <algorithm>
+
+#include "engine/animation/animator.h"
+#include "engine/scene/node.h"
+
+namespace qor::engine {
+namespace {
+
+// The node a track path names below `root`: the path walked child by child,
+// or failing that the first descendant named like its last part.
+Node* ResolvePath(Node& root, std::string_view path) {
+  if (path.empty()) return &root;
+  Node* node = &root;
+  std::string_view rest = path;
+  while (node != nullptr && !rest.empty()) {
+    const size_t slash = rest.find('/');
+    node = node->FindChild(rest.substr(0, slash));
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+  }
+  if (node != nullptr) return node;
+  const size_t lastSlash = path.rfind('/');
+  const std::string_view last =
+      lastSlash == std::string_view::npos ? path : path.substr(lastSlash + 1);
+  return last.empty() ? nullptr : root.FindDescendant(last);
+}
+
+glm::quat ShortSlerp(const glm::quat& a, const glm::quat& b, float t) {
+  const glm::quat target = glm::dot(a, b) < 0.0f ? -b : b;
+  return glm::normalize(glm::slerp(a, target, t));
+}
+
+}  // namespace
+
+int Animator::BindBone(const std::string& path) {
+  Node* node = ResolvePath(GetNode(), path);
+  if (node == nullptr) return -1;
+  for (size_t i = 0; i < bones_.size(); ++i) {
+    if (bones_[i].node.Get() == node) return static_cast<int>(i);
+  }
+  bones_.push_back(BoundBone{NodeHandle(node), node->LocalPosition(), node->LocalRotation(),
+                             node == &GetNode()});
+  return static_cast<int>(bones_.size() - 1);
+}
+
+const Animator::BoundClip& Animator::Bind(const AnimationClipPtr& clip) {
+  for (const BoundClip& bound : boundClips_) {
+    if (bound.clip == clip) return bound;
+  }
+  BoundClip bound{clip, {}};
+  bound.bones.reserve(clip->Tracks().size());
+  for (const BoneTrack& track : clip->Tracks())
+    bound.bones.push_back(BindBone(track.path));
+  boundClips_.push_back(std::move(bound));
+  return boundClips_.back();
+}
+
+void Animator::Gather(const Playhead& playhead, int side) {
+  const AnimatorState* state = StateAt(playhead.state);
+  if (state == nullptr || !state->clip) return;
+  const BoundClip& bound = Bind(state->clip);
+  const AnimationClip& clip = *state->clip;
+  for (size_t track = 0; track < bound.bones.size(); ++track) {
+    const int bone = bound.bones[track];
+    if (bone < 0) continue;
+    const BoneSample sample = clip.Sample(track, playhead.time);
+    PoseSlot& slot = pose_[static_cast<size_t>(bone)];
+    if (sample.position) {
+      (side == 0 ? slot.fromPosition : slot.toPosition) = true;
+      slot.positions[side] = *sample.position;
+    }
+    if (sample.rotation) {
+      (side == 0 ? slot.fromRotation : slot.toRotation) = true;
+      slot.rotations[side] = *sample.rotation;
+    }
+  }
+}
+
+void Animator::WritePose() {
+  // Bind both sides first: binding may add bones, and the slots must cover them.
+  for (const Playhead* playhead : {&current_, &next_}) {
+    if (playhead == &next_ && !fading_) break;
+    const AnimatorState* state = StateAt(playhead->state);
+    if (state != nullptr && state->clip) Bind(state->clip);
+  }
+  pose_.assign(bones_.size(), PoseSlot{});
+  Gather(current_, 0);
+  if (fading_) Gather(next_, 1);
+
+  const float weight = fading_ ? std::clamp(fadeElapsed_ / fadeDuration_, 0.0f, 1.0f) : 0.0f;
+  for (size_t i = 0; i < bones_.size(); ++i) {
+    const BoundBone& bone = bones_[i];
+    const PoseSlot& slot = pose_[i];
+    Node* node = bone.node.Get();
+    if (node == nullptr || (bone.isRoot && !applyRootMotion_)) continue;
+    // A bone that only one side animates blends against its rest pose.
+    if (slot.fromPosition || slot.toPosition) {
+      const glm::vec3 from = slot.fromPosition ? slot.positions[0] : bone.restPosition;
+      const glm::vec3 to = slot.toPosition ? slot.positions[1] : bone.restPosition;
+      node->SetLocalPosition(fading_ ? from + (to - from) * weight : from);
+    }
+    if (slot.fromRotation || slot.toRotation) {
+      const glm::quat from = slot.fromRotation ? slot.rotations[0] : bone.restRotation;
+      const glm::quat to = slot.toRotation ? slot.rotations[1] : bone.restRotation;
+      node->SetLocalRotation(fading_ ? ShortSlerp(from, to, weight) : from);
+    }
+  }
+}
+
+}  // namespace qor::engine

@@ -1,0 +1,59 @@
+#include "engine/input/input_state.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace qor::engine {
+namespace {
+
+size_t KeyIndex(Key key) {
+  const auto index = static_cast<size_t>(key);
+  if (index >= KeyCount) throw std::out_of_range("unknown key " + std::to_string(index));
+  return index;
+}
+
+}  // namespace
+
+void InputState::BeginFrame() {
+  pointerWentDown_ = false;
+  pointerReleased_ = false;
+  keysWentDown_.fill(false);
+}
+
+void InputState::PointerDown(glm::vec2 position) {
+  pointerPosition_ = position;
+  if (pointerHeld_) return;
+  pointerHeld_ = true;
+  pointerWentDown_ = true;
+}
+
+void InputState::PointerMove(glm::vec2 position) {
+  pointerPosition_ = position;
+}
+
+void InputState::PointerUp(glm::vec2 position) {
+  pointerPosition_ = position;
+  if (!pointerHeld_) return;
+  pointerHeld_ = false;
+  pointerReleased_ = true;
+}
+
+void InputState::PressKey(Key key) {
+  keysWentDown_[KeyIndex(key)] = true;
+}
+
+bool InputState::KeyWentDown(Key key) const {
+  return keysWentDown_[KeyIndex(key)];
+}
+
+void InputState::SetScreenSize(int width, int height) {
+  screenWidth_ = width;
+  screenHeight_ = height;
+}
+
+InputState& GlobalInput() {
+  static InputState input;
+  return input;
+}
+
+}  // namespace qor::engine
