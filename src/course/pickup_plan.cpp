@@ -25,10 +25,10 @@ bool ClearOfWaves(const std::vector<WaveLayout>& layouts, float z) {
 
 // The free slots of one stage: every 2 units from 10 after its start to 9
 // before its end.
-std::vector<float> StageSlots(const Journey& journey, float start, float end) {
+std::vector<float> StageSlots(const std::vector<WaveLayout>& layouts, float start, float end) {
   std::vector<float> slots;
   for (float z = start + 10; z < end - 9; z += 2) {
-    if (ClearOfWaves(journey.layouts, z) && ClearOfSaplings(journey.layouts, z)) {
+    if (ClearOfWaves(layouts, z) && ClearOfSaplings(layouts, z)) {
       slots.push_back(z);
     }
   }
@@ -65,12 +65,14 @@ bool ClearOfSaplings(const std::vector<WaveLayout>& layouts, float worldZ) {
   return true;
 }
 
-std::vector<Pickup> PlanPickups(const Journey& journey, int32_t runSeed, int32_t litterModels) {
+std::vector<Pickup> PlanPickups(const std::vector<WaveLayout>& layouts,
+                                const std::array<float, 10>& stageEnds, int32_t runSeed,
+                                int32_t litterModels) {
   engine::SubtractiveRandom random(runSeed ^ 140814);
   std::vector<Pickup> pickups;
   for (size_t s = 0; s < 10; ++s) {
-    const float start = s == 0 ? 0 : journey.stageEnds[s - 1];
-    const std::vector<float> slots = StageSlots(journey, start, journey.stageEnds[s]);
+    const float start = s == 0 ? 0 : stageEnds[s - 1];
+    const std::vector<float> slots = StageSlots(layouts, start, stageEnds[s]);
     const int32_t count = WaveLayout::LitterCounts[s];
     if (slots.size() < static_cast<size_t>(count)) {
       throw std::runtime_error("Insufficient collectible budget slots");
@@ -80,7 +82,7 @@ std::vector<Pickup> PlanPickups(const Journey& journey, int32_t runSeed, int32_t
       const auto spread = static_cast<size_t>((static_cast<float>(j) + 0.5f) * slotCount /
                                               static_cast<float>(count));
       const float z = slots[std::min(spread, slots.size() - 1)];
-      const int32_t lane = LaneBeforeNextWave(journey.layouts, z, random.Next(4));
+      const int32_t lane = LaneBeforeNextWave(layouts, z, random.Next(4));
       const int32_t model = random.Next(litterModels);
       pickups.push_back(Pickup{z, lane, model, false});
     }

@@ -31,7 +31,13 @@ bool ClearOfSaplings(const std::vector<WaveLayout>& layouts, float worldZ);
 // The litter of all ten stages, drawn from a generator seeded with
 // runSeed XOR 140814. Throws std::runtime_error("Insufficient collectible
 // budget slots") when a stage has fewer free slots than litter to place.
-std::vector<Pickup> PlanPickups(const Journey& journey, int32_t runSeed, int32_t litterModels);
+std::vector<Pickup> PlanPickups(const std::vector<WaveLayout>& layouts,
+                                const std::array<float, 10>& stageEnds, int32_t runSeed,
+                                int32_t litterModels);
+inline std::vector<Pickup> PlanPickups(const Journey& journey, int32_t runSeed,
+                                       int32_t litterModels) {
+  return PlanPickups(journey.layouts, journey.stageEnds, runSeed, litterModels);
+}
 
 // Marks the middle item of every run of five or more pickups in one lane,
 // each less than 80 units after the one before.

@@ -1,0 +1,145 @@
+// What a contact with a track item does, as the player sees and hears it:
+// litter is collected, a sapling picked up, a pit planted or fallen into, a
+// hazard absorbed by a shield or the end of the run. The rules themselves
+// are the run session's.
+
+#include <algorithm>
+
+#include "engine/components/physical_body.h"
+#include "engine/platform/unseeded_random.h"
+#include "engine/scene/scene.h"
+#include "launch/messages.h"
+#include "track/growth_behaviours.h"
+#include "world/runner_world.h"
+
+namespace qor {
+namespace {
+
+using engine::Color;
+using engine::Node;
+
+constexpr glm::vec3 Up(0, 1, 0);
+constexpr int32_t MaxSpilledLitter = 12;
+constexpr float SpilledLitterSeconds = 2.5f;
+
+}  // namespace
+
+void RunnerWorld::Hit(Item& item) {
+  item.used = true;  // never makes contact again, whatever follows
+  RunSession& session = *run;
+  Node& node = *item.root;
+  const glm::vec3 position = node.Position();
+
+  switch (item.kind) {
+    case Kind::Pit: {
+      const float before = session.Score();
+      if (!session.EnterPit()) {
+        Fail(true);
+        return;
+      }
+      ShowReward(session.Score() - before, true, position);
+      carried->SetActive(false);
+      Node& tree = GetScene().Instantiate(*art->sapling, &node);
+      tree.SetLocalPlacement(glm::vec3(0), glm::quat(1, 0, 0, 0));
+      tree.SetLocalScale(glm::vec3(0.15f));
+      tree.AddComponent<PlantGrowth>();
+      Burst(position, Color{0, 1, 0, 1}, 45);
+      PlayEffect(collectSound, 0.95f);
+      return;  // the pit belongs to its road section
+    }
+    case Kind::Sapling:
+      PlayEffect(art->seedAudio, 0.75f);
+      session.CollectSapling();
+      carried->SetActive(true);
+      Burst(position, Color{0, 1, 0, 1}, 18);
+      node.Destroy();
+      return;
+    case Kind::Litter: {
+      const float before = session.Score();
+      session.CollectLitter();
+      ShowReward(session.Score() - before, false, position);
+      Burst(position, CollectionColour(), 14);
+      PlayEffect(collectSound, 0.75f);
+      node.Destroy();
+      return;
+    }
+    case Kind::Forbidden:
+    case Kind::Rock:
+    case Kind::Animal:
+      break;
+  }
+
+  // A hazard: a shield absorbs it, or the run is lost and the hazard stays.
+  if (!session.Protect()) {
+    session.Lose();
+    Fail(false);
+    return;
+  }
+  Burst(runner->Position() + Up, Color{0.2f, 0.8f, 1, 1}, 45);
+  shake = 0.15f;
+  if (session.Shield() > 0) {
+    PlayEffect(plantSound, 0.6f);
+  } else {
+    PlayEffect(failSound, 0.35f);
+  }
+  node.Destroy();
+}
+
+void RunnerWorld::Fail(bool pit) {
+  finishing = pit;
+  shake = 0.6f;
+  if (engine::Animator* model = animator.Get()) {
+    model->SetSpeed(1);
+    model->CrossFade("Idle", 0.15f);
+  }
+  bag->SetActive(false);
+  const glm::vec3 above = runner->Position() + Up;
+  Burst(above, Color{1, 0.25f, 0.08f, 1}, 65);
+  PlayEffect(failSound, 0.9f);
+
+  // The bag spills up to twelve pieces of what it held; their flight is
+  // visual jitter, drawn from the general random source.
+  const ModelTemplates& litter = art->litter;
+  if (litter.empty()) return;
+  const int32_t pieces = std::min(run->BagCount(), MaxSpilledLitter);
+  engine::UnseededRandom& jitter = engine::GeneralRandom();
+  for (int32_t i = 0; i < pieces; ++i) {
+    const ModelTemplate& model = litter[static_cast<size_t>(i) % litter.size()];
+    if (!model.IsLive()) continue;
+    Node& piece = GetScene().Instantiate(*model, above);
+    const float a = jitter.Range(-3.0f, 3.0f);
+    const float b = jitter.Range(2.0f, 5.0f);
+    const float c = jitter.Range(-2.0f, 3.0f);
+    piece.AddComponent<engine::PhysicalBody>().AddVelocityChange(glm::vec3(a, b, c));
+    piece.Destroy(SpilledLitterSeconds);
+  }
+}
+
+void RunnerWorld::DropSapling() {
+  carried->SetActive(false);
+  Node& dropped =
+      GetScene().Instantiate(*art->sapling, runner->Position() + glm::vec3(-0.4f, 1, 0.1f));
+  dropped.SetLocalScale(glm::vec3(0.45f));
+  dropped.AddComponent<FallingSapling>();
+  Burst(dropped.Position(), Color{0.8f, 0.65f, 0.2f, 1}, 12);
+  SendJson(SaplingDroppedText);
+}
+
+Color RunnerWorld::CollectionColour() const {
+  switch (launch.effect) {
+    case 1:
+      return Color{1.0f, 0.8f, 0.2f, 1};
+    case 2:
+      return Color{0.15f, 0.7f, 1.0f, 1};
+    case 3:
+      return Color{1.0f, 0.4f, 0.7f, 1};
+    default:
+      return Color{0.2f, 1.0f, 0.7f, 1};
+  }
+}
+
+void RunnerWorld::PlayEffect(const engine::AudioClipPtr& clip, float volume) {
+  if (audioSource.IsLive() && clip) audioSource->PlayOneShot(clip, volume);
+}
+
+}  // namespace qor

@@ -1,0 +1,248 @@
+// One frame of the world: the countdown, input, the runner's move across the
+// lanes, the track carried toward the runner with every item tested as it
+// passes the runner's depth, streaming ahead, stage completion, and then,
+// also while paused or after the end, the camera and the HUD.
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/components/mesh_renderer.h"
+#include "engine/math/rotation.h"
+#include "engine/platform/unseeded_random.h"
+#include "engine/scene/scene.h"
+#include "world/damped_spring.h"
+#include "world/runner_world.h"
+
+namespace qor {
+namespace {
+
+using engine::Node;
+
+constexpr glm::vec3 Up(0, 1, 0);
+constexpr float ContactWindow = 0.45f;  // an item is tested while it passes within this depth
+constexpr float RunnerHalfWidth = 0.29f;
+constexpr float PitPassedDepth = -0.8f;
+constexpr float ItemDropDepth = -9;
+constexpr float ChunkDropDepth = -90;
+constexpr float RoadAhead = 170;
+constexpr float WavesAhead = 160;
+constexpr float CrossingSpeed = 2.8f;  // units per second an animal walks across
+constexpr float CrossingReach = 6.2f;
+
+// The highest top edge of the renderers' world bounds in `node` and below;
+// `floor` when there is none higher.
+float HighestTop(const Node& node, float floor) {
+  std::vector<engine::MeshRenderer*> renderers;
+  node.GetComponentsInChildren(renderers);
+  float top = floor;
+  for (const engine::MeshRenderer* renderer : renderers) {
+    top = std::max(top, renderer->WorldBounds().Max().y);
+  }
+  return top;
+}
+
+bool IsHazard(Kind kind) {
+  return kind == Kind::Forbidden || kind == Kind::Rock;
+}
+
+bool JumpableKind(Kind kind) {
+  return kind == Kind::Forbidden || kind == Kind::Rock || kind == Kind::Pit || kind == Kind::Animal;
+}
+
+}  // namespace
+
+void RunnerWorld::OnFrame() {
+  const float frameTime = GetScene().Clock().DeltaTime();
+  if (showcase) {
+    ShowcaseStep(frameTime);
+    return;
+  }
+  const float dt = std::min(frameTime, FrameTimeCap);
+  Advance(dt);
+  StepLoadout(dt);
+}
+
+void RunnerWorld::Advance(float dt) {
+  if (verified) {
+    AdvanceVerified(dt);
+    return;
+  }
+  if (musicSource.IsLive()) musicSource->volume = musicLevel;
+  if (!run.IsLive()) return;
+  RunSession& session = *run;
+
+  if (!paused && !session.Ended()) {
+    if (transition > 0) {
+      transition -= dt;
+      if (transition <= 0 && animator.IsLive()) animator->CrossFade("Run", 0.2f);
+      HudTick();
+      return;  // nothing moves during the countdown
+    }
+    InputStep();
+    MoveRunnerAcross(dt);
+
+    // The bag sways with the stride and leans into lane changes.
+    bag->SetLocalRotation(engine::Euler(4 * std::sin(9 * elapsed), 0, -3 * xVelocity));
+    if (engine::Animator* model = animator.Get()) {
+      model->SetSpeed(std::clamp(plan.speed / 10.5f, 1.0f, 1.95f));
+      model->SetFloat("Pace", static_cast<float>(session.Stage() - 1) / 9.0f);
+    }
+
+    const float step = plan.speed * dt;
+    elapsed += dt;
+    travel += step;
+    GetScene().Render().SetGlobalFloat("_QorTravel", travel);
+    for (const Chunk& chunk : chunks) {
+      if (chunk.obj.IsLive()) chunk.obj->Translate(glm::vec3(0, 0, -step));
+    }
+    WalkItems(step);
+    DropChunksBehind();
+    StreamAhead();
+    CompleteStageIfPassed();
+    UpdateFog();
+    SpawnPickups();
+    BlendEnvironment(dt);
+  }
+
+  // The runner sinks into a pit it fell into, also after the end.
+  if (finishing) {
+    Node& root = *runner;
+    const float fraction = std::clamp(3 * dt, 0.0f, 1.0f);
+    root.SetLocalScale(root.LocalScale() + (glm::vec3(0.15f) - root.LocalScale()) * fraction);
+    root.Translate(glm::vec3(0, -1.4f * dt, 0));
+  }
+  FollowWithCamera(dt);
+  RefreshGuides();
+  HudTick();
+}
+
+void RunnerWorld::MoveRunnerAcross(float dt) {
+  Node& root = *runner;
+  glm::vec3 position = root.Position();
+  position.x = SmoothDamp(position.x, targetX, xVelocity, MovementSmoothTime, MinLateralSpeed, dt);
+  root.SetPlacement(position, glm::quat(1, 0, 0, 0));
+}
+
+// Backwards, so that the newest item is handled first and removal is safe.
+void RunnerWorld::WalkItems(float step) {
+  for (size_t i = items.size(); i-- > 0;) {
+    if (!StepItem(i, step)) return;
+  }
+}
+
+bool RunnerWorld::StepItem(size_t index, float step) {
+  Item& item = items[index];
+  Node* node = item.root.Get();
+  if (!node) {
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
+  }
+  // A pit moved with its section already.
+  const float z0 = node->Position().z;
+  const float previous = item.kind == Kind::Pit ? z0 + step : z0;
+  if (item.kind != Kind::Pit) node->Translate(glm::vec3(0, 0, -step));
+  const float z = node->Position().z;
+  if (item.kind == Kind::Animal) CrossingWalk(item, z);
+
+  // Swept through the runner's depth this frame, so nothing tunnels through.
+  if (previous >= -ContactWindow && !item.used && z <= ContactWindow) {
+    const bool cleared = JumpableKind(item.kind) && jumpHeight > JumpClearance(item);
+    if (!cleared &&
+        std::fabs(node->Position().x - runner->Position().x) < item.radius + RunnerHalfWidth) {
+      Hit(item);
+      if (run->Ended()) return false;
+    }
+  }
+
+  // A carried sapling must go into the next pit; one passed unplanted drops it.
+  if (item.kind == Kind::Pit && !item.passed && z < PitPassedDepth) {
+    item.passed = true;
+    if (!item.used && run->PassPit()) DropSapling();
+  }
+  if (z < ItemDropDepth && item.kind != Kind::Pit) {
+    node->Destroy();
+    items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
+  }
+  return true;
+}
+
+// An animal walks across as it approaches, reaching its crossing point at the
+// runner's depth, and climbs over obstacles in its way.
+void RunnerWorld::CrossingWalk(Item& item, float z) {
+  Node& node = *item.root;
+  const float before = node.Position().x;
+  const float x = std::clamp(
+      item.crossingX - CrossingSpeed * z * item.direction / std::max(item.crossingSpeed, 1.0f),
+      -CrossingReach, CrossingReach);
+
+  float climb = 0;
+  for (const Item& other : items) {
+    const Node* obstacle = other.root.Get();
+    if (!obstacle || !IsHazard(other.kind)) continue;
+    if (std::fabs(obstacle->Position().z - z) > 1.1f) continue;
+    const float reach = other.radius + 1.05f;
+    const float apart = std::fabs(x - obstacle->Position().x);
+    if (apart >= reach) continue;
+    const float top = HighestTop(*obstacle, 0.6f);
+    climb = std::max(climb, std::sin((reach - apart) / reach * 3.14159265f / 2) * (top + 0.55f));
+  }
+  node.SetPosition(glm::vec3(x, climb + 0.02f, z));
+  if (engine::Animator* walk = item.anim.Get()) {
+    walk->SetSpeed(std::fabs(x - before) > 0.001f ? 1.65f : 0.0f);
+  }
+}
+
+float RunnerWorld::JumpClearance(const Item& item) const {
+  if (item.kind == Kind::Pit) return 0.35f;
+  const Node& node = *item.root;
+  const float base = node.Position().y;
+  const float top = HighestTop(node, -std::numeric_limits<float>::infinity());
+  return std::clamp(top - base + 0.12f, 0.85f, 2.8f);
+}
+
+void RunnerWorld::DropChunksBehind() {
+  for (size_t i = chunks.size(); i-- > 0;) {
+    Node* section = chunks[i].obj.Get();
+    if (section && section->Position().z >= ChunkDropDepth) continue;
+    if (section) section->Destroy();
+    chunks.erase(chunks.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void RunnerWorld::StreamAhead() {
+  while (roadAt - travel < RoadAhead)
+    SpawnRoad();
+  const std::vector<WaveLayout>& waves = *layouts;
+  while (static_cast<size_t>(wave) < waves.size() &&
+         waves[static_cast<size_t>(wave)].distance - travel < WavesAhead) {
+    SpawnWave();
+  }
+}
+
+// The new stage's speed applies from the next frame; its look blends in.
+void RunnerWorld::CompleteStageIfPassed() {
+  if (!(travel > stageEnd)) return;
+  RunSession& session = *run;
+  session.CompleteStage();
+  if (session.Ended()) return;
+  plan = StagePlan::For(session.Stage());
+  stageEnd = stageEnds.at(static_cast<size_t>(session.Stage() - 1));
+}
+
+void RunnerWorld::FollowWithCamera(float dt) {
+  Node& camera = cam->GetNode();
+  const float x = 0.9f * runner->Position().x;
+  const glm::vec3 seat(x, 4.6f, -7.6f);
+  camera.SetPosition(camera.Position() +
+                     (seat - camera.Position()) * std::clamp(10 * dt, 0.0f, 1.0f));
+  const glm::quat look = engine::LookRotation(glm::vec3(x, 1, 6) - camera.Position(), Up);
+  camera.SetRotation(engine::Slerp(camera.Rotation(), look, 7 * dt));
+
+  if (shake > 0) {
+    shake -= dt;
+    camera.Translate(engine::GeneralRandom().InsideUnitSphere() * 0.07f * shake);
+  }
+}
+
+}  // namespace qor

@@ -1,0 +1,216 @@
+#pragma once
+// The central behaviour of the game: it owns one run (or one shop preview).
+// It holds the world state shared by every part of the game: the launch, the
+// run's rules and seed, the runner with its bag and camera, the journey and
+// the live road sections and items, input, the loadout, and the link to the
+// host. Its member functions are spread over the folders of their concerns:
+// start-up, frame advance, input and messages here in world/, road, items,
+// environment and bursts in track/, loadout and showcase in loadout/.
+//
+// Frame of reference: the runner stays at depth z = 0 and moves across x
+// (lanes) and in y (jumps); the track moves toward -z. An object at journey
+// distance d sits at z = d - travel. Lane n is centred at x = (n - 1.5) * 2.15.
+
+#include <array>
+#include <cstdint>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "course/journey.h"
+#include "course/lane_geometry.h"
+#include "course/pickup_plan.h"
+#include "course/stage_environment.h"
+#include "course/stage_plan.h"
+#include "engine/animation/animator.h"
+#include "engine/assets/audio_clip.h"
+#include "engine/assets/material.h"
+#include "engine/components/audio_source.h"
+#include "engine/components/camera.h"
+#include "engine/components/light.h"
+#include "engine/components/particle_system.h"
+#include "engine/core/color.h"
+#include "engine/core/subtractive_random.h"
+#include "engine/scene/behaviour.h"
+#include "launch/game_launch.h"
+#include "launch/run_event.h"
+#include "loadout/art_library.h"
+#include "rules/run_session.h"
+#include "track/track_item.h"
+#include "verified/verified_records.h"
+#include "verified/verified_run.h"
+#include "world/lane_gesture.h"
+#include "world/run_session_component.h"
+
+namespace qor {
+
+class RunnerWorld : public engine::Behaviour {
+ public:
+  RunnerWorld();
+
+  static constexpr float MovementSmoothTime = 0.115f;  // seconds, the lateral spring
+  static constexpr float FrameTimeCap = 0.05f;         // seconds a frame advances at most
+  static constexpr int32_t EffectPoolSize = 8;
+
+  // --- Configuration and mode ----------------------------------------------
+  GameLaunch launch;                    // read first at start-up
+  bool showcase = false;                // a shop preview instead of a run
+  std::optional<VerifiedRun> verified;  // the simulation of a verified run
+  int32_t runSeed = 0;                  // seed of this run's course
+  engine::SubtractiveRandom rng{0};     // spawn-time draws, seeded with runSeed
+
+  // --- Scene references ----------------------------------------------------
+  engine::ComponentHandle<ArtLibrary> art;             // set by the scene before start-up
+  engine::ComponentHandle<RunSessionComponent> run;    // on the world's node
+  engine::NodeHandle runner;                           // "Runner movement root"
+  engine::NodeHandle bag;                              // bag model, child of runner
+  engine::NodeHandle carried;                          // carried sapling, child of runner
+  engine::ComponentHandle<engine::Animator> animator;  // the runner model's; may be absent
+  engine::ComponentHandle<engine::Camera> cam;         // the scene's main camera
+  engine::ComponentHandle<engine::Light> environmentSun;
+  engine::ComponentHandle<engine::AudioSource> audioSource;  // sound effects
+  engine::ComponentHandle<engine::AudioSource> musicSource;  // music
+  engine::AudioClipPtr collectSound;
+  engine::AudioClipPtr plantSound;
+  engine::AudioClipPtr failSound;
+
+  // --- Track and journey ---------------------------------------------------
+  std::vector<Pickup> pickups;  // planned litter, in journey order
+  int32_t pickupIndex = 0;      // next pickup to spawn
+  std::vector<Chunk> chunks;    // live road sections, oldest first
+  std::vector<Item> items;      // live track items
+  std::vector<engine::ComponentHandle<engine::ParticleSystem>> effects;  // the burst pool
+  StagePlan plan;                                                        // the current stage's plan
+  StageEnvironment environment;                                          // the current stage's look
+  std::optional<std::vector<WaveLayout>> layouts;  // the journey's waves; absent until built
+  int32_t wave = 0;                                // next layout to spawn
+  float roadAt = 0;                                // journey distance of the next section's centre
+  std::array<float, 10> stageEnds{};               // end of each stage, index stage - 1
+  float stageEnd = 0;                              // end of the current stage
+  std::array<engine::MaterialPtr, 10> roads;       // per-stage road materials
+  std::array<engine::MaterialPtr, 10> soils;       // per-stage ground materials
+  std::map<int32_t, std::array<engine::MaterialPtr, 2>> blendedGround;
+
+  // --- Motion and run state ------------------------------------------------
+  float travel = 0;        // journey distance run so far
+  float elapsed = 0;       // seconds run in the current stage
+  int32_t targetLane = 2;  // lane headed for, 0..3
+  float targetX = 0;       // x of targetLane's centre
+  float xVelocity = 0;     // velocity of the lateral spring, units per second
+  float jumpClock = 0;     // seconds left of the jump; 0 on the ground
+  float jumpHeight = 0;    // the runner's height in the jump
+  float transition = 3;    // seconds left of the start countdown
+  float shake = 0;         // seconds left of camera shake, also its strength
+  bool finishing = false;  // fell into a pit and sinks
+  bool paused = false;
+  bool muted = false;
+  float hudAt = 0;  // unscaled time of the next periodic HUD snapshot
+  LaneGesture gesture;
+
+  // --- Loadout and showcase ------------------------------------------------
+  engine::NodeHandle shieldAura;
+  engine::NodeHandle companion;
+  engine::ComponentHandle<engine::Animator> companionAnimator;
+  glm::vec3 companionLast{0.0f};   // the companion's position after the previous step
+  float musicLevel = 0.85f;        // music volume applied every frame of an ordinary run
+  engine::NodeHandle display;      // the shown shop item
+  glm::vec2 previewPointer{0.0f};  // pointer at the previous drag frame, pixels
+
+  // --- Verified run --------------------------------------------------------
+  VerifiedReplay replay;
+  std::map<int32_t, Item> verifiedVisuals;
+  float verifiedAccumulator = 0;
+  float renderTravel = 0;
+  float previousTravel = 0;
+  float previousX = 1.075f;
+  int32_t verifiedSpawn = 0;
+  int32_t lastVerifiedLane = 2;
+  bool verifiedJump = false;
+  bool replaySent = false;
+
+  // --- Start-up and stages (world_startup.cpp) ------------------------------
+  void BeginStage();
+  // The entry at `index` when it exists and is present, else `fallback`.
+  static ModelTemplate Pick(const ModelTemplates& list, int32_t index,
+                            const ModelTemplate& fallback);
+  // A run exists, is not paused, has not ended, and the countdown is over.
+  bool WorldActive() const;
+
+  // --- Frame advance (frame_advance.cpp) -----------------------------------
+  void Advance(float dt);
+  float JumpClearance(const Item& item) const;
+
+  // --- Input and commands (world_input.cpp) --------------------------------
+  void InputStep();
+  void Jump(std::string_view value);
+  void Pause(std::string_view value);
+  void Sound(std::string_view value);
+  void Leave(std::string_view value);
+
+  // --- Host messages (host_messages.cpp) -----------------------------------
+  void Send(const RunEvent& e);
+  void HudNow();
+  void HudTick();
+  void ShowReward(float points, bool planting, const glm::vec3& position);
+
+  // --- Journey (track/journey_build.cpp) -----------------------------------
+  void BuildJourney();
+  void BuildPickups();
+  void SpawnPickups();
+  void SpawnWave();
+
+  // --- Road and items (track/) ---------------------------------------------
+  void SpawnRoad();
+  void RefreshGuides();
+
+  // --- Environment and bursts (track/) ---------------------------------------
+  void BlendEnvironment(float dt);
+  void UpdateFog();
+  engine::ComponentHandle<engine::ParticleSystem> CreateEffect();
+  void Burst(const glm::vec3& p, const engine::Color& c, int32_t n);
+
+  // --- Collisions (world/collisions.cpp) -------------------------------------
+  void Hit(Item& item);
+  void Fail(bool pit);  // shows a lost run; the caller has ended it
+  void DropSapling();
+  engine::Color CollectionColour() const;
+
+  // --- Loadout and showcase (loadout/) ---------------------------------------
+  void InitLoadout();
+  void StepLoadout(float dt);
+  void BeginShowcase();
+  void ShowcaseStep(float dt);
+
+  // --- Verified runs (verified driver) ---------------------------------------
+  void InitVerified();
+  void AdvanceVerified(float dt);
+  void SendVerifiedReplay(bool final);
+
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+  void OnApplicationPause(bool applicationPaused) override;
+  bool OnHostCommand(std::string_view command, std::string_view argument) override;
+
+ private:
+  void BuildRunner();
+  void PlaceCamera();
+  void MoveRunnerAcross(float dt);
+  void WalkItems(float step);
+  bool StepItem(size_t index, float step);  // false once the run ended in a hit
+  void CrossingWalk(Item& item, float z);
+  void DropChunksBehind();
+  void StreamAhead();
+  void CompleteStageIfPassed();
+  void FollowWithCamera(float dt);
+  void SetLook(const StageEnvironment& look);
+  void PlayEffect(const engine::AudioClipPtr& clip,
+                  float volume);  // one shot on the effects source
+};
+
+}  // namespace qor

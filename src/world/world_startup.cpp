@@ -1,0 +1,214 @@
+// Start-up of the runner world and the stage begin: reads the launch, fixes
+// the seed, builds the runner with its bag, carried sapling, camera, sound and
+// bursts, applies the loadout, and prepares the first stage.
+
+#include <algorithm>
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "engine/animation/human_bone.h"
+#include "engine/math/rotation.h"
+#include "engine/platform/unique_id.h"
+#include "engine/scene/scene.h"
+#include "telemetry/frame_telemetry.h"
+#include "world/runner_world.h"
+
+namespace qor {
+namespace {
+
+using engine::Node;
+
+constexpr glm::vec3 Up(0, 1, 0);
+constexpr float StartX = 1.075f;  // the centre of lane 2, where the runner starts
+
+}  // namespace
+
+RunnerWorld::RunnerWorld() : targetX(StartX) {}
+
+ModelTemplate RunnerWorld::Pick(const ModelTemplates& list, int32_t index,
+                                const ModelTemplate& fallback) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return fallback;
+  const ModelTemplate& entry = list[static_cast<size_t>(index)];
+  return entry.IsLive() ? entry : fallback;
+}
+
+bool RunnerWorld::WorldActive() const {
+  return run.IsLive() && !paused && !run->Ended() && transition <= 0;
+}
+
+void RunnerWorld::OnStart() {
+  engine::Scene& scene = GetScene();
+  ArtLibrary& library = *art;  // the scene sets the catalogue before the world starts
+
+  // 1-2. The launch and the run's seed.
+  launch = GameLaunch::Read();
+  runSeed = launch.seed != 0 ? launch.seed : engine::FreshUniqueIdHash();
+  rng = engine::SubtractiveRandom(runSeed);
+
+  // 3-5. Frame pacing, telemetry and the rule state.
+  scene.GetDisplay().SetTargetFrameRate(60);
+  scene.GetDisplay().SetVSyncCount(0);
+  scene.GetDisplay().SetSleepTimeout(engine::SleepTimeout::NeverSleep);
+  GetNode().AddComponent<FrameTelemetry>();
+  RunSessionComponent& session = GetNode().AddComponent<RunSessionComponent>();
+  run = &session;
+  session.Changed.Subscribe([this](const RunEvent& e) { Send(e); });
+
+  // 6-7. The sun and the camera.
+  environmentSun = engine::FindFirstLight(scene, engine::LightType::Directional);
+  cam = scene.MainCamera();
+  cam->fieldOfView = 58;
+  cam->nearClip = 0.15f;
+  cam->farClip = 175;
+
+  // 8-10. The runner and the camera behind it.
+  BuildRunner();
+  PlaceCamera();
+
+  // 12. The bag, carried by the runner.
+  Node& bagModel = scene.Instantiate(*Pick(library.bags, launch.bag, library.bag), &*runner);
+  bagModel.SetLocalPlacement(glm::vec3(0.43f, 0.35f, 0.03f), glm::quat(1, 0, 0, 0));
+  bagModel.SetLocalScale(glm::vec3(1));
+  bag = &bagModel;
+
+  // 14. The sapling shown while one is carried.
+  Node& held = scene.Instantiate(*library.sapling, &*runner);
+  held.SetLocalPlacement(glm::vec3(-0.48f, 1.08f, 0.3f), glm::quat(1, 0, 0, 0));
+  held.SetLocalScale(glm::vec3(0.62f));
+  held.SetActive(false);
+  carried = &held;
+
+  // 16-17. Sound effects and music.
+  audioSource = &GetNode().AddComponent<engine::AudioSource>();
+  collectSound = library.collectAudio;
+  plantSound = library.plantAudio;
+  failSound = library.failAudio;
+  engine::AudioSource& music = GetNode().AddComponent<engine::AudioSource>();
+  music.clip = library.music;
+  music.loop = true;
+  music.volume = 0.68f;
+  music.Play();
+  musicSource = &music;
+
+  // 18. The pool of bursts.
+  for (int32_t i = 0; i < EffectPoolSize; ++i)
+    effects.push_back(CreateEffect());
+
+  // 19. Flat bags are not litter the runner picks up.
+  std::erase_if(library.litter, [](const ModelTemplate& model) {
+    return model.IsLive() && model->Name().find("bag-flat") != std::string::npos;
+  });
+
+  // 20. A shop preview shows one item and runs nothing else.
+  if (launch.preview) {
+    BeginShowcase();
+    return;
+  }
+
+  // 22-25. The loadout, a verified course, the first stage, and the host told.
+  InitLoadout();
+  InitVerified();
+  BeginStage();
+  Send(RunEvent{"ready", 0, 1, false});
+}
+
+// The runner model under its movement root, facing forward, with its
+// animation set up when it has one.
+void RunnerWorld::BuildRunner() {
+  engine::Scene& scene = GetScene();
+  ArtLibrary& library = *art;
+  Node& root = scene.CreateNode("Runner movement root");
+  runner = &root;
+  scene.Instantiate(*Pick(library.outfits, launch.outfit, library.runner), &root);
+  root.SetPosition(glm::vec3(StartX, 0, 0));
+  targetX = StartX;
+
+  engine::Animator* model = root.GetComponentInChildren<engine::Animator>();
+  animator = model;
+  if (!model) return;
+  if (model->IsHuman()) model->SetController(library.animationController);
+  model->SetApplyRootMotion(false);
+  model->Play("Idle");
+  model->Evaluate(0);
+  if (!model->IsHuman()) return;
+
+  // Face forward: the shoulders' line crossed with up points where the
+  // model looks.
+  const Node* left = model->GetBone(engine::HumanBone::LeftUpperArm);
+  const Node* right = model->GetBone(engine::HumanBone::RightUpperArm);
+  if (!left || !right) return;
+  glm::vec3 facing = glm::cross(right->Position() - left->Position(), Up);
+  facing.y = 0;
+  if (glm::dot(facing, facing) <= 0.01f) return;
+  const float length = glm::length(facing);
+  facing = length > 0.00001f ? facing / length : glm::vec3(0);
+  Node& modelNode = model->GetNode();
+  modelNode.SetRotation(engine::FromToRotation(facing, glm::vec3(0, 0, 1)) * modelNode.Rotation());
+}
+
+void RunnerWorld::PlaceCamera() {
+  const float x = 0.9f * runner->Position().x;
+  Node& camera = cam->GetNode();
+  camera.SetPosition(glm::vec3(x, 4.6f, -7.6f));
+  camera.SetRotation(engine::LookRotation(glm::vec3(x, 1, 6) - camera.Position(), Up));
+}
+
+void RunnerWorld::BeginStage() {
+  RunSession& session = *run;
+  ArtLibrary& library = *art;
+
+  // 1. Clear the road: items but pits (they go with their section), then sections.
+  for (const Item& item : items) {
+    if (item.kind != Kind::Pit && item.root.IsLive()) item.root->Destroy();
+  }
+  for (const Chunk& chunk : chunks) {
+    if (chunk.obj.IsLive()) chunk.obj->Destroy();
+  }
+  items.clear();
+  chunks.clear();
+
+  // 2-4. The stage's plan and look, and the journey, built once per run.
+  const int32_t stage = session.Stage();
+  plan = StagePlan::For(stage);
+  environment = StageEnvironment::For(stage);
+  carried->SetActive(session.HasSapling());
+  if (!layouts) BuildJourney();
+
+  // 5-10. Where the stage starts.
+  travel = stage == 1 ? 0 : stageEnds.at(static_cast<size_t>(stage - 2));
+  const std::vector<WaveLayout>& waves = *layouts;
+  wave = static_cast<int32_t>(
+      std::find_if(waves.begin(), waves.end(),
+                   [this](const WaveLayout& w) { return !(w.distance < travel); }) -
+      waves.begin());
+  elapsed = 0;
+  GetScene().Render().SetGlobalFloat("_QorTravel", travel);
+  roadAt = std::floor((travel - 24) / 6) * 6;
+  stageEnd = stageEnds.at(static_cast<size_t>(stage - 1));
+
+  // 11-15. Materials, sky, fog, ambient light and sun for the stage.
+  if (library.water) {
+    library.water->SetFloat("_Shore", environment.kind == Biome::Beach ? 7.625f : 9.625f);
+  }
+  if (library.road) library.road->SetMainColor(environment.road);
+  if (library.soil) library.soil->SetMainColor(environment.ground);
+  SetLook(environment);
+
+  // 16-17. The road and the first waves ahead.
+  while (roadAt - travel < 170)
+    SpawnRoad();
+  while (static_cast<size_t>(wave) < waves.size() &&
+         waves[static_cast<size_t>(wave)].distance - travel < 160) {
+    SpawnWave();
+  }
+
+  // 18-20. The countdown, the idle runner, and one HUD snapshot.
+  transition = 3;
+  if (engine::Animator* model = animator.Get()) {
+    model->SetSpeed(1);
+    model->CrossFade("Idle", 0.12f);
+  }
+  HudNow();
+}
+
+}  // namespace qor
