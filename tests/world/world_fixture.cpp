@@ -123,4 +123,18 @@ Item& WorldFixture::PlaceItem(Kind kind, int32_t lane, float z, float radius) {
   return world->items.back();
 }
 
+Item& WorldFixture::PlacePit(int32_t lane, float z) {
+  Node& section = scene.CreateNode("Track section");
+  section.SetPosition(glm::vec3(0, 0, z));
+  world->chunks.push_back(Chunk{&section, world->travel + z});
+  Node& pit = scene.CreateNode("Pit", &section);
+  pit.SetLocalPosition(glm::vec3(LaneX(lane), 0, 0));
+  Item item;
+  item.root = &pit;
+  item.kind = Kind::Pit;
+  item.radius = 0.75f;
+  world->items.push_back(item);
+  return world->items.back();
+}
+
 }  // namespace qor::testing

@@ -41,6 +41,8 @@ class WorldFixture {
 
   // A litter, rock or other item placed on the road at depth z in `lane`.
   Item& PlaceItem(Kind kind, int32_t lane, float z, float radius = 0.43f);
+  // A pit in `lane` on a road section of its own centred at depth z.
+  Item& PlacePit(int32_t lane, float z);
 
   engine::Scene scene;
   LogCapture log;

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/components/line_renderer.h"
+#include "engine/math/angles.h"
+#include "world/world_fixture.h"
+
+namespace qor {
+namespace {
+
+using testing::WorldFixture;
+
+TEST(Loadout, ConfiguresTheRunAndItsVolumes) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start(
+      R"({"cap":999.9,"shield":5,"jump":2,"musicVolume":0.4,"soundVolume":0.3,"music":1})");
+  EXPECT_EQ(world.run->Cap(), 999);
+  EXPECT_EQ(world.run->Shield(), 3);
+  EXPECT_EQ(world.run->Jumps(), 2);
+  EXPECT_FLOAT_EQ(world.audioSource->volume, 0.3f);
+  EXPECT_EQ(world.musicSource->clip->Name(), "Track one");
+  fixture.Frames(1);
+  EXPECT_FLOAT_EQ(world.musicSource->volume, 0.4f);  // applied every frame
+}
+
+TEST(Loadout, ShieldAuraOnlyWithShields) {
+  WorldFixture none;
+  none.Start();
+  EXPECT_FALSE(none.world->shieldAura.IsLive());
+
+  WorldFixture shielded;
+  RunnerWorld& world = shielded.Start(R"({"shield":1})");
+  ASSERT_TRUE(world.shieldAura.IsLive());
+  engine::Node& aura = *world.shieldAura;
+  EXPECT_EQ(aura.Parent(), world.runner.Get());
+  EXPECT_EQ(aura.ChildCount(), 4u);  // the shield and three rings
+  EXPECT_EQ(aura.Child(0).Name(), "Transparent rotating shield");
+  const auto* ring = aura.Child(1).GetComponent<engine::LineRenderer>();
+  ASSERT_NE(ring, nullptr);
+  EXPECT_EQ(ring->points.size(), 48u);
+  EXPECT_TRUE(ring->loop);
+}
+
+TEST(Loadout, CompanionFollowsBehindAndFliersBob) {
+  struct Case {
+    int32_t index;
+    float height;
+    float scale;
+  };
+  const Case cases[] = {{3, 0, 0.95f}, {9, 1.1f, 0.95f}, {12, 0, 1.15f}};
+  for (const Case& c : cases) {
+    WorldFixture fixture;
+    RunnerWorld& world = fixture.Start(R"({"companion":)" + std::to_string(c.index) + "}");
+    ASSERT_TRUE(world.companion.IsLive()) << c.index;
+    EXPECT_FLOAT_EQ(world.companion->LocalScale().x, c.scale);
+    fixture.Frames(120);
+    const glm::vec3 at = world.companion->Position();
+    EXPECT_NEAR(at.x, world.runner->Position().x - 1.2f, 0.01f);
+    // Companions 9 and 12 bob a little about their height; 3 does not.
+    EXPECT_NEAR(at.y, c.height, c.index == 3 ? 1e-5f : 0.05f) << c.index;
+    EXPECT_NEAR(at.z, -1.8f, 0.01f);
+  }
+  WorldFixture without;
+  without.Start(R"({"companion":-1})");
+  EXPECT_FALSE(without.world->companion.IsLive());
+}
+
+TEST(Loadout, JumpFliesAHalfSineAndLands) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start(R"({"jump":1})");
+  fixture.PastCountdown();
+  world.Jump("");
+  EXPECT_FLOAT_EQ(world.jumpClock, 0.85f);
+  EXPECT_EQ(world.run->Jumps(), 0);
+  for (int k = 1; k <= 17; ++k) {
+    fixture.Frames(1, 0.05f);
+    if (k < 17) {
+      EXPECT_NEAR(world.jumpHeight, 3.2f * std::sin(3.14159265f * k * 0.05f / 0.85f), 1e-3f) << k;
+      EXPECT_NEAR(world.runner->Position().y, world.jumpHeight, 1e-5f);
+    }
+  }
+  EXPECT_EQ(world.jumpHeight, 0);
+  EXPECT_EQ(world.runner->Position().y, 0);
+
+  world.Jump("");  // none left
+  EXPECT_EQ(world.jumpClock, 0);
+}
+
+TEST(Loadout, PauseFreezesTheJumpInTheAir) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start(R"({"jump":1})");
+  fixture.PastCountdown();
+  world.Jump("");
+  fixture.Frames(5, 0.05f);
+  world.Pause("1");
+  const float height = world.jumpHeight;
+  fixture.Frames(10, 0.05f);
+  EXPECT_EQ(world.jumpHeight, height);
+}
+
+TEST(Commands, SoundAndPauseAndLeaveByName) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start();
+  fixture.PastCountdown();
+  fixture.scene.HostCommands().QueueCommand("World", "Sound", "0");
+  fixture.Frames(1);
+  EXPECT_TRUE(world.audioSource->mute);
+  EXPECT_TRUE(world.musicSource->mute);
+  fixture.scene.HostCommands().QueueCommand("World", "Sound", "1");
+  fixture.scene.HostCommands().QueueCommand("World", "Pause", "true");
+  fixture.Frames(1);
+  EXPECT_FALSE(world.musicSource->mute);
+  EXPECT_TRUE(world.paused);
+
+  fixture.scene.HostCommands().PostApplicationPause(false);
+  fixture.Frames(1);
+  EXPECT_TRUE(world.paused);  // coming back does not resume the run
+
+  fixture.host->Clear();
+  fixture.scene.HostCommands().QueueCommand("World", "Leave", "");
+  fixture.scene.HostCommands().QueueCommand("World", "Leave", "");
+  fixture.Frames(1);
+  EXPECT_EQ(fixture.MessagesOfType("finish").size(), 1u);
+}
+
+TEST(Showcase, MusicEntryShowsASpinningRecordAndPlaysTheTrack) {
+  WorldFixture fixture;
+  ShopVisual record;
+  record.id = "music-2";
+  record.category = "music";
+  record.music = fixture.art->musicTracks[1];
+  fixture.art->shop.push_back(record);
+  RunnerWorld& world =
+      fixture.Start(R"({"preview":true,"product":"music-2","category":"music","variant":5})");
+  ASSERT_TRUE(world.display.IsLive());
+  EXPECT_EQ(world.display->Name(), "Music record preview");
+  EXPECT_EQ(world.display->ChildCount(), 2u);
+  EXPECT_EQ(world.musicSource->clip->Name(), "Track one");
+  EXPECT_FLOAT_EQ(world.musicSource->volume, 0.65f);
+  EXPECT_EQ(fixture.host->Events(), (std::vector<std::string>{R"({"type":"ready"})"}));
+  const glm::quat before = world.display->Rotation();
+  fixture.Frames(30);
+  EXPECT_NE(world.display->Rotation(), before);
+}
+
+TEST(Showcase, DragTurnsTheItemWithTheFinger) {
+  WorldFixture fixture;
+  ShopVisual outfit;
+  outfit.id = "outfit-1";
+  outfit.model = fixture.art->outfits[1];
+  fixture.art->shop.push_back(outfit);
+  RunnerWorld& world = fixture.Start(R"({"preview":true,"product":"outfit-1"})");
+  ASSERT_TRUE(world.display.IsLive());
+  EXPECT_EQ(world.display->Name(), "Outfit one");
+  fixture.input.PointerDown(glm::vec2(500, 1000));
+  fixture.Frames(1, 0);
+  const glm::vec3 facing = world.display->Forward();
+  fixture.input.PointerMove(glm::vec2(600, 1000));
+  fixture.Frames(1, 0);
+  EXPECT_NEAR(engine::SignedAngle(facing, world.display->Forward(), glm::vec3(0, 1, 0)), -35,
+              0.01f);
+}
+
+}  // namespace
+}  // namespace qor

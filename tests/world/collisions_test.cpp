@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include "world/world_fixture.h"
+
+namespace qor {
+namespace {
+
+using testing::WorldFixture;
+
+// A started run past its countdown, with contacts made by calling Hit.
+class Collisions : public ::testing::Test {
+ protected:
+  void StartRun(const char* launch = R"({"seed":3})") {
+    fixture.Start(launch);
+    fixture.PastCountdown();
+    fixture.host->Clear();
+    world().audioSource->ClearPlayLog();
+  }
+  RunnerWorld& world() { return *fixture.world; }
+  const engine::AudioPlayRecord& LastSound() { return world().audioSource->PlayLog().back(); }
+
+  WorldFixture fixture;
+};
+
+TEST_F(Collisions, LitterScoresRewardsBurstsAndSounds) {
+  StartRun();
+  Item& litter = fixture.PlaceItem(Kind::Litter, 2, 0);
+  world().Hit(litter);
+  EXPECT_TRUE(litter.used);
+  EXPECT_EQ(world().run->Score(), 1);
+  EXPECT_EQ(world().run->BagCount(), 1);
+  const std::vector<std::string> rewards = fixture.MessagesOfType("reward");
+  ASSERT_EQ(rewards.size(), 1u);
+  const engine::Json reward = engine::Json::parse(rewards[0]);
+  EXPECT_EQ(reward["points"], 1.0);
+  EXPECT_EQ(reward["planting"], false);
+  EXPECT_EQ(LastSound().clip, "Collect");
+  EXPECT_FLOAT_EQ(LastSound().volume, 0.75f);
+  EXPECT_TRUE(litter.root->IsDestroyPending());
+}
+
+TEST_F(Collisions, LitterAtTheCapSendsNoReward) {
+  StartRun(R"({"cap":0})");
+  Item& litter = fixture.PlaceItem(Kind::Litter, 2, 0);
+  world().Hit(litter);
+  EXPECT_EQ(world().run->BagCount(), 1);
+  EXPECT_TRUE(fixture.MessagesOfType("reward").empty());
+  EXPECT_EQ(LastSound().clip, "Collect");
+}
+
+TEST_F(Collisions, SaplingIsCarriedAndPlantedInAPit) {
+  StartRun();
+  Item& sapling = fixture.PlaceItem(Kind::Sapling, 2, 0);
+  world().Hit(sapling);
+  EXPECT_TRUE(world().run->HasSapling());
+  EXPECT_TRUE(world().carried->IsActiveSelf());
+  EXPECT_EQ(LastSound().clip, "Seed");
+
+  Item& pit = fixture.PlacePit(2, 0);
+  const engine::NodeHandle pitNode = pit.root;
+  world().Hit(pit);
+  EXPECT_FALSE(world().run->HasSapling());
+  EXPECT_FALSE(world().carried->IsActiveSelf());
+  EXPECT_EQ(world().run->Score(), 5);
+  const std::vector<std::string> rewards = fixture.MessagesOfType("reward");
+  ASSERT_EQ(rewards.size(), 1u);
+  EXPECT_EQ(engine::Json::parse(rewards[0])["planting"], true);
+  EXPECT_EQ(LastSound().clip, "Collect");
+  EXPECT_FLOAT_EQ(LastSound().volume, 0.95f);
+  EXPECT_FALSE(pitNode->IsDestroyPending());  // the pit belongs to its section
+  ASSERT_EQ(pitNode->ChildCount(), 1u);       // the growing tree
+  EXPECT_FLOAT_EQ(pitNode->Child(0).LocalScale().x, 0.15f);
+  fixture.Frames(60);
+  EXPECT_NEAR(pitNode->Child(0).LocalScale().x, 1.5f, 1e-4f);
+}
+
+TEST_F(Collisions, PitWithoutASaplingSwallowsTheRunner) {
+  StartRun();
+  for (int i = 0; i < 30; ++i)
+    world().run->CollectLitter();
+  Item& pit = fixture.PlacePit(2, 0);
+  const size_t nodesBefore = fixture.scene.NodeCount();
+  world().Hit(pit);
+  EXPECT_TRUE(world().run->Ended());
+  EXPECT_TRUE(world().finishing);
+  EXPECT_EQ(fixture.MessagesOfType("finish").size(), 1u);
+  // Twelve pieces of litter spill out of the bag, at most.
+  EXPECT_EQ(fixture.scene.NodeCount() - nodesBefore, 12u * 2u);
+  fixture.Frames(10);
+  EXPECT_LT(world().runner->Position().y, 0);
+  EXPECT_LT(world().runner->LocalScale().x, 1);
+}
+
+TEST_F(Collisions, ShieldsAbsorbHazardsUntilTheLast) {
+  StartRun(R"({"shield":2})");
+  ASSERT_TRUE(world().shieldAura.IsLive());
+  Item& first = fixture.PlaceItem(Kind::Rock, 2, 0, 0.83f);
+  world().Hit(first);
+  EXPECT_EQ(world().run->Shield(), 1);
+  EXPECT_EQ(LastSound().clip, "Plant");
+  EXPECT_FLOAT_EQ(LastSound().volume, 0.6f);
+  EXPECT_TRUE(first.root->IsDestroyPending());
+
+  Item& second = fixture.PlaceItem(Kind::Rock, 2, 0, 0.83f);
+  world().Hit(second);
+  EXPECT_EQ(world().run->Shield(), 0);
+  EXPECT_EQ(LastSound().clip, "Fail");
+  EXPECT_FLOAT_EQ(LastSound().volume, 0.35f);
+  EXPECT_FALSE(world().run->Ended());
+  fixture.Frames(1);
+  EXPECT_FALSE(world().shieldAura->IsActiveSelf());
+
+  Item& third = fixture.PlaceItem(Kind::Rock, 2, 0, 0.83f);
+  world().Hit(third);
+  EXPECT_TRUE(world().run->Ended());
+  EXPECT_FALSE(third.root->IsDestroyPending());  // the hazard stays
+  EXPECT_FALSE(world().finishing);
+}
+
+TEST_F(Collisions, CollectionColourFollowsTheEffect) {
+  struct Case {
+    const char* launch;
+    engine::Color colour;
+  };
+  const Case cases[] = {
+      {R"({"effect":0})", {0.2f, 1.0f, 0.7f, 1}},  {R"({"effect":1})", {1.0f, 0.8f, 0.2f, 1}},
+      {R"({"effect":2})", {0.15f, 0.7f, 1.0f, 1}}, {R"({"effect":3})", {1.0f, 0.4f, 0.7f, 1}},
+      {R"({"effect":4})", {0.2f, 1.0f, 0.7f, 1}},
+  };
+  for (const Case& c : cases) {
+    WorldFixture one;
+    one.Start(c.launch);
+    EXPECT_EQ(one.world->CollectionColour(), c.colour) << c.launch;
+  }
+}
+
+TEST_F(Collisions, SaplingCarriedPastAPitIsDropped) {
+  StartRun();
+  world().run->CollectSapling();
+  world().carried->SetActive(true);
+  fixture.PlacePit(0, 0.5f);  // another lane
+  fixture.Frames(10, 0.05f);
+  EXPECT_FALSE(world().run->HasSapling());
+  EXPECT_FALSE(world().carried->IsActiveSelf());
+  EXPECT_EQ(fixture.MessagesOfType("saplingDropped").size(), 1u);
+}
+
+}  // namespace
+}  // namespace qor

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "world/damped_spring.h"
+#include "world/world_fixture.h"
+
+namespace qor {
+namespace {
+
+using testing::WorldFixture;
+
+TEST(DampedSpring, ReachesTheLaneWithoutPassingIt) {
+  float x = 1.075f;
+  float velocity = 0;
+  float within = -1;
+  for (int frame = 1; frame <= 120; ++frame) {
+    x = SmoothDamp(x, 3.225f, velocity, 0.115f, 8.2f, 1.0f / 60);
+    ASSERT_LE(x, 3.225f);
+    if (within < 0 && 3.225f - x < 0.05f) within = static_cast<float>(frame) / 60;
+  }
+  EXPECT_NEAR(within, 0.43f, 0.03f);
+  EXPECT_NEAR(x, 3.225f, 1e-4f);
+}
+
+TEST(FrameAdvance, CountdownHoldsTheWorldAndLongFramesAreCapped) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start();
+  const float before = world.transition;
+  fixture.Frames(1, 0.2f);  // counts as 0.05
+  EXPECT_NEAR(before - world.transition, 0.05f, 1e-6f);
+  EXPECT_EQ(world.travel, 0);
+
+  fixture.PastCountdown();
+  fixture.Frames(1, 0.2f);
+  EXPECT_FLOAT_EQ(world.travel, 10.5f * 0.05f);
+}
+
+TEST(FrameAdvance, ArrowKeysStepLanesWithinTheRoad) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start();
+  fixture.PastCountdown();
+  fixture.PressKey(engine::Key::RightArrow);
+  EXPECT_EQ(world.targetLane, 3);
+  fixture.PressKey(engine::Key::RightArrow);
+  EXPECT_EQ(world.targetLane, 3);
+  EXPECT_FLOAT_EQ(world.targetX, 3.225f);
+  fixture.Frames(60);
+  EXPECT_NEAR(world.runner->Position().x, 3.225f, 1e-4f);
+  EXPECT_LE(world.runner->Position().x, 3.225f);
+  for (int i = 0; i < 5; ++i)
+    fixture.PressKey(engine::Key::LeftArrow);
+  EXPECT_EQ(world.targetLane, 0);
+}
+
+TEST(FrameAdvance, EscapePausesAtOnceAndThenAsksTheHost) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start();
+  fixture.PastCountdown();
+  fixture.host->Clear();
+  fixture.PressKey(engine::Key::Escape);
+  EXPECT_TRUE(world.paused);
+  EXPECT_EQ(fixture.MessagesOfType("pauseRequested").size(), 1u);
+  const float travel = world.travel;
+  fixture.Frames(10);
+  EXPECT_EQ(world.travel, travel);  // paused: nothing runs
+  EXPECT_FALSE(world.musicSource->IsPlaying());
+}
+
+TEST(FrameAdvance, HudIsSentAtMostEveryFifteenHundredthsOfASecond) {
+  WorldFixture fixture;
+  fixture.Start();
+  fixture.host->Clear();
+  fixture.Frames(60, 0.01f);  // 0.6 s
+  const size_t huds = fixture.MessagesOfType("hud").size();
+  EXPECT_GE(huds, 3u);
+  EXPECT_LE(huds, 5u);
+}
+
+TEST(FrameAdvance, PassingTheStageEndCompletesTheStage) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start();
+  fixture.PastCountdown();
+  while (world.travel <= world.stageEnds[0])
+    fixture.Frames(1, 0.05f);
+  const std::vector<std::string> checkpoints = fixture.MessagesOfType("checkpoint");
+  ASSERT_EQ(checkpoints.size(), 1u);
+  EXPECT_EQ(engine::Json::parse(checkpoints[0])["level"], 1);
+  EXPECT_EQ(world.run->Stage(), 2);
+  EXPECT_EQ(world.plan.number, 2);
+  EXPECT_EQ(world.stageEnd, world.stageEnds[1]);
+}
+
+TEST(FrameAdvance, RoadSectionsStreamAheadAndFallAwayBehind) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start();
+  fixture.PastCountdown();
+  fixture.Frames(400, 0.05f);  // 210 units
+  EXPECT_GE(world.roadAt - world.travel, 170);
+  for (const Chunk& chunk : world.chunks) {
+    ASSERT_TRUE(chunk.obj.IsLive());
+    EXPECT_GE(chunk.obj->Position().z, -96);
+    EXPECT_NEAR(chunk.obj->Position().z, chunk.worldCenter - world.travel, 0.01f);
+  }
+}
+
+TEST(FrameAdvance, SweptContactCatchesItemsAtSpeed) {
+  // At 0.05 s a step of 0.525: litter at z 0.3 passes the runner's depth.
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start();
+  fixture.PastCountdown();
+  fixture.PlaceItem(Kind::Litter, 2, 0.3f);
+  fixture.PlaceItem(Kind::Litter, 2, 1.0f);  // 0.475 after the step: not yet
+  fixture.Frames(1, 0.05f);
+  EXPECT_EQ(world.run->BagCount(), 1);
+  fixture.Frames(1, 0.05f);
+  EXPECT_EQ(world.run->BagCount(), 2);
+  EXPECT_EQ(fixture.MessagesOfType("reward").size(), 2u);
+}
+
+TEST(FrameAdvance, ItemsInOtherLanesPassAndAreDroppedBehind) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start();
+  fixture.PastCountdown();
+  Item& litter = fixture.PlaceItem(Kind::Litter, 0, 2);
+  const engine::NodeHandle node = litter.root;
+  fixture.Frames(40, 0.05f);  // 21 units
+  EXPECT_EQ(world.run->BagCount(), 0);
+  EXPECT_FALSE(node.IsLive());
+  EXPECT_TRUE(world.items.empty());
+}
+
+TEST(FrameAdvance, JumpClearsHazardsButStillCollectsLitter) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start();
+  fixture.PastCountdown();
+  Item& rock = fixture.PlaceItem(Kind::Rock, 2, 3, 0.83f);
+  EXPECT_NEAR(world.JumpClearance(rock), 1.32f, 1e-5f);  // 1.2 tall, plus 0.12
+  world.jumpHeight = 2.0f;
+  EXPECT_GT(world.jumpHeight, world.JumpClearance(rock));
+
+  Item pit;
+  pit.kind = Kind::Pit;
+  EXPECT_EQ(world.JumpClearance(pit), 0.35f);
+}
+
+TEST(FrameAdvance, HazardWithoutShieldEndsTheRunWithTheBankedPoints) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start();
+  fixture.PastCountdown();
+  fixture.PlaceItem(Kind::Litter, 2, 0.5f);
+  fixture.PlaceItem(Kind::Rock, 2, 3, 0.83f);
+  fixture.Frames(20, 0.05f);
+  ASSERT_TRUE(world.run->Ended());
+  const std::vector<std::string> finish = fixture.MessagesOfType("finish");
+  ASSERT_EQ(finish.size(), 1u);
+  EXPECT_EQ(finish[0], R"({"type":"finish","score":0.0,"level":1,"win":false})");
+  EXPECT_FALSE(world.finishing);  // a hazard does not sink the runner
+  EXPECT_FALSE(world.bag->IsActiveSelf());
+  const std::vector<engine::AudioPlayRecord>& played = world.audioSource->PlayLog();
+  ASSERT_FALSE(played.empty());
+  EXPECT_EQ(played.back().clip, "Fail");
+  EXPECT_FLOAT_EQ(played.back().volume, 0.9f);
+}
+
+}  // namespace
+}  // namespace qor
