@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include "world/world_fixture.h"
+
+namespace qor {
+namespace {
+
+using testing::WorldFixture;
+
+// A run past its countdown on a screen `width` pixels wide.
+struct RunningWorld {
+  explicit RunningWorld(int width) {
+    fixture.scene.GetDisplay().SetResolution(width, width * 2);
+    fixture.Start();
+    fixture.PastCountdown();
+  }
+  RunnerWorld& world() { return *fixture.world; }
+  void Touch(glm::vec2 at) {
+    fixture.input.PointerDown(at);
+    fixture.Frames(1);
+  }
+  void Drag(glm::vec2 to) {
+    fixture.input.PointerMove(to);
+    fixture.Frames(1);
+  }
+  void Release(glm::vec2 at) {
+    fixture.input.PointerUp(at);
+    fixture.Frames(1);
+  }
+  WorldFixture fixture;
+};
+
+TEST(WorldInput, SwipesStepOneLaneOnEveryScreenWidth) {
+  for (const int width : {300, 720, 1080, 1440}) {
+    RunningWorld run(width);
+    const float w = static_cast<float>(width);
+    run.Touch(glm::vec2(0.5f * w, 200));
+    run.Drag(glm::vec2(0.5f * w + 0.3f * w, 200));  // right, far
+    EXPECT_EQ(run.world().targetLane, 3) << width;
+    run.Drag(glm::vec2(0.5f * w - 0.3f * w, 200));  // all the way back
+    EXPECT_EQ(run.world().targetLane, 2) << width;
+    run.Release(glm::vec2(0.2f * w, 200));
+    EXPECT_EQ(run.world().targetLane, 2) << width;  // a swipe is not also a tap
+  }
+}
+
+TEST(WorldInput, TapStepsTowardTheTappedHalf) {
+  RunningWorld run(1080);
+  run.Touch(glm::vec2(100, 500));
+  run.Release(glm::vec2(100, 500));
+  EXPECT_EQ(run.world().targetLane, 1);
+  run.Touch(glm::vec2(900, 500));
+  run.Release(glm::vec2(900, 500));
+  EXPECT_EQ(run.world().targetLane, 2);
+}
+
+TEST(WorldInput, UpwardSwipeJumpsOncePerJumpAndOnlyWhileActive) {
+  WorldFixture counting;
+  counting.Start(R"({"jump":3})");
+  counting.world->Jump("");
+  EXPECT_EQ(counting.world->run->Jumps(), 3);  // the countdown is running
+
+  RunningWorld run(1080);
+  run.world().run->Configure(1000, 0, 2);
+  run.Touch(glm::vec2(500, 300));
+  run.Drag(glm::vec2(520, 500));
+  EXPECT_FLOAT_EQ(run.world().jumpClock, 0.85f - 1.0f / 60);
+  EXPECT_EQ(run.world().run->Jumps(), 1);
+  EXPECT_EQ(run.world().targetLane, 2);  // a finger going up and sideways jumps only
+  run.Release(glm::vec2(520, 500));
+  run.Touch(glm::vec2(500, 300));
+  run.Drag(glm::vec2(500, 500));  // a second jump swipe while in the air
+  EXPECT_EQ(run.world().run->Jumps(), 1);
+}
+
+TEST(WorldInput, PauseCancelsATouchUnderWay) {
+  RunningWorld run(1080);
+  run.Touch(glm::vec2(500, 300));
+  run.world().Pause("1");
+  run.world().Pause("0");
+  run.Drag(glm::vec2(900, 300));
+  EXPECT_EQ(run.world().targetLane, 2);
+}
+
+}  // namespace
+}  // namespace qor
