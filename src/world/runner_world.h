@@ -30,6 +30,7 @@
 #include "engine/animation/animator.h"
 #include "engine/assets/audio_clip.h"
 #include "engine/assets/material.h"
+#include "engine/assets/mesh.h"
 #include "engine/components/audio_source.h"
 #include "engine/components/camera.h"
 #include "engine/components/light.h"
@@ -167,6 +168,20 @@ class RunnerWorld : public engine::Behaviour {
   // --- Road and items (track/) ---------------------------------------------
   void SpawnRoad();
   void RefreshGuides();
+
+  // --- Track mesh builders (track/track_meshes.cpp) ---------------------------
+  // Road pieces cached by size and hole; `hole` is the pit's x, or NaN for none.
+  static engine::MeshPtr RoadMesh(float width, float length, float hole);
+  static engine::MeshPtr PitMesh();  // a new funnel of pit walls
+  // A flat strip: the unit road quad under `root` at `p`, scaled, in `mat`.
+  static engine::Node& Surface(engine::Node& root, const glm::vec3& p, const glm::vec3& scale,
+                               const engine::MaterialPtr& mat);
+  // A new noise-shaped hill beside the road; side +1 right, -1 left.
+  static engine::MeshPtr ShoulderMesh(int32_t side, float edge, float worldZ, float length);
+  static engine::MeshPtr WarningMesh();  // the shared danger ring
+  // The process-wide caches behind RoadMesh and WarningMesh.
+  static std::map<std::string, engine::MeshPtr> roadMeshes;
+  static engine::MeshPtr warningMesh;
 
   // --- Environment and bursts (track/) ---------------------------------------
   void BlendEnvironment(float dt);
