@@ -1,8 +1,7 @@
 #include "app/json_file.h"
 
-#include <fstream>
-#include <iterator>
 
+#include "app/arguments.h"
 #include "app/exit_codes.h"
 #include "app/input_error.h"
 
@@ -21,10 +20,7 @@ std::string WithoutExceptionTag(std::string message) {
 }  // namespace
 
 engine::Json ReadJsonFile(const std::string& role, const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::string text;
-  if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (!file.is_open() || file.bad()) throw InputError(ExitNoInput, role + ": cannot read " + path);
+  const std::string text = ReadTextFile(role, path);
   try {
     return engine::Json::parse(text);
   } catch (const engine::Json::exception& error) {

@@ -1,10 +1,10 @@
 #include "app/verify_command.h"
 
-#include <charconv>
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include "app/arguments.h"
 #include "app/exit_codes.h"
 #include "app/input_error.h"
 #include "app/json_file.h"
@@ -25,13 +25,12 @@ struct VerifyOptions {
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
-  throw InputError(ExitUsage, "qor verify: " + problem + "\n" + std::string(VerifyUsage));
+  RefuseArguments("verify", problem, VerifyUsage);
 }
 
 int32_t ParseCount(std::string_view option, std::string_view text) {
   int32_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) {
+  if (!ParseInt32(text, value)) {
     Usage(std::string(option) + " needs a 32-bit integer, got \"" + std::string(text) + "\"");
   }
   return value;
