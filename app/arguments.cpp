@@ -10,8 +10,7 @@
 
 namespace qor::app {
 
-void RefuseArguments(std::string_view command, const std::string& problem,
-                     std::string_view usage) {
+void RefuseArguments(std::string_view command, const std::string& problem, std::string_view usage) {
   throw InputError(ExitUsage,
                    "qor " + std::string(command) + ": " + problem + "\n" + std::string(usage));
 }

@@ -1,6 +1,5 @@
 #include "app/json_file.h"
 
-
 #include "app/arguments.h"
 #include "app/exit_codes.h"
 #include "app/input_error.h"

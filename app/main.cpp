@@ -6,13 +6,16 @@
 #include <vector>
 
 #include "app/exit_codes.h"
+#include "app/run_command.h"
 #include "app/verify_command.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> words(argc > 0 ? argv + 1 : argv, argv + argc);
-  if (!words.empty() && words[0] == "verify") {
-    return qor::app::RunVerify(std::span(words).subspan(1), std::cout, std::cerr);
-  }
-  std::cerr << qor::app::VerifyUsage << '\n';
+  const std::span<const std::string_view> rest =
+      words.empty() ? std::span<const std::string_view>() : std::span(words).subspan(1);
+  if (!words.empty() && words[0] == "verify")
+    return qor::app::RunVerify(rest, std::cout, std::cerr);
+  if (!words.empty() && words[0] == "run") return qor::app::RunRun(rest, std::cout, std::cerr);
+  std::cerr << qor::app::RunUsage << '\n' << qor::app::VerifyUsage << '\n';
   return qor::app::ExitUsage;
 }

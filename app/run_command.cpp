@@ -1,0 +1,143 @@
+#include "app/run_command.h"
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/arguments.h"
+#include "app/exit_codes.h"
+#include "app/input_error.h"
+#include "app/run_scene.h"
+#include "engine/input/input_script_player.h"
+#include "host/stream_bridge.h"
+
+namespace qor::app {
+namespace {
+
+constexpr double MaxGameSeconds = 30 * 60;  // a run left to its end stops here at the latest
+constexpr double AfterEndSeconds = 2;
+
+struct RunOptions {
+  std::optional<std::string> config;  // the launch text; none: no text at all
+  std::optional<double> seconds;
+  std::optional<int64_t> frames;
+  double fps = 60;
+  std::optional<std::string> inputPath;
+  int screenWidth = 1080;
+  int screenHeight = 2400;
+};
+
+[[noreturn]] void Usage(const std::string& problem) {
+  RefuseArguments("run", problem, RunUsage);
+}
+
+double PositiveNumber(std::string_view option, std::string_view text) {
+  double value = 0;
+  if (!ParseNumber(text, value) || value <= 0) {
+    Usage(std::string(option) + " needs a positive number, got \"" + std::string(text) + "\"");
+  }
+  return value;
+}
+
+void ParseScreen(std::string_view text, RunOptions& options) {
+  const size_t cross = text.find('x');
+  int32_t width = 0;
+  int32_t height = 0;
+  if (cross == std::string_view::npos || !ParseInt32(text.substr(0, cross), width) ||
+      !ParseInt32(text.substr(cross + 1), height) || width < 1 || height < 1 || width > 16384 ||
+      height > 16384) {
+    Usage("--screen needs WIDTHxHEIGHT in pixels, got \"" + std::string(text) + "\"");
+  }
+  options.screenWidth = width;
+  options.screenHeight = height;
+}
+
+RunOptions ParseOptions(std::span<const std::string_view> args) {
+  RunOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view option = args[i];
+    if (option != "--config" && option != "--seconds" && option != "--frames" &&
+        option != "--fps" && option != "--input" && option != "--screen") {
+      Usage("unknown argument \"" + std::string(option) + "\"");
+    }
+    if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
+    const std::string_view value = args[++i];
+    if (option == "--config") {
+      options.config = value.starts_with('@') ? ReadTextFile("config", std::string(value.substr(1)))
+                                              : std::string(value);
+    } else if (option == "--seconds") {
+      options.seconds = PositiveNumber(option, value);
+    } else if (option == "--frames") {
+      int32_t frames = 0;
+      if (!ParseInt32(value, frames) || frames < 1) {
+        Usage("--frames needs a positive whole number, got \"" + std::string(value) + "\"");
+      }
+      options.frames = frames;
+    } else if (option == "--fps") {
+      options.fps = PositiveNumber(option, value);
+    } else if (option == "--input") {
+      options.inputPath = value;
+    } else {
+      ParseScreen(value, options);
+    }
+  }
+  if (options.seconds && options.frames) Usage("--seconds and --frames exclude each other");
+  return options;
+}
+
+std::vector<engine::InputEvent> ReadScript(const std::optional<std::string>& path) {
+  if (!path) return {};
+  try {
+    return engine::ParseInputScript(ReadTextFile("input", *path));
+  } catch (const engine::InputScriptError& error) {
+    throw InputError(ExitData, "input: " + std::string(error.what()));
+  }
+}
+
+}  // namespace
+
+int RunRun(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  try {
+    const RunOptions options = ParseOptions(args);
+    std::vector<engine::InputEvent> script = ReadScript(options.inputPath);
+
+    host::StreamBridge host(out, options.config);
+    host::ScopedBridge installed(host);
+    RunScene run(options.screenWidth, options.screenHeight);
+
+    engine::InputState& input = engine::GlobalInput();
+    input = engine::InputState();
+    input.SetScreenSize(options.screenWidth, options.screenHeight);
+    engine::InputScriptPlayer player(std::move(script), input);
+    player.SetCommandSink([&run](const std::string& name, const std::string& text) {
+      run.Scene().HostCommands().QueueCommand(run.WorldName(), name, text);
+    });
+    player.SetPauseSink(
+        [&run](bool paused) { run.Scene().HostCommands().PostApplicationPause(paused); });
+
+    const auto dt = static_cast<float>(1.0 / options.fps);
+    const double limit = options.seconds.value_or(MaxGameSeconds);
+    std::optional<double> endedAt;
+    for (int64_t frame = 0;; ++frame) {
+      if (options.frames && frame >= *options.frames) break;
+      const double clock = run.Scene().Clock().UnscaledTime();
+      if (!options.frames && clock + 1e-9 >= limit) break;
+      if (endedAt && clock >= *endedAt + AfterEndSeconds) break;
+      player.StartFrame(clock + dt);
+      run.Scene().RunFrame(dt);
+      if (!endedAt && run.Ended()) endedAt = run.Scene().Clock().UnscaledTime();
+      input.SetScreenSize(run.Scene().GetDisplay().ScreenWidth(),
+                          run.Scene().GetDisplay().ScreenHeight());
+    }
+    out.flush();
+    return ExitOk;
+  } catch (const InputError& error) {
+    err << error.what() << '\n';
+    return error.Status();
+  }
+}
+
+}  // namespace qor::app

@@ -1,0 +1,14 @@
+#include "app/run_scene.h"
+
+#include "art/default_scene.h"
+
+namespace qor::app {
+
+RunScene::RunScene(int screenWidth, int screenHeight) {
+  scene_.GetDisplay().SetResolution(screenWidth, screenHeight);
+  const art::DefaultScene defaults = art::BuildDefaultScene(scene_);
+  world_ = &defaults.world->AddComponent<RunnerWorld>();
+  world_->art = defaults.art;
+}
+
+}  // namespace qor::app

@@ -1,0 +1,115 @@
+#include "app/run_command.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/json_record.h"
+#include "support/log_capture.h"
+
+namespace qor::app {
+namespace {
+
+using engine::Json;
+
+struct Outcome {
+  int status = 0;
+  std::vector<std::string> lines;
+  std::string error;
+  std::vector<std::string> Types() const {
+    std::vector<std::string> types;
+    for (const std::string& line : lines)
+      types.push_back(Json::parse(line).value("type", ""));
+    return types;
+  }
+};
+
+Outcome RunTool(std::vector<std::string> words) {
+  testing::LogCapture log;  // the game's log stays out of the test's output
+  std::vector<std::string_view> args(words.begin(), words.end());
+  std::ostringstream out;
+  std::ostringstream err;
+  Outcome outcome;
+  outcome.status = RunRun(args, out, err);
+  outcome.error = err.str();
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);)
+    outcome.lines.push_back(line);
+  return outcome;
+}
+
+std::string ScriptFile(const std::string& name, const std::string& text) {
+  const auto path = std::filesystem::temp_directory_path() / name;
+  std::ofstream(path) << text;
+  return path.string();
+}
+
+TEST(RunCommand, PrintsEveryHostMessageStartingWithHudThenReady) {
+  const Outcome outcome = RunTool({"--config", R"({"seed":7})", "--seconds", "2"});
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  ASSERT_GE(outcome.lines.size(), 2u);
+  EXPECT_EQ(Json::parse(outcome.lines[0])["type"], "hud");
+  EXPECT_EQ(Json::parse(outcome.lines[0])["countdown"], 3.0);
+  EXPECT_EQ(outcome.lines[1], R"({"type":"ready","score":0.0,"level":1,"win":false})");
+  // HUD snapshots about every 0.15 s over two seconds.
+  const std::vector<std::string> types = outcome.Types();
+  const auto huds = std::count(types.begin(), types.end(), "hud");
+  EXPECT_GE(huds, 12);
+  EXPECT_LE(huds, 15);
+}
+
+TEST(RunCommand, ScriptedLeaveEndsTheRunAndStopsTwoSecondsLater) {
+  const std::string script = ScriptFile("qor-run-leave.txt", "4.0 command Leave 1\n");
+  const Outcome outcome = RunTool({"--config", R"({"seed":7})", "--input", script});
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  const std::vector<std::string> types = outcome.Types();
+  EXPECT_EQ(std::count(types.begin(), types.end(), "finish"), 1);
+  const Json last = Json::parse(outcome.lines.back());
+  EXPECT_EQ(last["type"], "hud");
+  // About two seconds of HUD snapshots follow the finish.
+  const auto finish = std::find(types.begin(), types.end(), "finish") - types.begin();
+  EXPECT_GE(static_cast<long>(types.size()) - finish, 10);
+  EXPECT_LE(static_cast<long>(types.size()) - finish, 16);
+}
+
+TEST(RunCommand, ScriptedKeysAndEscapeReachTheGame) {
+  const std::string script = ScriptFile("qor-run-keys.txt", "3.5 key right\n4.0 key escape\n");
+  const Outcome outcome =
+      RunTool({"--config", R"({"seed":7})", "--input", script, "--seconds", "5"});
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  const std::vector<std::string> types = outcome.Types();
+  EXPECT_EQ(std::count(types.begin(), types.end(), "pauseRequested"), 1);
+}
+
+TEST(RunCommand, PreviewSendsOnlyReady) {
+  const Outcome outcome =
+      RunTool({"--config", R"({"preview":true,"product":"outfit-1"})", "--frames", "30"});
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  EXPECT_EQ(outcome.lines, (std::vector<std::string>{R"({"type":"ready"})"}));
+}
+
+TEST(RunCommand, RefusesBadArgumentsAndScripts) {
+  const std::vector<std::vector<std::string>> usage = {
+      {"--seconds"},        {"--seconds", "-1"},
+      {"--frames", "0"},    {"--fps", "fast"},
+      {"--screen", "1080"}, {"--screen", "0x10"},
+      {"--bogus", "1"},     {"--seconds", "1", "--frames", "2"},
+  };
+  for (const auto& words : usage) {
+    const Outcome outcome = RunTool(words);
+    EXPECT_EQ(outcome.status, 64) << words[0];
+    EXPECT_NE(outcome.error.find(RunUsage), std::string::npos);
+  }
+  const std::string bad = ScriptFile("qor-run-bad.txt", "1.0 key left\n2.0 jump\n");
+  const Outcome script = RunTool({"--input", bad, "--frames", "1"});
+  EXPECT_EQ(script.status, 65);
+  EXPECT_NE(script.error.find("2"), std::string::npos) << script.error;
+  EXPECT_EQ(RunTool({"--input", "/nonexistent/qor/script.txt"}).status, 66);
+}
+
+}  // namespace
+}  // namespace qor::app
