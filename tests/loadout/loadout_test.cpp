@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/components/line_renderer.h"
+#include "engine/components/primitives.h"
 #include "engine/math/angles.h"
 #include "world/world_fixture.h"
 
@@ -160,6 +161,32 @@ TEST(Showcase, DragTurnsTheItemWithTheFinger) {
   fixture.Frames(1, 0);
   EXPECT_NEAR(engine::SignedAngle(facing, world.display->Forward(), glm::vec3(0, 1, 0)), -35,
               0.01f);
+}
+
+// A 4-unit tall column stands 8.8 units in front of the camera and 1.28
+// below it; a small one keeps the least distance of 2.6.
+TEST(Showcase, FramesTheItemByItsBounds) {
+  struct Case {
+    float height;
+    float distance;
+  };
+  for (const Case c : {Case{4, 8.8f}, Case{0.5f, 2.6f}}) {
+    WorldFixture fixture;
+    engine::Node& column = fixture.scene.CreateTemplate("Column");
+    engine::Node& body =
+        engine::CreatePrimitive(fixture.scene, engine::PrimitiveShape::Cube, &column);
+    body.SetLocalScale(glm::vec3(0.2f, c.height, 0.2f));
+    body.SetLocalPosition(glm::vec3(0, c.height / 2, 0));
+    ShopVisual entry;
+    entry.id = "column";
+    entry.model = &column;
+    fixture.art->shop.push_back(entry);
+    RunnerWorld& world = fixture.Start(R"({"preview":true,"product":"column"})");
+    const glm::vec3 camera = world.cam->GetNode().Position();
+    const glm::vec3 centre = world.display->Position() + glm::vec3(0, c.height / 2, 0);
+    EXPECT_NEAR(camera.z, centre.z - c.distance, 1e-4f) << c.height;
+    EXPECT_NEAR(camera.y - centre.y, 0.32f * c.height, 1e-4f) << c.height;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,65 @@
+// The world in the default scene, with the real catalogue: what depends on
+// animated, humanoid runners and on the shop.
+
+#include <gtest/gtest.h>
+
+#include "app/run_scene.h"
+#include "host/capture_bridge.h"
+#include "support/log_capture.h"
+
+namespace qor {
+namespace {
+
+struct DefaultRun {
+  explicit DefaultRun(std::string launch)
+      : host(std::move(launch)), installed(host), run(1080, 2400) {
+    run.Scene().RunFrame(1.0f / 60);
+  }
+  RunnerWorld& world() { return run.World(); }
+  testing::LogCapture log;
+  host::CaptureBridge host;
+  host::ScopedBridge installed;
+  app::RunScene run;
+};
+
+TEST(DefaultSceneRun, HumanoidRunnerFacesForwardIdlesThenRunsAfterTheCountdown) {
+  DefaultRun run(R"({"seed":7})");
+  engine::Animator* animator = run.world().animator.Get();
+  ASSERT_NE(animator, nullptr);
+  EXPECT_TRUE(animator->IsHuman());
+  EXPECT_FALSE(animator->ApplyRootMotion());
+  const engine::Node* left = animator->GetBone(engine::HumanBone::LeftUpperArm);
+  const engine::Node* right = animator->GetBone(engine::HumanBone::RightUpperArm);
+  ASSERT_TRUE(left && right);
+  EXPECT_GT(right->Position().x, left->Position().x);  // shoulders across, so it faces +z
+
+  while (run.world().transition > 0)
+    run.run.Scene().RunFrame(0.05f);
+  EXPECT_EQ(animator->NextStateInfo().name, "Run");
+}
+
+TEST(DefaultSceneRun, RunStyleReplacesTheHumanoidController) {
+  DefaultRun jog(R"({"seed":7,"run":0})");
+  DefaultRun sprint(R"({"seed":7,"run":2})");
+  DefaultRun beyond(R"({"seed":7,"run":9})");
+  const auto& styles = jog.run.World().art->runStyles;
+  ASSERT_GE(styles.size(), 3u);
+  EXPECT_EQ(jog.world().animator->Controller(), styles[0]);
+  EXPECT_EQ(sprint.world().animator->Controller(), styles[2]);
+  EXPECT_EQ(beyond.world().animator->Controller(), beyond.world().art->animationController);
+}
+
+TEST(DefaultSceneRun, EffectPreviewBurstsEveryTwentyFourFrames) {
+  DefaultRun shown(R"({"preview":true,"product":"effect-2","category":"effect","variant":2})");
+  int bursts = 0;
+  for (int frame = 0; frame < 48; ++frame) {
+    shown.run.Scene().RunFrame(1.0f / 60);
+    for (const auto& effect : shown.world().effects) {
+      if (effect->ParticleCount() == 12) ++bursts;
+    }
+  }
+  EXPECT_GE(bursts, 1);
+}
+
+}  // namespace
+}  // namespace qor
