@@ -1,0 +1,71 @@
+#include "track/lamp_life.h"
+
+#include <vector>
+
+#include "engine/assets/bounds.h"
+#include "engine/components/mesh_renderer.h"
+#include "engine/scene/scene.h"
+
+namespace qor {
+namespace {
+
+// Lamps farther behind or ahead than this are not lit: the point lights of
+// the whole road would cost more than they show.
+constexpr float LitFromZ = -6;
+constexpr float LitToZ = 25;
+
+}  // namespace
+
+engine::MeshPtr LampLife::quad_;
+
+engine::MeshPtr LampLife::Quad() {
+  if (engine::IsLive(quad_)) return quad_;
+  auto mesh = std::make_shared<engine::Mesh>("Warm lamp glow");
+  mesh->SetVertices({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}});
+  mesh->SetColors(std::vector<engine::Color>(4, engine::Color{1, 1, 1, 1}));
+  mesh->SetUvs({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+  mesh->SetTriangles({0, 1, 2, 0, 2, 3});
+  mesh->RecalculateNormals();
+  quad_ = std::move(mesh);
+  return quad_;
+}
+
+void LampLife::OnStart() {
+  engine::Node& lamp = GetNode();
+  view_ = GetScene().MainCamera();
+
+  std::vector<engine::MeshRenderer*> renderers;
+  lamp.GetComponentsInChildren(renderers);
+  if (renderers.empty()) return;
+  engine::Bounds box = renderers.front()->WorldBounds();
+  for (const engine::MeshRenderer* renderer : renderers)
+    box.Encapsulate(renderer->WorldBounds());
+
+  engine::Node& glow = GetScene().CreateNode("Warm lamp glow");
+  glow.SetParent(&lamp, true);
+  glow.SetPosition({box.center.x, box.Max().y - 0.25f, box.center.z});
+  glow.SetLocalScale(glm::vec3(0.38f));
+  glow.AddComponent<engine::MeshRenderer>(Quad(), glowMaterial);
+  glow_ = &glow;
+
+  engine::Light& bulb = glow.AddComponent<engine::Light>(engine::LightType::Point);
+  bulb.range = 5;
+  bulb.intensity = 1.4f;
+  bulb.color = engine::Color{1, 0.8f, 0.42f, 1};
+  bulb.shadows = engine::LightShadows::None;
+  bulb.perVertex = true;
+  bulb_ = &bulb;
+}
+
+void LampLife::OnAfterAnimation() {
+  engine::Node* glow = glow_.Get();
+  engine::Camera* view = view_.Get();
+  if (glow == nullptr || view == nullptr) return;
+  glow->SetRotation(view->GetNode().Rotation());
+  if (engine::Light* bulb = bulb_.Get()) {
+    const float z = glow->Position().z;
+    bulb->SetEnabled(z > LitFromZ && z < LitToZ);
+  }
+}
+
+}  // namespace qor

@@ -1,0 +1,50 @@
+#include "track/pit_guide.h"
+
+#include <cmath>
+
+#include "engine/components/mesh_renderer.h"
+#include "engine/math/rotation.h"
+#include "engine/scene/scene.h"
+
+namespace qor {
+
+engine::MeshPtr PitGuide::arrow_;
+
+engine::MeshPtr PitGuide::Arrow() {
+  if (engine::IsLive(arrow_)) return arrow_;
+  auto mesh = std::make_shared<engine::Mesh>("Plant here arrow");
+  mesh->SetVertices({{-0.1f, 0.5f, 0},
+                     {0.1f, 0.5f, 0},
+                     {0.1f, 0.1f, 0},
+                     {-0.1f, 0.1f, 0},
+                     {-0.34f, 0.1f, 0},
+                     {0.34f, 0.1f, 0},
+                     {0, -0.32f, 0}});
+  mesh->SetTriangles({0, 1, 2, 0, 2, 3, 4, 5, 6});
+  mesh->RecalculateNormals();
+  arrow_ = std::move(mesh);
+  return arrow_;
+}
+
+void PitGuide::OnStart() {
+  camera_ = GetScene().MainCamera();
+  engine::Node& node = GetNode();
+  auto* renderer = node.GetComponent<engine::MeshRenderer>();
+  if (renderer == nullptr) renderer = &node.AddComponent<engine::MeshRenderer>();
+  renderer->mesh = Arrow();
+  renderer->SetMaterial(material);
+  renderer->castShadows = false;
+  renderer->receiveShadows = false;
+}
+
+void PitGuide::OnAfterAnimation() {
+  engine::Node& node = GetNode();
+  const auto time = static_cast<float>(GetScene().Clock().Time());
+  node.SetLocalPosition({0, 1.65f + 0.18f * std::sin(time * 4), 0});
+  if (const engine::Camera* camera = camera_.Get()) {
+    const glm::vec3 away = node.Position() - camera->GetNode().Position();
+    node.SetRotation(engine::LookRotation(away, glm::vec3(0, 1, 0)));
+  }
+}
+
+}  // namespace qor

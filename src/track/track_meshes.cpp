@@ -1,0 +1,218 @@
+// The generated geometry of the track: flat road pieces (with or without the
+// square cut of a pit), the pit's funnel walls, the noise-shaped hills beside
+// the road and the danger ring under forbidden items. Road pieces and the ring
+// are shared through process-wide caches; pit walls and shoulders are new
+// meshes that belong to the object that shows them.
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "engine/components/mesh_renderer.h"
+#include "engine/platform/gradient_noise.h"
+#include "engine/scene/scene.h"
+#include "world/runner_world.h"
+
+namespace qor {
+namespace {
+
+constexpr float Pi = 3.14159265f;
+constexpr float PitRim = 0.72f;        // radius of the hole's edge
+constexpr float HoleHalfSize = 0.82f;  // half-size of the square cut around it
+constexpr float PitFloorRadius = 0.48f;
+constexpr float PitDepth = 1.1f;
+constexpr float PitCentreDepth = 1.15f;  // the floor dips a little at the centre
+constexpr int32_t RimPieces = 32;        // pieces of the hole's circle
+constexpr float RimStep = Pi * 0.0625f;  // radians per piece: 32 make a full turn
+
+// The shortest text that reads back to the same float; "NaN" for no hole.
+std::string KeyPart(float value) {
+  if (std::isnan(value)) return "NaN";
+  char text[32];
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
+  if (written.ec != std::errc()) return "?";
+  return std::string(text, written.ptr);
+}
+
+// The vertex, triangle and UV lists a mesh is built from.
+struct MeshLists {
+  std::vector<glm::vec3> vertices;
+  std::vector<int32_t> triangles;
+  std::vector<glm::vec2> uvs;
+
+  int32_t Count() const { return static_cast<int32_t>(vertices.size()); }
+
+  // Two triangles (n, n+1, n+2) and (n, n+2, n+3) over the last four vertices
+  // added, n being the count before them.
+  void AddFan(int32_t n) { triangles.insert(triangles.end(), {n, n + 1, n + 2, n, n + 2, n + 3}); }
+
+  // The road's ground-plane UVs are its local x and z, in world units, so
+  // that a material tiles the same on every piece.
+  void AddFlat(const glm::vec3& v) {
+    vertices.push_back(v);
+    uvs.emplace_back(v.x, v.z);
+  }
+
+  engine::MeshPtr Build(std::string name) {
+    auto mesh = std::make_shared<engine::Mesh>(std::move(name));
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetTriangles(std::move(triangles));
+    if (!uvs.empty()) mesh->SetUvs(std::move(uvs));
+    mesh->RecalculateNormals();
+    mesh->RecalculateBounds();
+    return mesh;
+  }
+};
+
+// One road quad over x in [a, c] and z in [b, d], clockwise seen from above
+// so that it faces up.
+void AddQuad(MeshLists& lists, float a, float b, float c, float d) {
+  const int32_t n = lists.Count();
+  lists.AddFlat({a, 0, b});
+  lists.AddFlat({a, 0, d});
+  lists.AddFlat({c, 0, d});
+  lists.AddFlat({c, 0, b});
+  lists.AddFan(n);
+}
+
+// The distance from the hole's centre at which the ray at angle theta meets
+// the square cut.
+float SquareReach(float theta) {
+  return HoleHalfSize / std::max(std::abs(std::cos(theta)), std::abs(std::sin(theta)));
+}
+
+}  // namespace
+
+std::map<std::string, engine::MeshPtr> RunnerWorld::roadMeshes;
+engine::MeshPtr RunnerWorld::warningMesh;
+
+engine::MeshPtr RunnerWorld::RoadMesh(float width, float length, float hole) {
+  const std::string key = KeyPart(width) + "/" + KeyPart(length) + "/" + KeyPart(hole);
+  if (const auto cached = roadMeshes.find(key);
+      cached != roadMeshes.end() && engine::IsLive(cached->second)) {
+    return cached->second;
+  }
+
+  MeshLists lists;
+  const float w = width / 2;
+  const float l = length / 2;
+  if (std::isnan(hole)) {
+    AddQuad(lists, -w, -l, w, l);
+  } else {
+    // Bands before and after the cut, then its left and right sides.
+    AddQuad(lists, -w, -l, w, -HoleHalfSize);
+    AddQuad(lists, -w, HoleHalfSize, w, l);
+    AddQuad(lists, -w, -HoleHalfSize, hole - HoleHalfSize, HoleHalfSize);
+    AddQuad(lists, hole + HoleHalfSize, -HoleHalfSize, w, HoleHalfSize);
+    // The cut is square; these pieces fill it in up to the round rim.
+    for (int32_t i = 0; i < RimPieces; ++i) {
+      const float theta0 = static_cast<float>(i) * RimStep;
+      const float theta1 = static_cast<float>(i + 1) * RimStep;
+      const float reach0 = SquareReach(theta0);
+      const float reach1 = SquareReach(theta1);
+      const int32_t n = lists.Count();
+      lists.AddFlat({hole + PitRim * std::cos(theta0), 0, PitRim * std::sin(theta0)});
+      lists.AddFlat({hole + PitRim * std::cos(theta1), 0, PitRim * std::sin(theta1)});
+      lists.AddFlat({hole + reach1 * std::cos(theta1), 0, reach1 * std::sin(theta1)});
+      lists.AddFlat({hole + reach0 * std::cos(theta0), 0, reach0 * std::sin(theta0)});
+      lists.AddFan(n);
+    }
+  }
+
+  engine::MeshPtr mesh = lists.Build("Road " + key);
+  roadMeshes[key] = mesh;
+  return mesh;
+}
+
+engine::MeshPtr RunnerWorld::PitMesh() {
+  MeshLists lists;
+  for (int32_t i = 0; i < RimPieces; ++i) {
+    const float theta0 = static_cast<float>(i) * RimStep;
+    const float theta1 = static_cast<float>(i + 1) * RimStep;
+    const float cos0 = std::cos(theta0), sin0 = std::sin(theta0);
+    const float cos1 = std::cos(theta1), sin1 = std::sin(theta1);
+    const int32_t n = lists.Count();
+    lists.vertices.insert(lists.vertices.end(),
+                          {{PitRim * cos0, 0, PitRim * sin0},
+                           {PitRim * cos1, 0, PitRim * sin1},
+                           {PitFloorRadius * cos1, -PitDepth, PitFloorRadius * sin1},
+                           {PitFloorRadius * cos0, -PitDepth, PitFloorRadius * sin0},
+                           {0, -PitCentreDepth, 0}});
+    lists.AddFan(n);
+    lists.triangles.insert(lists.triangles.end(), {n + 3, n + 2, n + 4});
+  }
+  return lists.Build("Earth walls");
+}
+
+engine::Node& RunnerWorld::Surface(engine::Node& root, const glm::vec3& p, const glm::vec3& scale,
+                                   const engine::MaterialPtr& mat) {
+  engine::Node& surface = root.GetScene().CreateNode("Surface");
+  surface.SetParent(&root, false);
+  surface.SetLocalPosition(p);
+  surface.SetLocalScale(scale);
+  surface.AddComponent<engine::MeshRenderer>(RoadMesh(1, 1, std::nanf("")), mat);
+  return surface;
+}
+
+engine::MeshPtr RunnerWorld::ShoulderMesh(int32_t side, float edge, float worldZ, float length) {
+  constexpr int32_t Rows = 3;
+  constexpr int32_t Columns = 9;
+  const float across = static_cast<float>(side);
+
+  MeshLists lists;
+  lists.vertices.reserve(Rows * Columns);
+  for (int32_t r = 0; r < Rows; ++r) {
+    const float z = static_cast<float>(r) * length * 0.5f - length * 0.5f;
+    // Sampled at the world distance, so neighbouring sections meet seamlessly.
+    const float c = (z + worldZ) * 0.035f;
+    for (int32_t j = 0; j < Columns; ++j) {
+      const float u = 4 * static_cast<float>(j) + edge;
+      const float rise = std::min(static_cast<float>(j) * 0.65f, 3.0f);
+      lists.vertices.emplace_back(u * across, rise * engine::GradientNoise(u * 0.08f, c) - 0.16f,
+                                  z);
+    }
+  }
+
+  // Mirrored sides need opposite windings to both face up.
+  lists.triangles.reserve((Rows - 1) * (Columns - 1) * 6);
+  for (int32_t r = 0; r < Rows - 1; ++r) {
+    for (int32_t j = 0; j < Columns - 1; ++j) {
+      const int32_t b = Columns * r + j;
+      if (side >= 1) {
+        lists.triangles.insert(lists.triangles.end(), {b, b + 9, b + 1, b + 1, b + 9, b + 10});
+      } else {
+        lists.triangles.insert(lists.triangles.end(), {b, b + 1, b + 9, b + 1, b + 10, b + 9});
+      }
+    }
+  }
+  return lists.Build("Natural shoulder");
+}
+
+engine::MeshPtr RunnerWorld::WarningMesh() {
+  if (engine::IsLive(warningMesh)) return warningMesh;
+  constexpr int32_t Pieces = 40;
+  constexpr float Outer = 0.91f;
+  constexpr float Inner = 0.8f;
+  MeshLists lists;
+  for (int32_t i = 0; i < Pieces; ++i) {
+    const float theta0 = static_cast<float>(i) * Pi / 20;
+    const float theta1 = static_cast<float>(i + 1) * Pi / 20;
+    const float cos0 = std::cos(theta0), sin0 = std::sin(theta0);
+    const float cos1 = std::cos(theta1), sin1 = std::sin(theta1);
+    const int32_t n = lists.Count();
+    lists.vertices.insert(lists.vertices.end(), {{Outer * cos0, 0, Outer * sin0},
+                                                 {Outer * cos1, 0, Outer * sin1},
+                                                 {Inner * cos1, 0, Inner * sin1},
+                                                 {Inner * cos0, 0, Inner * sin0}});
+    lists.triangles.insert(lists.triangles.end(), {n, n + 2, n + 1, n, n + 3, n + 2});
+  }
+  warningMesh = lists.Build("Danger ring");
+  return warningMesh;
+}
+
+}  // namespace qor

@@ -1,0 +1,265 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/components/mesh_renderer.h"
+#include "engine/scene/scene.h"
+#include "world/runner_world.h"
+
+namespace qor {
+namespace {
+
+constexpr float Pi = 3.14159265f;
+constexpr float RoadWidth = 9.25f;
+constexpr float SectionLength = 6;
+const float NoHole = std::nanf("");
+constexpr float LaneCentres[] = {-3.225f, -1.075f, 1.075f, 3.225f};
+
+glm::vec3 Corner(const engine::Mesh& mesh, size_t triangle, size_t corner) {
+  return mesh.Vertices()[static_cast<size_t>(mesh.Triangles()[triangle * 3 + corner])];
+}
+
+// Twice the signed area of a triangle's shadow on the ground: positive when
+// it winds clockwise seen from above, that is when it faces up.
+float UpwardArea2(const engine::Mesh& mesh, size_t triangle) {
+  const glm::vec3 a = Corner(mesh, triangle, 0);
+  return glm::cross(Corner(mesh, triangle, 1) - a, Corner(mesh, triangle, 2) - a).y;
+}
+
+// How many triangles cover the ground point (x, z).
+int Coverage(const engine::Mesh& mesh, float x, float z) {
+  int covering = 0;
+  for (size_t t = 0; t < mesh.TriangleCount(); ++t) {
+    bool inside = true;
+    for (size_t e = 0; e < 3 && inside; ++e) {
+      const glm::vec3 a = Corner(mesh, t, e);
+      const glm::vec3 b = Corner(mesh, t, (e + 1) % 3);
+      // Clockwise from above: the point lies to the right of every edge.
+      inside = (b.z - a.z) * (x - a.x) - (b.x - a.x) * (z - a.z) >= 0;
+    }
+    if (inside) ++covering;
+  }
+  return covering;
+}
+
+void ExpectFacesUp(const engine::Mesh& mesh) {
+  for (size_t t = 0; t < mesh.TriangleCount(); ++t)
+    EXPECT_GT(UpwardArea2(mesh, t), 0) << t;
+}
+
+void ExpectUvsAreGroundPositions(const engine::Mesh& mesh) {
+  ASSERT_EQ(mesh.Uvs().size(), mesh.VertexCount());
+  for (size_t i = 0; i < mesh.VertexCount(); ++i) {
+    EXPECT_EQ(mesh.Uvs()[i].x, mesh.Vertices()[i].x) << i;
+    EXPECT_EQ(mesh.Uvs()[i].y, mesh.Vertices()[i].z) << i;
+    EXPECT_EQ(mesh.Vertices()[i].y, 0) << i;
+  }
+}
+
+TEST(RoadMesh, IsCachedPerSizeAndHoleAndRebuiltOnceDestroyed) {
+  const engine::MeshPtr plain = RunnerWorld::RoadMesh(RoadWidth, SectionLength, NoHole);
+  // Each hole position is its own piece.
+  const engine::MeshPtr left = RunnerWorld::RoadMesh(RoadWidth, SectionLength, -1.075f);
+  const engine::MeshPtr right = RunnerWorld::RoadMesh(RoadWidth, SectionLength, 1.075f);
+  EXPECT_NE(left, plain);
+  EXPECT_NE(left, right);
+  const size_t entries = RunnerWorld::roadMeshes.size();
+  EXPECT_EQ(RunnerWorld::RoadMesh(RoadWidth, SectionLength, NoHole), plain);
+  EXPECT_EQ(RunnerWorld::RoadMesh(RoadWidth, SectionLength, -1.075f), left);
+  EXPECT_EQ(RunnerWorld::roadMeshes.size(), entries);
+
+  plain->Destroy();
+  const engine::MeshPtr rebuilt = RunnerWorld::RoadMesh(RoadWidth, SectionLength, NoHole);
+  ASSERT_TRUE(engine::IsLive(rebuilt));
+  EXPECT_NE(rebuilt, plain);
+  EXPECT_EQ(rebuilt->VertexCount(), 4u);
+  // The rebuilt piece replaced the dead one under the same key.
+  EXPECT_EQ(RunnerWorld::RoadMesh(RoadWidth, SectionLength, NoHole), rebuilt);
+  EXPECT_EQ(RunnerWorld::roadMeshes.size(), entries);
+}
+
+TEST(RoadMesh, PlainPieceIsOneUpwardQuad) {
+  const engine::MeshPtr road = RunnerWorld::RoadMesh(RoadWidth, SectionLength, NoHole);
+  ASSERT_EQ(road->VertexCount(), 4u);
+  EXPECT_EQ(road->Vertices()[0], glm::vec3(-4.625f, 0, -3));
+  EXPECT_EQ(road->Vertices()[1], glm::vec3(-4.625f, 0, 3));
+  EXPECT_EQ(road->Vertices()[2], glm::vec3(4.625f, 0, 3));
+  EXPECT_EQ(road->Vertices()[3], glm::vec3(4.625f, 0, -3));
+  EXPECT_EQ(road->Triangles(), (std::vector<int32_t>{0, 1, 2, 0, 2, 3}));
+  ExpectFacesUp(*road);
+  ExpectUvsAreGroundPositions(*road);
+  for (const glm::vec3& normal : road->Normals())
+    EXPECT_EQ(normal, glm::vec3(0, 1, 0));
+  EXPECT_EQ(road->GetBounds().extents, glm::vec3(4.625f, 0, 3));
+}
+
+// For each lane's pit: the road covers everything once except the round
+// hole, which stays open.
+TEST(RoadMesh, HoledPieceLeavesTheRoundHoleOpenAndCoversTheRestOnce) {
+  for (const float hole : LaneCentres) {
+    SCOPED_TRACE(hole);
+    const engine::MeshPtr road = RunnerWorld::RoadMesh(RoadWidth, SectionLength, hole);
+    EXPECT_EQ(road->VertexCount(), 4u * 4 + 32 * 4);
+    EXPECT_EQ(road->TriangleCount(), 4u * 2 + 32 * 2);
+    ExpectFacesUp(*road);
+    ExpectUvsAreGroundPositions(*road);
+
+    // No overlaps: the pieces add up to the road less the 32-sided hole.
+    double area = 0;
+    for (size_t t = 0; t < road->TriangleCount(); ++t)
+      area += UpwardArea2(*road, t) / 2.0;
+    const double holeArea = 0.5 * 32 * 0.72 * 0.72 * std::sin(Pi / 16);
+    EXPECT_NEAR(area, RoadWidth * SectionLength - holeArea, 1e-4);
+
+    // Off-grid samples, so that none lies on a shared edge.
+    int open = 0;
+    for (float x = -4.6013f; x < 4.6f; x += 0.0517f) {
+      for (float z = -2.9871f; z < 3; z += 0.0493f) {
+        const float r = std::hypot(x - hole, z);
+        if (r < 0.71f) {
+          ASSERT_EQ(Coverage(*road, x, z), 0) << x << "," << z;
+          ++open;
+        } else if (r > 0.73f) {
+          ASSERT_EQ(Coverage(*road, x, z), 1) << x << "," << z;
+        }
+      }
+    }
+    EXPECT_GT(open, 100);
+  }
+}
+
+TEST(RoadMesh, UnitQuadSpansHalfAUnitEachWay) {
+  const engine::MeshPtr unit = RunnerWorld::RoadMesh(1, 1, NoHole);
+  EXPECT_EQ(unit->GetBounds().Min(), glm::vec3(-0.5f, 0, -0.5f));
+  EXPECT_EQ(unit->GetBounds().Max(), glm::vec3(0.5f, 0, 0.5f));
+}
+
+TEST(PitMesh, IsANewFunnelFromTheRimDownToTheFloor) {
+  const engine::MeshPtr pit = RunnerWorld::PitMesh();
+  const engine::MeshPtr another = RunnerWorld::PitMesh();
+  EXPECT_NE(pit, another);
+  EXPECT_EQ(pit->VertexCount(), 160u);
+  EXPECT_EQ(pit->TriangleCount(), 96u);
+  EXPECT_TRUE(pit->Uvs().empty());
+  EXPECT_EQ(pit->Normals().size(), 160u);
+  for (size_t i = 0; i < pit->VertexCount(); ++i) {
+    const glm::vec3 v = pit->Vertices()[i];
+    const float radius = std::hypot(v.x, v.z);
+    switch (i % 5) {
+      case 0:
+      case 1:  // the rim, level with the road
+        EXPECT_NEAR(radius, 0.72f, 1e-5f) << i;
+        EXPECT_EQ(v.y, 0) << i;
+        break;
+      case 2:
+      case 3:  // the floor's edge
+        EXPECT_NEAR(radius, 0.48f, 1e-5f) << i;
+        EXPECT_FLOAT_EQ(v.y, -1.1f) << i;
+        break;
+      default:  // the dip at the centre
+        EXPECT_EQ(v, glm::vec3(0, -1.15f, 0)) << i;
+    }
+  }
+  // The last piece closes the circle onto the first.
+  EXPECT_NEAR(pit->Vertices()[156].x, pit->Vertices()[0].x, 1e-5f);
+  EXPECT_NEAR(pit->Vertices()[156].z, pit->Vertices()[0].z, 1e-5f);
+  EXPECT_NEAR(pit->GetBounds().Min().y, -1.15f, 1e-6f);
+}
+
+TEST(Surface, IsAUnitRoadQuadPlacedLocallyUnderItsRoot) {
+  engine::Scene scene;
+  engine::Node& root = scene.CreateNode("Track section");
+  root.SetPosition({10, 0, 30});
+  const auto material = std::make_shared<engine::Material>("Verge");
+
+  engine::Node& strip = RunnerWorld::Surface(root, {5.5f, 0.01f, 0}, {2, 1, 6}, material);
+  EXPECT_EQ(strip.Name(), "Surface");
+  EXPECT_EQ(strip.Parent(), &root);
+  EXPECT_EQ(strip.LocalPosition(), glm::vec3(5.5f, 0.01f, 0));
+  EXPECT_EQ(strip.LocalScale(), glm::vec3(2, 1, 6));
+  EXPECT_EQ(strip.Position(), glm::vec3(15.5f, 0.01f, 30));
+  const auto* renderer = strip.GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_EQ(renderer->mesh, RunnerWorld::RoadMesh(1, 1, NoHole));
+  EXPECT_EQ(renderer->GetMaterial(), material);
+}
+
+constexpr float ShoulderEdge = RoadWidth / 2 + 5;
+
+TEST(ShoulderMesh, IsThreeRowsOfNineRisingAwayFromTheRoad) {
+  for (const int32_t side : {1, -1}) {
+    SCOPED_TRACE(side);
+    const engine::MeshPtr hill = RunnerWorld::ShoulderMesh(side, ShoulderEdge, 42, SectionLength);
+    ASSERT_EQ(hill->VertexCount(), 27u);
+    EXPECT_EQ(hill->TriangleCount(), 32u);
+    EXPECT_TRUE(hill->Uvs().empty());
+    ExpectFacesUp(*hill);
+    for (int r = 0; r < 3; ++r) {
+      for (int j = 0; j < 9; ++j) {
+        const glm::vec3 v = hill->Vertices()[static_cast<size_t>(9 * r + j)];
+        EXPECT_FLOAT_EQ(v.x, static_cast<float>(side) * (ShoulderEdge + 4.0f * j));
+        EXPECT_EQ(v.z, -3.0f + 3.0f * r);
+        const float rise = std::min(0.65f * j, 3.0f);
+        EXPECT_GE(v.y, -0.16f);
+        EXPECT_LE(v.y, rise - 0.16f);
+        if (j == 0) {
+          EXPECT_EQ(v.y, -0.16f);  // the inner column lies flat under the verge
+        }
+      }
+    }
+  }
+}
+
+TEST(ShoulderMesh, SectionsMeetAndSidesMirror) {
+  for (const float worldZ : {0.0f, 6.0f, 174.0f, 1206.0f}) {
+    SCOPED_TRACE(worldZ);
+    const engine::MeshPtr here = RunnerWorld::ShoulderMesh(1, ShoulderEdge, worldZ, SectionLength);
+    const engine::MeshPtr next =
+        RunnerWorld::ShoulderMesh(1, ShoulderEdge, worldZ + SectionLength, SectionLength);
+    const engine::MeshPtr left = RunnerWorld::ShoulderMesh(-1, ShoulderEdge, worldZ, SectionLength);
+    bool varies = false;
+    for (size_t j = 0; j < 9; ++j) {
+      const glm::vec3 last = here->Vertices()[18 + j];
+      const glm::vec3 first = next->Vertices()[j];
+      EXPECT_EQ(last.x, first.x) << j;
+      EXPECT_EQ(last.y, first.y) << j;
+      varies = varies || here->Vertices()[j].y != last.y;
+    }
+    EXPECT_TRUE(varies) << "the noise should shape the hill along the road";
+    for (size_t i = 0; i < 27; ++i) {
+      EXPECT_EQ(left->Vertices()[i].x, -here->Vertices()[i].x) << i;
+      EXPECT_EQ(left->Vertices()[i].y, here->Vertices()[i].y) << i;
+      EXPECT_EQ(left->Vertices()[i].z, here->Vertices()[i].z) << i;
+    }
+  }
+}
+
+TEST(ShoulderMesh, EveryCallBuildsItsOwnMesh) {
+  EXPECT_NE(RunnerWorld::ShoulderMesh(1, ShoulderEdge, 0, SectionLength),
+            RunnerWorld::ShoulderMesh(1, ShoulderEdge, 0, SectionLength));
+}
+
+TEST(WarningMesh, IsOneSharedFlatRingRebuiltOnceDestroyed) {
+  const engine::MeshPtr ring = RunnerWorld::WarningMesh();
+  EXPECT_EQ(RunnerWorld::WarningMesh(), ring);
+  EXPECT_EQ(RunnerWorld::warningMesh, ring);
+  ASSERT_EQ(ring->VertexCount(), 160u);
+  EXPECT_EQ(ring->TriangleCount(), 80u);
+  ExpectFacesUp(*ring);
+  for (size_t i = 0; i < ring->VertexCount(); ++i) {
+    const glm::vec3 v = ring->Vertices()[i];
+    EXPECT_EQ(v.y, 0) << i;
+    EXPECT_NEAR(std::hypot(v.x, v.z), i % 4 < 2 ? 0.91f : 0.8f, 1e-5f) << i;
+  }
+
+  ring->Destroy();
+  const engine::MeshPtr rebuilt = RunnerWorld::WarningMesh();
+  ASSERT_TRUE(engine::IsLive(rebuilt));
+  EXPECT_NE(rebuilt, ring);
+  EXPECT_EQ(RunnerWorld::WarningMesh(), rebuilt);
+}
+
+}  // namespace
+}  // namespace qor
