@@ -2,8 +2,10 @@
 // its streaming: each wave spawned as it comes within 160 units, each planned
 // litter item within 145.
 
+#include <algorithm>
 #include <charconv>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
@@ -46,19 +48,117 @@ void RunnerWorld::BuildPickups() {
                   " litter=" + std::to_string(pickups.size()));
 }
 
-// Planned litter is placed by the item spawner; until it places them, the
-// pickups in range are passed over so that streaming stays in step.
 void RunnerWorld::SpawnPickups() {
   while (static_cast<size_t>(pickupIndex) < pickups.size() &&
          pickups[static_cast<size_t>(pickupIndex)].distance - travel < PickupsAhead) {
-    ++pickupIndex;
+    const Pickup p = pickups[static_cast<size_t>(pickupIndex++)];
+    const float z = p.distance - travel;
+    if (z <= 0) continue;  // already behind the runner
+    // A trap moves the litter one lane over and puts a forbidden item in its place.
+    const int32_t litterLane = p.trap ? (p.lane + 1) % 4 : p.lane;
+    SpawnItem(art->litter.at(static_cast<size_t>(p.model)), Kind::Litter,
+              glm::vec3(LaneX(litterLane), 0.025f, z), 0.43f);
+    if (p.trap) {
+      const ModelTemplates& hazards = art->hazards;
+      const auto k = static_cast<size_t>(rng.Next(static_cast<int32_t>(hazards.size())));
+      SpawnItem(hazards[k], Kind::Forbidden, glm::vec3(LaneX(p.lane), 0.03f, z), 0.55f);
+    }
   }
 }
 
-// The wave's obstacles, sapling and animals are placed by the item spawner;
-// until it places them, the wave is only counted.
+namespace {
+
+// The models of one wave: those not used in it yet, or all once each has been.
+class WaveModels {
+ public:
+  explicit WaveModels(engine::SubtractiveRandom& rng) : rng_(rng) {}
+  ModelTemplate Choose(const ModelTemplates& models) {
+    std::vector<size_t> candidates;
+    for (size_t i = 0; i < models.size(); ++i) {
+      if (!Used(models[i])) candidates.push_back(i);
+    }
+    if (candidates.empty()) {
+      for (size_t i = 0; i < models.size(); ++i)
+        candidates.push_back(i);
+    }
+    const ModelTemplate& chosen = models.at(
+        candidates.at(static_cast<size_t>(rng_.Next(static_cast<int32_t>(candidates.size())))));
+    used_.push_back(chosen);
+    return chosen;
+  }
+
+ private:
+  bool Used(const ModelTemplate& model) const {
+    return std::find(used_.begin(), used_.end(), model) != used_.end();
+  }
+  engine::SubtractiveRandom& rng_;
+  std::vector<ModelTemplate> used_;
+};
+
+}  // namespace
+
 void RunnerWorld::SpawnWave() {
+  if (verified) {
+    ++wave;
+    return;
+  }
+  const StagePlan kept = plan;
+  const WaveLayout w = layouts->at(static_cast<size_t>(wave));
+  plan = StagePlan::For(w.stage);  // the next stage's first waves spawn during this one
+  const float z = w.distance - travel;
+  WaveModels models(rng);
+  const ArtLibrary& library = *art;
+  const int32_t stage = plan.number;
+
+  if (w.garden) {
+    SpawnItem(
+        library.sapling, Kind::Sapling,
+        glm::vec3(LaneX(WaveLayout::SeedLane(w.pit)), 0.02f, z - plan.speed * SeedLeadSeconds),
+        0.48f);
+    if (stage >= 5) {
+      for (int32_t lane = 0; lane < 4; ++lane) {
+        if (lane == w.safe || lane == w.pit) continue;
+        if (rng.Next(100) < std::min(40, 7 * stage - 30)) {
+          SpawnAnimal(lane, z);
+          continue;
+        }
+        const bool forbidden = rng.Next(100) < 45;
+        SpawnItem(models.Choose(forbidden ? library.hazards : library.rocks),
+                  forbidden ? Kind::Forbidden : Kind::Rock, glm::vec3(LaneX(lane), 0.03f, z),
+                  0.83f);
+      }
+    }
+  } else {
+    const int32_t obstacles = stage >= 5 ? 3 : 2;
+    for (int32_t i = 0; i < obstacles; ++i) {
+      const int32_t lane = (w.safe + 1 + i) % 4;
+      const bool forbidden = rng.Next(100) < (stage > 5 ? 55 : 35);
+      const float offset =
+          (static_cast<float>(rng.NextDouble()) - 0.5f) * (stage < 6 ? 3.4f : 1.2f);
+      const bool last = i == obstacles - 1;
+      bool animal = false;
+      if (stage == 3 || stage == 4) {
+        animal = last && wave % 5 == 0;
+      } else if (stage == 5 || stage == 6) {
+        animal = last && wave % 4 == 0;
+      } else if (stage >= 7) {
+        animal = ((i == 1 || i == 2) && wave % 3 == 0) || (last && wave % 2 == 0);
+      }
+      if (stage >= 6 && !animal) {
+        const int32_t r = rng.Next(100);
+        animal = last ? r < std::min(80, 10 * stage - 25) : r < std::min(35, 6 * stage - 28);
+      }
+      if (animal) {
+        SpawnAnimal(lane, z);
+      } else {
+        SpawnItem(models.Choose(forbidden ? library.hazards : library.rocks),
+                  forbidden ? Kind::Forbidden : Kind::Rock,
+                  glm::vec3(LaneX(lane), 0.03f, z + offset), 0.83f);
+      }
+    }
+  }
   ++wave;
+  plan = kept;
 }
 
 }  // namespace qor

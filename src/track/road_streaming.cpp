@@ -20,7 +20,4 @@ void RunnerWorld::SpawnRoad() {
   roadAt += SectionLength;
 }
 
-// Pits show their arrows while a sapling is carried; sections carry no pits yet.
-void RunnerWorld::RefreshGuides() {}
-
 }  // namespace qor

@@ -167,6 +167,12 @@ class RunnerWorld : public engine::Behaviour {
 
   // --- Road and items (track/) ---------------------------------------------
   void SpawnRoad();
+  // One item of `kind` from `model` at world position `pos`.
+  void SpawnItem(const ModelTemplate& model, Kind kind, const glm::vec3& pos, float radius);
+  // A crossing animal for `lane`, `z` ahead of the runner.
+  void SpawnAnimal(int32_t lane, float z);
+  // The x of an animal crossing to `target` in `direction`, `z` ahead, at `speed`.
+  static float CrossingX(float target, float direction, float z, float speed);
   void RefreshGuides();
 
   // --- Track mesh builders (track/track_meshes.cpp) ---------------------------
@@ -224,8 +230,11 @@ class RunnerWorld : public engine::Behaviour {
   void CompleteStageIfPassed();
   void FollowWithCamera(float dt);
   void SetLook(const StageEnvironment& look);
-  void PlayEffect(const engine::AudioClipPtr& clip,
-                  float volume);  // one shot on the effects source
+  // One shot on the effects source.
+  void PlayEffect(const engine::AudioClipPtr& clip, float volume);
+  // The rock actually spawned for `model`: an urban obstacle, the launch's
+  // obstacle style, or now and then a thorn bush.
+  ModelTemplate RockTemplate(const ModelTemplate& model);
 };
 
 }  // namespace qor

@@ -71,6 +71,7 @@ TEST(Loadout, JumpFliesAHalfSineAndLands) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start(R"({"jump":1})");
   fixture.PastCountdown();
+  fixture.QuietRoad();
   world.Jump("");
   EXPECT_FLOAT_EQ(world.jumpClock, 0.85f);
   EXPECT_EQ(world.run->Jumps(), 0);
@@ -92,6 +93,7 @@ TEST(Loadout, PauseFreezesTheJumpInTheAir) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start(R"({"jump":1})");
   fixture.PastCountdown();
+  fixture.QuietRoad();
   world.Jump("");
   fixture.Frames(5, 0.05f);
   world.Pause("1");
@@ -104,6 +106,7 @@ TEST(Commands, SoundAndPauseAndLeaveByName) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start();
   fixture.PastCountdown();
+  fixture.QuietRoad();
   fixture.scene.HostCommands().QueueCommand("World", "Sound", "0");
   fixture.Frames(1);
   EXPECT_TRUE(world.audioSource->mute);

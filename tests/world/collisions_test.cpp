@@ -13,6 +13,7 @@ class Collisions : public ::testing::Test {
   void StartRun(const char* launch = R"({"seed":3})") {
     fixture.Start(launch);
     fixture.PastCountdown();
+    fixture.QuietRoad();
     fixture.host->Clear();
     world().audioSource->ClearPlayLog();
   }

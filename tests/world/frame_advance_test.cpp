@@ -32,6 +32,7 @@ TEST(FrameAdvance, CountdownHoldsTheWorldAndLongFramesAreCapped) {
   EXPECT_EQ(world.travel, 0);
 
   fixture.PastCountdown();
+  fixture.QuietRoad();
   fixture.Frames(1, 0.2f);
   EXPECT_FLOAT_EQ(world.travel, 10.5f * 0.05f);
 }
@@ -40,6 +41,7 @@ TEST(FrameAdvance, ArrowKeysStepLanesWithinTheRoad) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start();
   fixture.PastCountdown();
+  fixture.QuietRoad();
   fixture.PressKey(engine::Key::RightArrow);
   EXPECT_EQ(world.targetLane, 3);
   fixture.PressKey(engine::Key::RightArrow);
@@ -57,6 +59,7 @@ TEST(FrameAdvance, EscapePausesAtOnceAndThenAsksTheHost) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start();
   fixture.PastCountdown();
+  fixture.QuietRoad();
   fixture.host->Clear();
   fixture.PressKey(engine::Key::Escape);
   EXPECT_TRUE(world.paused);
@@ -81,6 +84,7 @@ TEST(FrameAdvance, PassingTheStageEndCompletesTheStage) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start();
   fixture.PastCountdown();
+  fixture.QuietRoad();
   while (world.travel <= world.stageEnds[0])
     fixture.Frames(1, 0.05f);
   const std::vector<std::string> checkpoints = fixture.MessagesOfType("checkpoint");
@@ -95,6 +99,7 @@ TEST(FrameAdvance, RoadSectionsStreamAheadAndFallAwayBehind) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start();
   fixture.PastCountdown();
+  fixture.QuietRoad();
   fixture.Frames(400, 0.05f);  // 210 units
   EXPECT_GE(world.roadAt - world.travel, 170);
   for (const Chunk& chunk : world.chunks) {
@@ -109,6 +114,7 @@ TEST(FrameAdvance, SweptContactCatchesItemsAtSpeed) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start();
   fixture.PastCountdown();
+  fixture.QuietRoad();
   fixture.PlaceItem(Kind::Litter, 2, 0.3f);
   fixture.PlaceItem(Kind::Litter, 2, 1.0f);  // 0.475 after the step: not yet
   fixture.Frames(1, 0.05f);
@@ -122,6 +128,7 @@ TEST(FrameAdvance, ItemsInOtherLanesPassAndAreDroppedBehind) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start();
   fixture.PastCountdown();
+  fixture.QuietRoad();
   Item& litter = fixture.PlaceItem(Kind::Litter, 0, 2);
   const engine::NodeHandle node = litter.root;
   fixture.Frames(40, 0.05f);  // 21 units
@@ -134,6 +141,7 @@ TEST(FrameAdvance, JumpClearsHazardsButStillCollectsLitter) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start();
   fixture.PastCountdown();
+  fixture.QuietRoad();
   Item& rock = fixture.PlaceItem(Kind::Rock, 2, 3, 0.83f);
   EXPECT_NEAR(world.JumpClearance(rock), 1.32f, 1e-5f);  // 1.2 tall, plus 0.12
   world.jumpHeight = 2.0f;
@@ -148,6 +156,7 @@ TEST(FrameAdvance, HazardWithoutShieldEndsTheRunWithTheBankedPoints) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start();
   fixture.PastCountdown();
+  fixture.QuietRoad();
   fixture.PlaceItem(Kind::Litter, 2, 0.5f);
   fixture.PlaceItem(Kind::Rock, 2, 3, 0.83f);
   fixture.Frames(20, 0.05f);

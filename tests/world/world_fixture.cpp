@@ -43,6 +43,8 @@ WorldFixture::WorldFixture() {
   art->litter = {Model(scene, "can"), Model(scene, "bag-flat"), Model(scene, "bottle")};
   art->hazards = {Model(scene, "battery", 1.0f)};
   art->rocks = {Model(scene, "boulder", 1.2f)};
+  art->animals = {Model(scene, "Dog", 0.8f), Model(scene, "Cat", 0.6f), Model(scene, "Goat", 1.0f)};
+  art->danger = std::make_shared<engine::Material>("Danger");
   art->outfits = {Model(scene, "Outfit zero", 1.8f), Model(scene, "Outfit one", 1.7f)};
   art->bags = {Model(scene, "Bag zero", 0.4f)};
   for (int i = 0; i < 13; ++i)
@@ -92,6 +94,15 @@ void WorldFixture::PressKey(engine::Key key, float dt) {
 void WorldFixture::PastCountdown() {
   while (world->transition > 0)
     Frames(1, 0.05f);
+}
+
+void WorldFixture::QuietRoad() {
+  for (const Item& item : world->items) {
+    if (item.root.IsLive() && item.kind != Kind::Pit) item.root->Destroy();
+  }
+  world->items.clear();
+  world->wave = static_cast<int32_t>(world->layouts->size());
+  world->pickupIndex = static_cast<int32_t>(world->pickups.size());
 }
 
 std::vector<std::string> WorldFixture::MessagesOfType(const std::string& type) const {

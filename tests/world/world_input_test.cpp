@@ -13,6 +13,7 @@ struct RunningWorld {
     fixture.scene.GetDisplay().SetResolution(width, width * 2);
     fixture.Start();
     fixture.PastCountdown();
+    fixture.QuietRoad();
   }
   RunnerWorld& world() { return *fixture.world; }
   void Touch(glm::vec2 at) {
