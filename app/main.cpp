@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/exit_codes.h"
+#include "app/plan_command.h"
 #include "app/run_command.h"
 #include "app/verify_command.h"
 
@@ -16,6 +17,9 @@ int main(int argc, char** argv) {
   if (!words.empty() && words[0] == "verify")
     return qor::app::RunVerify(rest, std::cout, std::cerr);
   if (!words.empty() && words[0] == "run") return qor::app::RunRun(rest, std::cout, std::cerr);
-  std::cerr << qor::app::RunUsage << '\n' << qor::app::VerifyUsage << '\n';
+  if (!words.empty() && words[0] == "plan") return qor::app::RunPlan(rest, std::cout, std::cerr);
+  std::cerr << qor::app::RunUsage << '\n'
+            << qor::app::PlanUsage << '\n'
+            << qor::app::VerifyUsage << '\n';
   return qor::app::ExitUsage;
 }

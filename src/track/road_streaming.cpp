@@ -1,23 +1,123 @@
 // The road under the runner: a chain of 6-unit sections kept from a little
-// behind the runner to 170 units ahead.
+// behind the runner to 170 units ahead. A section takes the look and ground
+// of the stage at its own distance, and carries a planting pit where a
+// garden wave of the journey lies.
+
+#include <cmath>
 
 #include "engine/scene/scene.h"
+#include "track/pit_guide.h"
 #include "world/runner_world.h"
 
 namespace qor {
 namespace {
 
 constexpr float SectionLength = 6;
+constexpr float PitMatch = 0.1f;  // a garden wave lies at a section within this distance
+constexpr float PitRadius = 0.68f;
+constexpr float GroundBlendLength = 36;  // units over which a stage's ground blends in
+
+// Keeps the world's look and the catalogue's ground materials while a
+// section is built in its own stage's, and puts them back afterwards.
+class SectionLook {
+ public:
+  SectionLook(RunnerWorld& world, ArtLibrary& library)
+      : world_(world),
+        library_(library),
+        environment_(world.environment),
+        road_(library.road),
+        soil_(library.soil) {}
+  ~SectionLook() {
+    world_.environment = environment_;
+    library_.road = road_;
+    library_.soil = soil_;
+  }
+  SectionLook(const SectionLook&) = delete;
+  SectionLook& operator=(const SectionLook&) = delete;
+
+ private:
+  RunnerWorld& world_;
+  ArtLibrary& library_;
+  StageEnvironment environment_;
+  engine::MaterialPtr road_;
+  engine::MaterialPtr soil_;
+};
 
 }  // namespace
 
-// One section centred at roadAt. Its surface, pit and scenery are built by
-// the section builder; here the section's root carries its place.
 void RunnerWorld::SpawnRoad() {
-  engine::Node& section = GetScene().CreateNode("Track section");
-  section.SetPosition(glm::vec3(0, 0, roadAt - travel));
-  chunks.push_back(Chunk{&section, roadAt});
+  // 1. The pit lane of the first garden wave at this section.
+  int32_t pitLane = -1;
+  for (const WaveLayout& w : *layouts) {
+    if (w.garden && std::fabs(w.distance - roadAt) < PitMatch) {
+      pitLane = w.pit;
+      break;
+    }
+  }
+
+  // 2-5. The section, built in its own stage's look and ground; the world's
+  // look and the catalogue's ground come back even if the build fails.
+  const int32_t stage = StageAt(roadAt);
+  ArtLibrary& library = *art;
+  {
+    const SectionLook kept(*this, library);
+    environment = StageEnvironment::For(stage);
+    const std::array<engine::MaterialPtr, 2> ground = GroundAt(roadAt, stage);
+    library.road = ground[0];
+    library.soil = ground[1];
+    AddChunk(roadAt - travel, SectionLength, pitLane);
+  }
+
+  // 6. The pit as a track item, with its arrow hidden until a sapling is carried.
+  if (pitLane >= 0) {
+    engine::Node* pit = chunks.back().obj->FindChild("Pit");
+    if (pit) {
+      engine::Node& arrow = GetScene().CreateNode("Plant here arrow", pit);
+      arrow.AddComponent<PitGuide>().material = library.plantingGuide;
+      arrow.SetActive(false);
+      Item item;
+      item.root = pit;
+      item.guide = &arrow;
+      item.kind = Kind::Pit;
+      item.radius = PitRadius;
+      items.push_back(item);
+      IdentifyVerifiedPit(items.back(), roadAt);
+    }
+  }
   roadAt += SectionLength;
+}
+
+std::array<engine::MaterialPtr, 2> RunnerWorld::GroundAt(float distance, int32_t stage) {
+  const auto own = static_cast<size_t>(stage - 1);
+  if (stage == 1 || distance >= stageEnds.at(own - 1) + GroundBlendLength) {
+    return {roads.at(own), soils.at(own)};
+  }
+  if (const auto found = blendedGround.find(stage); found != blendedGround.end()) {
+    return found->second;
+  }
+  // The shader ramps from the main colour (the previous stage's) to
+  // "_BlendColor" (this stage's) from "_BlendStart" over "_BlendLength".
+  std::array<engine::MaterialPtr, 2> pair;
+  const std::array<const std::array<engine::MaterialPtr, 10>*, 2> sources = {&roads, &soils};
+  for (size_t i = 0; i < 2; ++i) {
+    const std::array<engine::MaterialPtr, 10>& list = *sources[i];
+    if (!list.at(own)) continue;
+    pair[i] = list[own]->Copy();
+    if (list.at(own - 1)) pair[i]->SetMainColor(list[own - 1]->MainColor());
+    pair[i]->SetColor("_BlendColor", list[own]->MainColor());
+    pair[i]->SetFloat("_BlendStart", stageEnds.at(own - 1));
+    pair[i]->SetFloat("_BlendLength", GroundBlendLength);
+  }
+  blendedGround[stage] = pair;
+  return pair;
+}
+
+// A distance exactly at a stage's end belongs to the next stage.
+int32_t RunnerWorld::StageAt(float distance) const {
+  for (int32_t i = 1; i <= 9; ++i) {
+    if (distance < stageEnds[static_cast<size_t>(i - 1)]) return i;
+  }
+  return 10;
 }
 
 }  // namespace qor

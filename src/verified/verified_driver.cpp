@@ -13,4 +13,6 @@ void RunnerWorld::AdvanceVerified(float) {}
 // Nothing is recorded outside a verified run.
 void RunnerWorld::SendVerifiedReplay(bool) {}
 
+void RunnerWorld::IdentifyVerifiedPit(Item&, float) {}
+
 }  // namespace qor

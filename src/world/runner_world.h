@@ -167,6 +167,14 @@ class RunnerWorld : public engine::Behaviour {
 
   // --- Road and items (track/) ---------------------------------------------
   void SpawnRoad();
+  // The road and soil materials for a section at `distance` in `stage`: the
+  // stage's own, or over a stage's first 36 units a pair blending from the
+  // previous stage's colours.
+  std::array<engine::MaterialPtr, 2> GroundAt(float distance, int32_t stage);
+  int32_t StageAt(float distance) const;  // 1..10
+  // Builds one road section centred at z `center` (6 long), with a pit in
+  // `pitLane` (-1: none), and appends its Chunk (track/section_assembly.cpp).
+  void AddChunk(float center, float length, int32_t pitLane);
   // One item of `kind` from `model` at world position `pos`.
   void SpawnItem(const ModelTemplate& model, Kind kind, const glm::vec3& pos, float radius);
   // A crossing animal for `lane`, `z` ahead of the runner.
@@ -211,6 +219,8 @@ class RunnerWorld : public engine::Behaviour {
   void InitVerified();
   void AdvanceVerified(float dt);
   void SendVerifiedReplay(bool final);
+  // Links a pit item to the verified course's pit at journey distance `at`.
+  void IdentifyVerifiedPit(Item& item, float at);
 
  protected:
   void OnStart() override;

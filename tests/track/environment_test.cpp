@@ -62,6 +62,22 @@ TEST(Environment, BlendMovesTowardTheStageAndStandsStillWithoutTime) {
   EXPECT_EQ(render.fogColor, settled);
 }
 
+TEST(Environment, BlendFollowsTimeNotFrameRate) {
+  auto fogAfterOneSecond = [](int framesPerSecond) {
+    WorldFixture fixture;
+    RunnerWorld& world = fixture.Start();
+    fixture.scene.Render().fogColor = engine::Color{0, 0, 0, 0};
+    for (int i = 0; i < framesPerSecond; ++i) {
+      world.BlendEnvironment(1.0f / static_cast<float>(framesPerSecond));
+    }
+    return fixture.scene.Render().fogColor.r;
+  };
+  const float target = StageEnvironment::For(1).skyBottom.r;
+  const float expected = target * (1 - std::exp(-0.45f));
+  EXPECT_NEAR(fogAfterOneSecond(60), expected, 1e-4f);
+  EXPECT_NEAR(fogAfterOneSecond(20), expected, 1e-4f);
+}
+
 TEST(ParticleBursts, AnIdlePoolOfEightFiresUntilEveryOneIsBusy) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start();

@@ -132,7 +132,8 @@ TEST(ItemSpawning, TrapPickupPutsAForbiddenItemInItsLane) {
 }
 
 // What a seed spawns at the start of a run and over its first stages, in
-// the default scene: the order of draws from the world's generator decides it.
+// the default scene: the order of draws from the world's generator, shared by
+// waves, litter and road sections, decides it.
 std::string SpawnDigest(int32_t seed) {
   host::CaptureBridge host("{\"seed\":" + std::to_string(seed) + ",\"shield\":3}");
   host::ScopedBridge installed(host);
@@ -165,8 +166,8 @@ std::string SpawnDigest(int32_t seed) {
 TEST(ItemSpawning, WhatASeedSpawnsIsPinned) {
   EXPECT_EQ(SpawnDigest(1), SpawnDigest(1));
   EXPECT_NE(SpawnDigest(1), SpawnDigest(2));
-  EXPECT_EQ(SpawnDigest(1), "657d71ffc2ba0818");
-  EXPECT_EQ(SpawnDigest(2), "61e4bc7f7d0afacb");
+  EXPECT_EQ(SpawnDigest(1), "6f552ade2135aa25");
+  EXPECT_EQ(SpawnDigest(2), "29496f73472aa2fc");
 }
 
 }  // namespace

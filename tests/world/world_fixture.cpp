@@ -101,6 +101,8 @@ void WorldFixture::QuietRoad() {
     if (item.root.IsLive() && item.kind != Kind::Pit) item.root->Destroy();
   }
   world->items.clear();
+  for (WaveLayout& layout : *world->layouts)
+    layout.garden = false;  // no more pits
   world->wave = static_cast<int32_t>(world->layouts->size());
   world->pickupIndex = static_cast<int32_t>(world->pickups.size());
 }

@@ -33,7 +33,8 @@ class WorldFixture {
 
   // Runs frames until the countdown is over.
   void PastCountdown();
-  // Removes the spawned items and spawns no more, for tests that place their own.
+  // Removes the spawned items and pits and spawns no more, for tests that
+  // place their own.
   void QuietRoad();
 
   // The messages of a type, parsed.

@@ -1,0 +1,75 @@
+#include <gtest/gtest.h>
+
+#include "track/pit_guide.h"
+#include "world/world_fixture.h"
+
+namespace qor {
+namespace {
+
+using testing::WorldFixture;
+
+TEST(RoadStreaming, StageAtCountsADistanceAtAnEndIntoTheNextStage) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start(R"({"seed":4})");
+  EXPECT_EQ(world.StageAt(0), 1);
+  EXPECT_EQ(world.StageAt(world.stageEnds[0] - 0.01f), 1);
+  EXPECT_EQ(world.StageAt(world.stageEnds[0]), 2);
+  EXPECT_EQ(world.StageAt(world.stageEnds[8]), 10);
+  EXPECT_EQ(world.StageAt(world.stageEnds[9] + 500), 10);
+}
+
+TEST(RoadStreaming, GroundBlendsOverTheFirst36UnitsOfAStage) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start(R"({"seed":4})");
+  const auto first = world.GroundAt(10, 1);
+  EXPECT_EQ(first[0], world.roads[0]);
+  EXPECT_EQ(first[1], world.soils[0]);
+
+  const float start = world.stageEnds[0];
+  const auto blend = world.GroundAt(start + 6, 2);
+  ASSERT_TRUE(blend[0] && blend[1]);
+  EXPECT_NE(blend[0], world.roads[1]);
+  EXPECT_EQ(blend[0]->MainColor(), world.roads[0]->MainColor());
+  EXPECT_EQ(blend[0]->GetColor("_BlendColor"), world.roads[1]->MainColor());
+  EXPECT_EQ(blend[1]->GetColor("_BlendColor"), world.soils[1]->MainColor());
+  EXPECT_FLOAT_EQ(blend[1]->GetFloat("_BlendStart"), start);
+  EXPECT_FLOAT_EQ(blend[1]->GetFloat("_BlendLength"), 36);
+  EXPECT_EQ(world.GroundAt(start + 30, 2), blend);  // one pair per stage
+  const auto plain = world.GroundAt(start + 36, 2);
+  EXPECT_EQ(plain[0], world.roads[1]);
+}
+
+TEST(RoadStreaming, GardenWavesCutAPitWithAHiddenArrow) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start(R"({"seed":4})");
+  int pits = 0;
+  for (const Item& item : world.items) {
+    if (item.kind != Kind::Pit) continue;
+    ++pits;
+    ASSERT_TRUE(item.root.IsLive());
+    EXPECT_EQ(item.root->Name(), "Pit");
+    EXPECT_EQ(item.root->Parent()->Name(), "Track section");
+    EXPECT_FLOAT_EQ(item.radius, 0.68f);
+    ASSERT_TRUE(item.guide.IsLive());
+    EXPECT_EQ(item.guide->Name(), "Plant here arrow");
+    EXPECT_EQ(item.guide->Parent(), item.root.Get());
+    EXPECT_FALSE(item.guide->IsActiveSelf());
+    EXPECT_NE(item.guide->GetComponent<PitGuide>(), nullptr);
+    // The pit lies at a garden wave's distance in that wave's pit lane.
+    const float at = item.root->Parent()->Position().z + world.travel;
+    bool matched = false;
+    for (const WaveLayout& w : *world.layouts) {
+      matched |= w.garden && std::fabs(w.distance - at) < 0.1f &&
+                 std::fabs(LaneX(w.pit) - item.root->Position().x) < 1e-4f;
+    }
+    EXPECT_TRUE(matched) << at;
+  }
+  int gardensInReach = 0;
+  for (const WaveLayout& w : *world.layouts)
+    gardensInReach += w.garden && w.distance < 174 ? 1 : 0;
+  EXPECT_EQ(pits, gardensInReach);
+  EXPECT_GT(pits, 0);
+}
+
+}  // namespace
+}  // namespace qor
