@@ -92,15 +92,7 @@ SurfaceMaterials FillCatalogue(ArtLibrary& art) {
   art.bushes = Handles(set.bushes);
   art.rocks = Handles(set.rocks);
   art.houses = Handles(set.houses);
-  art.road = surfaces.road;
-  art.soil = surfaces.soil;
-  art.water = surfaces.water;
-  art.stripe = surfaces.stripe;
-  art.glow = surfaces.glow;
-  art.danger = surfaces.danger;
-  art.pitEarth = surfaces.pitEarth;
-  art.plantingGuide = surfaces.plantingGuide;
-  art.pavement = surfaces.pavement;
+  GiveSurfaces(art, surfaces);
   art.music = set.musicTracks.front();
   art.collectAudio = set.sounds.collect;
   art.plantAudio = set.sounds.plant;
@@ -112,8 +104,6 @@ SurfaceMaterials FillCatalogue(ArtLibrary& art) {
   art.bird = set.bird;
   art.pedestrian = set.pedestrian;
   art.thorn = set.thorn;
-  art.lampGlow = surfaces.lampGlow;
-  art.shieldMaterial = surfaces.shield;
   art.animationController = set.animationController;
   art.outfits = Handles(set.outfits);
   art.bags = Handles(set.bags);

@@ -268,4 +268,18 @@ bool IsTransparent(const engine::Material& material) {
   return material.IsKeywordEnabled(TransparentKeyword) && material.MainColor().a < 1.0f;
 }
 
+void GiveSurfaces(ArtLibrary& art, const SurfaceMaterials& surfaces) {
+  art.road = surfaces.road;
+  art.soil = surfaces.soil;
+  art.water = surfaces.water;
+  art.stripe = surfaces.stripe;
+  art.glow = surfaces.glow;
+  art.danger = surfaces.danger;
+  art.pitEarth = surfaces.pitEarth;
+  art.plantingGuide = surfaces.plantingGuide;
+  art.pavement = surfaces.pavement;
+  art.lampGlow = surfaces.lampGlow;
+  art.shieldMaterial = surfaces.shield;
+}
+
 }  // namespace qor::art

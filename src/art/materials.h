@@ -8,6 +8,7 @@
 
 #include "engine/assets/material.h"
 #include "engine/core/color.h"
+#include "loadout/art_library.h"
 
 namespace qor::art {
 
@@ -206,6 +207,9 @@ struct SurfaceMaterials {
 };
 
 SurfaceMaterials MakeSurfaceMaterials();
+
+// Hands the catalogue its surface materials (all but the sky and the grade).
+void GiveSurfaces(ArtLibrary& art, const SurfaceMaterials& surfaces);
 
 // A transparent material: alpha blended, its colour's alpha below 1.
 bool IsTransparent(const engine::Material& material);

@@ -139,15 +139,7 @@ void FillTestCatalogue(Scene& scene, ArtLibrary& art) {
   art.bushes = {&Box(scene, "Bush", {1.0f, 0.8f, 1.0f})};
   art.rocks = {&Box(scene, "Rock", {1.2f, 1.2f, 1.0f})};
   art.houses = {&Box(scene, "House", {6.0f, 8.0f, 5.0f})};
-  art.road = surfaces.road;
-  art.soil = surfaces.soil;
-  art.water = surfaces.water;
-  art.stripe = surfaces.stripe;
-  art.glow = surfaces.glow;
-  art.danger = surfaces.danger;
-  art.pitEarth = surfaces.pitEarth;
-  art.plantingGuide = surfaces.plantingGuide;
-  art.pavement = surfaces.pavement;
+  GiveSurfaces(art, surfaces);
   art.music = Tone("Test music", 60, 0.5f, true);
   art.collectAudio = Tone("Test collect", 84, 0.1f, false);
   art.plantAudio = Tone("Test plant", 72, 0.1f, false);
@@ -161,8 +153,6 @@ void FillTestCatalogue(Scene& scene, ArtLibrary& art) {
   art.bird = &Box(scene, "Test bird", {0.5f, 0.2f, 0.3f});
   art.pedestrian = &Box(scene, "Test pedestrian", {0.5f, 1.7f, 0.3f});
   art.thorn = ModelTemplate();
-  art.lampGlow = surfaces.lampGlow;
-  art.shieldMaterial = surfaces.shield;
   art.animationController = jog;
   art.outfits = {&runner, ModelTemplate(), &TestRobot(scene)};
   art.bags = {art.bag};
