@@ -31,14 +31,16 @@ constexpr float CrossingSpeed = 2.8f;  // units per second an animal walks acros
 constexpr float CrossingReach = 6.2f;
 
 // The highest top edge of the renderers' world bounds in `node` and below;
-// `floor` when there is none higher.
+// `floor` when there is none higher. Walks the tree in place: it runs for
+// every item near the runner in every frame, so it allocates nothing.
 float HighestTop(const Node& node, float floor) {
-  std::vector<engine::MeshRenderer*> renderers;
-  node.GetComponentsInChildren(renderers);
   float top = floor;
-  for (const engine::MeshRenderer* renderer : renderers) {
-    top = std::max(top, renderer->WorldBounds().Max().y);
+  for (const auto& component : node.Components()) {
+    if (const auto* renderer = dynamic_cast<const engine::MeshRenderer*>(component.get())) {
+      top = std::max(top, renderer->WorldBounds().Max().y);
+    }
   }
+  for (const Node* child : node.Children()) top = HighestTop(*child, top);
   return top;
 }
 
