@@ -1,5 +1,6 @@
 // A running frame of the runner world in the default scene, past the
-// countdown, at the speeds of stage 1 and stage 10. Budget: well under 1 ms
+// countdown, at the speeds of stage 1 and stage 10, with the road, waves,
+// litter and contacts all live. Budget: well under 1 ms
 // of game logic per frame, and no heap allocation in a steady frame beyond
 // what spawning creates.
 
@@ -43,7 +44,11 @@ void RunningFrame(benchmark::State& state) {
   engine::Scene& scene = running.run.Scene();
   uint64_t allocations = 0;
   int64_t frames = 0;
+  RunnerWorld& world = running.run.World();
   for (auto _ : state) {
+    // Shields and a sapling in hand keep the run going through every contact.
+    world.run->Configure(1000, 3, 3);
+    world.run->CollectSapling();
     running.host.Clear();
     const uint64_t before = bench::AllocationCount();
     scene.RunFrame(1.0f / 60);
