@@ -58,7 +58,8 @@ float AvailablePoints() {
 bool ClearOfSaplings(const std::vector<WaveLayout>& layouts, float worldZ) {
   for (const WaveLayout& wave : layouts) {
     if (!wave.garden) continue;
-    const float speed = StagePlan::For(wave.stage).speed;
+    // The plan's speed, without building a whole plan for every slot.
+    const float speed = StagePlan::Speeds[static_cast<size_t>(std::clamp(wave.stage, 1, 10) - 1)];
     const float seedZ = wave.distance - speed * SeedLeadSeconds;
     if (std::fabs(seedZ - worldZ) < std::max(SaplingClearance, 0.6f * speed)) return false;
   }
