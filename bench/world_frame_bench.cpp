@@ -1,5 +1,5 @@
 // A running frame of the runner world in the default scene, past the
-// countdown, at the speeds of stage 1 and stage 10, with the road, waves,
+// countdown, at the speeds of stages 1, 5 and 10, with the road, waves,
 // litter and contacts all live. Budget: well under 1 ms
 // of game logic per frame, and no heap allocation in a steady frame beyond
 // what spawning creates.
@@ -60,7 +60,7 @@ void RunningFrame(benchmark::State& state) {
       static_cast<double>(allocations) / static_cast<double>(frames > 0 ? frames : 1);
   state.counters["nodes"] = static_cast<double>(scene.NodeCount());
 }
-BENCHMARK(RunningFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+BENCHMARK(RunningFrame)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
 }  // namespace
 }  // namespace qor
