@@ -11,6 +11,7 @@
 #include "app/exit_codes.h"
 #include "app/input_error.h"
 #include "app/run_scene.h"
+#include "autopilot/autopilot.h"
 #include "engine/input/input_script_player.h"
 #include "host/stream_bridge.h"
 
@@ -28,6 +29,7 @@ struct RunOptions {
   std::optional<std::string> inputPath;
   int screenWidth = 1080;
   int screenHeight = 2400;
+  bool autopilot = false;  // the autopilot plays, along with any input script
 };
 
 [[noreturn]] void Usage(const std::string& problem) {
@@ -59,6 +61,10 @@ RunOptions ParseOptions(std::span<const std::string_view> args) {
   RunOptions options;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view option = args[i];
+    if (option == "--autopilot") {
+      options.autopilot = true;
+      continue;
+    }
     if (option != "--config" && option != "--seconds" && option != "--frames" &&
         option != "--fps" && option != "--input" && option != "--screen") {
       Usage("unknown argument \"" + std::string(option) + "\"");
@@ -121,18 +127,23 @@ int RunRun(std::span<const std::string_view> args, std::ostream& out, std::ostre
     const auto dt = static_cast<float>(1.0 / options.fps);
     const double limit = options.seconds.value_or(MaxGameSeconds);
     std::optional<double> endedAt;
+    std::optional<Autopilot> pilot;
+    if (options.autopilot) pilot.emplace(dt);
     for (int64_t frame = 0;; ++frame) {
       if (options.frames && frame >= *options.frames) break;
       const double clock = run.Scene().Clock().UnscaledTime();
       if (!options.frames && clock + 1e-9 >= limit) break;
       if (endedAt && clock >= *endedAt + AfterEndSeconds) break;
       player.StartFrame(clock + dt);
+      if (pilot) pilot->Step(run.World());
       run.Scene().RunFrame(dt);
+      if (pilot) pilot->Observe(run.World());
       if (!endedAt && run.Ended()) endedAt = run.Scene().Clock().UnscaledTime();
       input.SetScreenSize(run.Scene().GetDisplay().ScreenWidth(),
                           run.Scene().GetDisplay().ScreenHeight());
     }
     out.flush();
+    if (pilot) err << pilot->Summary(run.World()) << '\n';
     return ExitOk;
   } catch (const InputError& error) {
     err << error.what() << '\n';

@@ -18,7 +18,7 @@ namespace qor::app {
 
 inline constexpr std::string_view RunUsage =
     "usage: qor run [--config TEXT | --config @FILE] [--seconds S | --frames N] [--fps F] "
-    "[--input FILE] [--screen WxH]";
+    "[--input FILE] [--screen WxH] [--autopilot]";
 
 // Runs the command on `args` (the words after "run"); returns the exit status.
 int RunRun(std::span<const std::string_view> args, std::ostream& out, std::ostream& err);
