@@ -26,8 +26,19 @@ std::string LogNumber(float value) {
 }  // namespace
 
 void RunnerWorld::BuildJourney() {
+  if (verified) {
+    BuildVerifiedJourney();  // the host's course replaces the planner
+    return;
+  }
   Journey journey = PlanJourney(runSeed);
   stageEnds = journey.stageEnds;
+  TintStageGround();
+  layouts = std::move(journey.layouts);
+  BuildPickups();
+}
+
+// Each stage's road and ground: copies of the catalogue's, in its colours.
+void RunnerWorld::TintStageGround() {
   const ArtLibrary& library = *art;
   for (int32_t stage = 1; stage <= 10; ++stage) {
     const StageEnvironment look = StageEnvironment::For(stage);
@@ -37,8 +48,6 @@ void RunnerWorld::BuildJourney() {
     soils[index] = library.soil ? library.soil->Copy() : nullptr;
     if (soils[index]) soils[index]->SetMainColor(look.ground);
   }
-  layouts = std::move(journey.layouts);
-  BuildPickups();
 }
 
 void RunnerWorld::BuildPickups() {

@@ -1,18 +1,305 @@
-// The verified run driver: keeps the rendered world in step with the
-// fixed-point simulation of a host-supplied course.
+// The verified run driver: the fixed-point simulation of a host-supplied
+// course decides everything, one step every 1/30 s, while the player sees and
+// steers the ordinary rendered world. Each step feeds the player's lane and
+// jump request to the simulation, records them into the replay, turns the
+// items it touched into the usual collision effects and copies its outcome
+// into the rule state; each frame then draws the world between the last two
+// simulation states so that it moves smoothly at any frame rate.
 
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/math/rotation.h"
+#include "engine/scene/scene.h"
+#include "launch/messages.h"
 #include "world/runner_world.h"
 
 namespace qor {
+namespace {
 
-// A launch course is played as an ordinary run until the driver takes it.
-void RunnerWorld::InitVerified() {}
+constexpr glm::vec3 Up(0, 1, 0);
+constexpr float StepSeconds = 1.0f / 30;  // 0.033333335
+constexpr int32_t TickLimit = 35999;      // a run lasts at most one step more
+constexpr float ItemsAhead = 160;
+constexpr float RoadAhead = 170;
+constexpr float ItemDropDepth = -9;
+constexpr float ChunkDropDepth = -90;
+constexpr float PitMatch = 0.01f;  // how near a pit's course z lies to its section centre
 
-void RunnerWorld::AdvanceVerified(float) {}
+float Units(int32_t thousandths) {
+  return static_cast<float>(thousandths) / 1000.0f;
+}
 
-// Nothing is recorded outside a verified run.
-void RunnerWorld::SendVerifiedReplay(bool) {}
+// The course record an id names. Ids are indices; a bad one is an index error.
+const VerifiedItem& CourseItem(const VerifiedCourse& course, int32_t id) {
+  if (id < 0) throw std::out_of_range("verified item id " + std::to_string(id));
+  return course.items.at(static_cast<size_t>(id));
+}
 
-void RunnerWorld::IdentifyVerifiedPit(Item&, float) {}
+// The model shown for item `id` out of a catalogue list, cycling through it.
+// The remainder keeps the id's sign, so a negative id is an index error.
+const ModelTemplate& ModelFor(const ModelTemplates& models, int32_t id) {
+  if (models.empty()) throw std::out_of_range("no models for verified item");
+  const int32_t index = id % static_cast<int32_t>(models.size());
+  if (index < 0) throw std::out_of_range("verified item id " + std::to_string(id));
+  return models.at(static_cast<size_t>(index));
+}
+
+}  // namespace
+
+void RunnerWorld::InitVerified() {
+  if (!launch.Verified()) return;  // any other course version plays an ordinary run
+  verified.emplace(launch.course, launch.shield, launch.jump);
+}
+
+void RunnerWorld::BuildVerifiedJourney() {
+  const VerifiedCourse& course = verified->Course();
+  std::vector<WaveLayout> waves;
+  waves.reserve(course.waves.size());
+  for (const VerifiedWave& w : course.waves) {
+    WaveLayout layout;
+    layout.stage = w.stage;
+    layout.distance = Units(w.distance);
+    layout.safe = w.safe;
+    layout.pit = w.pit;
+    layout.garden = w.garden;
+    layout.mandatory = w.mandatory;
+    waves.push_back(layout);
+  }
+  for (size_t index = 0; index < stageEnds.size(); ++index) {
+    stageEnds[index] = Units(course.ends.at(index));  // fewer than ten ends: an index error
+  }
+  TintStageGround();
+  layouts = std::move(waves);
+  // The course brings its own litter: nothing is planned.
+  pickups.clear();
+  pickupIndex = 0;
+}
+
+void RunnerWorld::IdentifyVerifiedPit(Item& item, float at) {
+  if (!verified) return;
+  for (const VerifiedItem& r : verified->Course().items) {
+    if (r.kind != static_cast<int32_t>(Kind::Pit)) continue;
+    if (std::fabs(Units(r.z) - at) > PitMatch) continue;
+    item.verifiedId = r.id;
+    verifiedVisuals.insert_or_assign(r.id, item);
+    return;
+  }
+}
+
+void RunnerWorld::SpawnVerifiedItems() {
+  if (!verified) return;
+  const VerifiedCourse& course = verified->Course();
+  const ArtLibrary& library = *art;
+  const StagePlan kept = plan;
+  while (static_cast<size_t>(verifiedSpawn) < course.items.size()) {
+    const VerifiedItem& r = course.items[static_cast<size_t>(verifiedSpawn)];
+    if (!(Units(r.z) - travel < ItemsAhead)) break;
+    ++verifiedSpawn;
+    if (r.kind == static_cast<int32_t>(Kind::Pit)) continue;  // the road cuts pits
+    plan = StagePlan::For(r.stage);  // the object takes its own stage's look and speed
+    const float z = Units(r.z) - renderTravel;
+    const glm::vec3 position((static_cast<float>(r.lane) - 1.5f) * 2.15f, 0.025f, z);
+    const float radius = Units(r.radius);
+    switch (r.kind) {
+      case static_cast<int32_t>(Kind::Litter):
+        SpawnItem(ModelFor(library.litter, r.id), Kind::Litter, position, radius);
+        break;
+      case static_cast<int32_t>(Kind::Forbidden):
+        SpawnItem(ModelFor(library.hazards, r.id), Kind::Forbidden, position, radius);
+        break;
+      case static_cast<int32_t>(Kind::Sapling):
+        SpawnItem(library.sapling, Kind::Sapling, position, radius);
+        break;
+      case static_cast<int32_t>(Kind::Animal):
+        SpawnAnimal(r.lane, z);
+        break;
+      default:
+        // Kind 2, and any value outside the known kinds, shows as a rock.
+        SpawnItem(ModelFor(library.rocks, r.id), Kind::Rock, position, radius);
+        break;
+    }
+    items.back().verifiedId = r.id;
+    verifiedVisuals.insert_or_assign(r.id, items.back());
+  }
+  plan = kept;
+}
+
+void RunnerWorld::SendVerifiedReplay(bool final) {
+  if (!verified || replaySent) return;
+  replaySent = final;
+  replay.ticks = verified->State().tick;
+  ReplayEvent message;
+  message.replay = replay;
+  message.runId = launch.runId;
+  SendMessage(message);
+}
+
+void RunnerWorld::AdvanceVerified(float dt) {
+  // A start-up that failed before the journey was built leaves nothing to drive.
+  if (!run.IsLive() || !layouts) return;
+  RunSession& session = *run;
+  if (paused || session.Ended()) {
+    HudTick();
+    return;
+  }
+  if (transition > 0) {
+    transition -= dt;
+    if (transition <= 0 && animator.IsLive()) animator->CrossFade("Run", 0.2f);
+    HudTick();
+    return;  // no step in the frame in which the countdown ends
+  }
+
+  InputStep();
+  verifiedAccumulator += dt;
+  SpawnVerifiedItems();
+  VerifiedRun& model = *verified;
+  std::vector<int32_t> hits;
+  while (verifiedAccumulator >= StepSeconds && !model.State().ended) {
+    StepVerified(model, hits);
+    if (model.State().tick > TickLimit && !model.State().ended) {
+      SendVerifiedReplay(true);
+      session.Lose();
+      break;
+    }
+  }
+  PlaceVerifiedWorld(dt);
+}
+
+void RunnerWorld::StepVerified(VerifiedRun& model, std::vector<int32_t>& hits) {
+  RunSession& session = *run;
+  const int32_t lane = targetLane;
+  const bool jump = verifiedJump;
+  verifiedJump = false;
+  verifiedAccumulator -= StepSeconds;
+  if (lane != lastVerifiedLane || jump) {
+    replay.inputs.push_back(VerifiedInput{model.State().tick + 1, lane, jump});
+    lastVerifiedLane = lane;
+  }
+
+  previousTravel = Units(model.State().travel);
+  previousX = Units(model.State().x);
+  const bool carriedBefore = model.State().hasSapling;
+  const int32_t jumpsBefore = model.State().jumps;
+  hits = model.Step(lane, jump);  // copied: the simulation reuses its list
+  const VerifiedState& state = model.State();
+  elapsed += StepSeconds;
+  travel = Units(state.travel);
+
+  if (state.jumps < jumpsBefore) {
+    jumpClock = 0.85f;
+    if (engine::Animator* body = animator.Get()) body->CrossFade("Jump", 0.08f);
+    Burst(runner->Position(), engine::Color{0.4f, 0.9f, 1, 1}, 18);
+  }
+  // The host gets the replay before the rule state takes the new stage or ends.
+  if (state.ended || state.completed > session.Stage() - 1) SendVerifiedReplay(state.ended);
+
+  bool pitHit = false;
+  for (const int32_t id : hits) {
+    const auto found = verifiedVisuals.find(id);
+    if (found == verifiedVisuals.end() || !found->second.root.IsLive()) continue;
+    if (found->second.kind == Kind::Pit) pitHit = true;
+    // The live entry keeps the contact too, so a pit's guide goes out.
+    Item* shown = &found->second;
+    for (Item& live : items) {
+      if (live.verifiedId == id && live.root == found->second.root) shown = &live;
+    }
+    Hit(*shown);
+    found->second.used = true;
+  }
+  if (carriedBefore && !state.hasSapling && !pitHit) DropSapling();
+
+  session.ApplyVerified(model);
+  carried->SetActive(state.hasSapling && !state.ended);
+  plan = StagePlan::For(state.stage);
+  stageEnd = stageEnds.at(static_cast<size_t>(state.stage - 1));
+  while (roadAt - travel < RoadAhead)
+    SpawnRoad();
+  SpawnVerifiedItems();
+}
+
+void RunnerWorld::PlaceVerifiedWorld(float dt) {
+  const VerifiedRun& model = *verified;
+  const VerifiedState& state = model.State();
+  const VerifiedCourse& course = model.Course();
+  engine::Scene& scene = GetScene();
+
+  const float alpha = std::clamp(verifiedAccumulator * 30, 0.0f, 1.0f);
+  renderTravel = previousTravel + (Units(state.travel) - previousTravel) * alpha;
+
+  engine::Node& root = *runner;
+  const float x = previousX + alpha * (Units(state.x) - previousX);
+  const bool jumping = state.jumpIndex >= 0;
+  const float height =
+      jumping
+          ? Units(VerifiedRun::JumpHeights.at(static_cast<size_t>(std::min(25, state.jumpIndex))))
+          : 0.0f;
+  root.SetPlacement(glm::vec3(x, height, root.Position().z), glm::quat(1, 0, 0, 0));
+  jumpHeight = height;
+  jumpClock = jumping ? 0.85f : 0.0f;
+
+  for (const Chunk& chunk : chunks) {
+    if (engine::Node* section = chunk.obj.Get()) {
+      const glm::vec3 at = section->Position();
+      section->SetPosition(glm::vec3(at.x, at.y, chunk.worldCenter - renderTravel));
+    }
+  }
+
+  for (size_t i = items.size(); i-- > 0;) {
+    Item& item = items[i];
+    engine::Node* node = item.root.Get();
+    if (!node) {
+      items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+      continue;
+    }
+    if (item.kind == Kind::Pit) continue;  // it moves with its section
+    glm::vec3 at = node->Position();
+    if (item.verifiedId >= 0) {
+      const VerifiedItem& r = CourseItem(course, item.verifiedId);
+      at.z = Units(r.z) - renderTravel;
+      if (item.kind == Kind::Animal) {
+        at.x = CrossingX((static_cast<float>(r.lane) - 1.5f) * 2.15f,
+                         static_cast<float>(r.direction), at.z, StagePlan::For(r.stage).speed);
+      }
+      node->SetPosition(at);
+    }
+    if (at.z < ItemDropDepth) {
+      node->Destroy();
+      items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+  }
+
+  for (size_t i = chunks.size(); i-- > 0;) {
+    engine::Node* section = chunks[i].obj.Get();
+    if (!section || section->Position().z >= ChunkDropDepth) continue;
+    section->Destroy();
+    chunks.erase(chunks.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+
+  scene.Render().SetGlobalFloat("_QorTravel", renderTravel);
+  const RunSession& session = *run;
+  if (engine::Animator* body = animator.Get()) {
+    body->SetSpeed(std::clamp(plan.speed / 10.5f, 1.0f, 1.95f));
+    body->SetFloat("Pace", static_cast<float>(session.Stage() - 1) / 9.0f);
+  }
+  bag->SetLocalRotation(
+      engine::Euler(std::sin(elapsed * 9) * 4, 0, (Units(state.x) - previousX) * -40));
+
+  engine::Node& camera = cam->GetNode();
+  const float seatX = root.Position().x * 0.9f;
+  const glm::vec3 seat(seatX, 4.6f, -7.6f);
+  camera.SetPosition(camera.Position() +
+                     (seat - camera.Position()) * std::min(1.0f, std::max(0.0f, dt * 10)));
+  const glm::quat look = engine::LookRotation(glm::vec3(seatX, 1, 6) - camera.Position(), Up);
+  camera.SetRotation(engine::Slerp(camera.Rotation(), look, dt * 7));
+
+  RefreshGuides();
+  UpdateFog();
+  BlendEnvironment(dt);
+  HudTick();
+}
 
 }  // namespace qor

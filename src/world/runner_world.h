@@ -161,6 +161,7 @@ class RunnerWorld : public engine::Behaviour {
 
   // --- Journey (track/journey_build.cpp) -----------------------------------
   void BuildJourney();
+  void TintStageGround();  // the per-stage road and ground materials
   void BuildPickups();
   void SpawnPickups();
   void SpawnWave();
@@ -217,10 +218,17 @@ class RunnerWorld : public engine::Behaviour {
 
   // --- Verified runs (verified driver) ---------------------------------------
   void InitVerified();
+  void BuildVerifiedJourney();
+  void SpawnVerifiedItems();  // the course items within 160 units
   void AdvanceVerified(float dt);
   void SendVerifiedReplay(bool final);
   // Links a pit item to the verified course's pit at journey distance `at`.
   void IdentifyVerifiedPit(Item& item, float at);
+  // One simulation step with its effects on the world; `hits` receives the
+  // ids it touched.
+  void StepVerified(VerifiedRun& model, std::vector<int32_t>& hits);
+  // Draws the world between the last two simulation states.
+  void PlaceVerifiedWorld(float dt);
 
  protected:
   void OnStart() override;

@@ -1,0 +1,76 @@
+// A course that breaks the index rules fails with an index error where the
+// bad value is first used; the engine contains it and the module runs on.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "verified_driver/driver_fixture.h"
+
+namespace qor::testing {
+namespace {
+
+struct Malformed {
+  const char* name;
+  VerifiedCourse course;
+};
+
+Malformed FewEnds() {
+  VerifiedCourse course = EmptyCourse(3000);
+  course.ends.resize(9);
+  AddItem(course, Kind::Litter, 2, 4000);
+  return {"nine stage ends", course};
+}
+
+Malformed IdPastTheEnd() {
+  VerifiedCourse course = EmptyCourse();
+  AddItem(course, Kind::Litter, 1, 20000).id = 7;
+  return {"id past the end", course};
+}
+
+Malformed NegativeId() {
+  VerifiedCourse course = EmptyCourse();
+  AddItem(course, Kind::Litter, 1, 20000).id = -3;  // -3 mod 2 litter models
+  return {"negative id", course};
+}
+
+Malformed AnimalOffTheStages() {
+  VerifiedCourse course = EmptyCourse();
+  AddItem(course, Kind::Animal, 0, 5000, 11);
+  return {"animal of stage 11", course};
+}
+
+int32_t IndexErrors(const DriverFixture& f) {
+  return static_cast<int32_t>(std::count_if(
+      f.log.Lines().begin(), f.log.Lines().end(),
+      [](const std::string& line) { return line.find("out_of_range") != std::string::npos; }));
+}
+
+TEST(MalformedCourseTest, IndexErrorsAreContainedAndNeverCrash) {
+  for (const Malformed& m : {FewEnds(), IdPastTheEnd(), NegativeId(), AnimalOffTheStages()}) {
+    SCOPED_TRACE(m.name);
+    DriverFixture f;
+    f.Start(LaunchText(m.course, 1, 1));
+    f.Frames(70, 0.05f);  // past the countdown, where there is one
+    f.PressKey(engine::Key::LeftArrow, 0.05f);
+    f.world->Jump("");
+    f.Frames(200, 0.05f);
+    f.world->Leave("");
+    f.Frames(5, 0.05f);
+    EXPECT_GE(IndexErrors(f), 1);
+  }
+}
+
+TEST(MalformedCourseTest, TooFewEndsStopsTheStartWithOneLine) {
+  DriverFixture f;
+  f.Start(LaunchText(FewEnds().course));
+  EXPECT_EQ(IndexErrors(f), 1);
+  f.Frames(100, 0.05f);
+  EXPECT_EQ(IndexErrors(f), 1);  // nothing left to drive: no further failures
+  EXPECT_FALSE(f.world->layouts.has_value());
+  EXPECT_TRUE(f.Replays().empty());
+}
+
+}  // namespace
+}  // namespace qor::testing
