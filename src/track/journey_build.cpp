@@ -9,12 +9,11 @@
 
 #include "engine/core/log.h"
 #include "engine/scene/scene.h"
+#include "track/track_distances.h"
 #include "world/runner_world.h"
 
 namespace qor {
 namespace {
-
-constexpr float PickupsAhead = 145;
 
 // A number as the log shows it: the shortest text that reads back the same.
 std::string LogNumber(float value) {

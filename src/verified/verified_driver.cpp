@@ -15,6 +15,7 @@
 #include "engine/math/rotation.h"
 #include "engine/scene/scene.h"
 #include "launch/messages.h"
+#include "track/track_distances.h"
 #include "world/runner_world.h"
 
 namespace qor {
@@ -23,11 +24,7 @@ namespace {
 constexpr glm::vec3 Up(0, 1, 0);
 constexpr float StepSeconds = 1.0f / 30;  // 0.033333335
 constexpr int32_t TickLimit = 35999;      // a run lasts at most one step more
-constexpr float ItemsAhead = 160;
-constexpr float RoadAhead = 170;
-constexpr float ItemDropDepth = -9;
-constexpr float ChunkDropDepth = -90;
-constexpr float PitMatch = 0.01f;  // how near a pit's course z lies to its section centre
+constexpr float PitMatch = 0.01f;         // how near a pit's course z lies to its section centre
 
 float Units(int32_t thousandths) {
   return static_cast<float>(thousandths) / 1000.0f;
@@ -97,7 +94,7 @@ void RunnerWorld::SpawnVerifiedItems() {
   const StagePlan kept = plan;
   while (static_cast<size_t>(verifiedSpawn) < course.items.size()) {
     const VerifiedItem& r = course.items[static_cast<size_t>(verifiedSpawn)];
-    if (!(Units(r.z) - travel < ItemsAhead)) break;
+    if (!(Units(r.z) - travel < WavesAhead)) break;
     ++verifiedSpawn;
     if (r.kind == static_cast<int32_t>(Kind::Pit)) continue;  // the road cuts pits
     plan = StagePlan::For(r.stage);  // the object takes its own stage's look and speed
@@ -272,12 +269,7 @@ void RunnerWorld::PlaceVerifiedWorld(float dt) {
     }
   }
 
-  for (size_t i = chunks.size(); i-- > 0;) {
-    engine::Node* section = chunks[i].obj.Get();
-    if (!section || section->Position().z >= ChunkDropDepth) continue;
-    section->Destroy();
-    chunks.erase(chunks.begin() + static_cast<std::ptrdiff_t>(i));
-  }
+  DropChunksBehind();
 
   scene.Render().SetGlobalFloat("_QorTravel", renderTravel);
   const RunSession& session = *run;

@@ -11,6 +11,7 @@
 #include "engine/math/rotation.h"
 #include "engine/platform/unseeded_random.h"
 #include "engine/scene/scene.h"
+#include "track/track_distances.h"
 #include "world/damped_spring.h"
 #include "world/runner_world.h"
 
@@ -23,10 +24,6 @@ constexpr glm::vec3 Up(0, 1, 0);
 constexpr float ContactWindow = 0.45f;  // an item is tested while it passes within this depth
 constexpr float RunnerHalfWidth = 0.29f;
 constexpr float PitPassedDepth = -0.8f;
-constexpr float ItemDropDepth = -9;
-constexpr float ChunkDropDepth = -90;
-constexpr float RoadAhead = 170;
-constexpr float WavesAhead = 160;
 constexpr float CrossingSpeed = 2.8f;  // units per second an animal walks across
 constexpr float CrossingReach = 6.2f;
 
@@ -40,7 +37,8 @@ float HighestTop(const Node& node, float floor) {
       top = std::max(top, renderer->WorldBounds().Max().y);
     }
   }
-  for (const Node* child : node.Children()) top = HighestTop(*child, top);
+  for (const Node* child : node.Children())
+    top = HighestTop(*child, top);
   return top;
 }
 

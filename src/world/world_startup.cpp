@@ -195,12 +195,7 @@ void RunnerWorld::BeginStage() {
   SetLook(environment);
 
   // 16-17. The road and the first waves ahead.
-  while (roadAt - travel < 170)
-    SpawnRoad();
-  while (static_cast<size_t>(wave) < waves.size() &&
-         waves[static_cast<size_t>(wave)].distance - travel < 160) {
-    SpawnWave();
-  }
+  StreamAhead();
 
   // 18-20. The countdown, the idle runner, and one HUD snapshot.
   transition = 3;
