@@ -7,5 +7,6 @@ inline constexpr int ExitOk = 0;
 inline constexpr int ExitUsage = 64;    // bad arguments
 inline constexpr int ExitData = 65;     // input that is not what it must be
 inline constexpr int ExitNoInput = 66;  // an input file that cannot be read
+inline constexpr int ExitSoftware = 70; // the tool failed at what it should always do
 
 }  // namespace qor::app

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/course_command.h"
 #include "app/exit_codes.h"
 #include "app/plan_command.h"
 #include "app/run_command.h"
@@ -18,8 +19,11 @@ int main(int argc, char** argv) {
     return qor::app::RunVerify(rest, std::cout, std::cerr);
   if (!words.empty() && words[0] == "run") return qor::app::RunRun(rest, std::cout, std::cerr);
   if (!words.empty() && words[0] == "plan") return qor::app::RunPlan(rest, std::cout, std::cerr);
+  if (!words.empty() && words[0] == "course")
+    return qor::app::RunCourse(rest, std::cout, std::cerr);
   std::cerr << qor::app::RunUsage << '\n'
             << qor::app::PlanUsage << '\n'
+            << qor::app::CourseUsage << '\n'
             << qor::app::VerifyUsage << '\n';
   return qor::app::ExitUsage;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 namespace qor::engine {
 namespace {
@@ -34,8 +35,8 @@ std::string OneLine(std::string_view text) {
 
 }  // namespace
 
-void SetLogSink(LogSink sink) {
-  CurrentSink() = std::move(sink);
+LogSink SetLogSink(LogSink sink) {
+  return std::exchange(CurrentSink(), std::move(sink));
 }
 
 void Log(LogLevel level, std::string_view line) {

@@ -12,8 +12,9 @@ enum class LogLevel { Info, Warning, Error };
 // Receives one record; the text never contains a line break.
 using LogSink = std::function<void(LogLevel level, std::string_view line)>;
 
-// Replaces the sink; an empty sink restores the default (stderr).
-void SetLogSink(LogSink sink);
+// Replaces the sink and returns the one it replaces; an empty sink restores
+// the default (stderr).
+LogSink SetLogSink(LogSink sink);
 
 void Log(LogLevel level, std::string_view line);
 inline void LogInfo(std::string_view line) {
@@ -26,13 +27,16 @@ inline void LogError(std::string_view line) {
   Log(LogLevel::Error, line);
 }
 
-// Installs a sink for its lifetime and restores the default afterwards.
+// Installs a sink for its lifetime and restores the one it replaced.
 class ScopedLogSink {
  public:
-  explicit ScopedLogSink(LogSink sink) { SetLogSink(std::move(sink)); }
-  ~ScopedLogSink() { SetLogSink({}); }
+  explicit ScopedLogSink(LogSink sink) : previous_(SetLogSink(std::move(sink))) {}
+  ~ScopedLogSink() { SetLogSink(std::move(previous_)); }
   ScopedLogSink(const ScopedLogSink&) = delete;
   ScopedLogSink& operator=(const ScopedLogSink&) = delete;
+
+ private:
+  LogSink previous_;
 };
 
 }  // namespace qor::engine

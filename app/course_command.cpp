@@ -1,0 +1,65 @@
+#include "app/course_command.h"
+
+#include <optional>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+#include "app/arguments.h"
+#include "app/exit_codes.h"
+#include "app/input_error.h"
+#include "host_course/host_course.h"
+
+namespace qor::app {
+namespace {
+
+struct CourseOptions {
+  int32_t seed = 0;
+  std::optional<std::string> runId;
+};
+
+[[noreturn]] void Usage(const std::string& problem) {
+  RefuseArguments("course", problem, CourseUsage);
+}
+
+CourseOptions ParseOptions(std::span<const std::string_view> args) {
+  CourseOptions options;
+  bool seeded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view option = args[i];
+    if (option != "--seed" && option != "--run-id")
+      Usage("unknown argument \"" + std::string(option) + "\"");
+    if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
+    const std::string_view value = args[++i];
+    if (option == "--run-id") {
+      options.runId = std::string(value);
+      continue;
+    }
+    if (!ParseInt32(value, options.seed))
+      Usage("--seed needs a 32-bit integer, got \"" + std::string(value) + "\"");
+    // A launch with seed 0 draws a fresh seed, so its course would be another.
+    if (options.seed == 0) Usage("--seed must not be 0");
+    seeded = true;
+  }
+  if (!seeded) Usage("--seed is required");
+  return options;
+}
+
+}  // namespace
+
+int RunCourse(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  try {
+    const CourseOptions options = ParseOptions(args);
+    const VerifiedCourse course = host_course::BuildHostCourse(options.seed);
+    out << host_course::HostLaunch(course, options.runId).dump() << '\n';
+    return ExitOk;
+  } catch (const InputError& error) {
+    err << error.what() << '\n';
+    return error.Status();
+  } catch (const std::exception& error) {
+    err << "course: " << error.what() << '\n';
+    return ExitSoftware;
+  }
+}
+
+}  // namespace qor::app

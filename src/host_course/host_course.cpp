@@ -1,0 +1,126 @@
+#include "host_course/host_course.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "host_course/ordinary_rehearsal.h"
+#include "host_course/verified_rehearsal.h"
+#include "verified/record_checks.h"
+#include "verified/verified_json.h"
+
+namespace qor::host_course {
+namespace {
+
+constexpr int32_t SectionLength = 6000;  // road sections are centred on multiples of it
+
+int32_t Thousandths(double units) {
+  const double value = std::round(units * 1000);
+  if (!(value >= std::numeric_limits<int32_t>::min() &&
+        value <= std::numeric_limits<int32_t>::max())) {
+    throw std::runtime_error("a distance of " + std::to_string(units) +
+                             " units does not fit a course");
+  }
+  return static_cast<int32_t>(value);
+}
+
+VerifiedWave WaveOf(const WaveLayout& layout) {
+  VerifiedWave wave;
+  wave.distance = Thousandths(layout.distance);
+  wave.stage = layout.stage;
+  wave.safe = layout.safe;
+  wave.pit = layout.pit;
+  wave.garden = layout.garden;
+  wave.mandatory = layout.mandatory;
+  return wave;
+}
+
+VerifiedItem ItemOf(const SpawnedItem& spawned) {
+  VerifiedItem item;
+  item.kind = static_cast<int32_t>(spawned.kind);
+  item.lane = spawned.lane;
+  item.z = Thousandths(spawned.distance);
+  item.stage = spawned.stage;
+  item.radius = Thousandths(spawned.radius);
+  // The rendered animal faces this way whatever the course says.
+  item.direction = spawned.lane < 2 ? -1 : 1;
+  return item;
+}
+
+// A pit must lie on a section centre at its garden wave, or the road shows
+// it nowhere, or somewhere else.
+void RequirePitAtGardenWave(const VerifiedCourse& course, const VerifiedItem& pit) {
+  const bool atWave = std::any_of(course.waves.begin(), course.waves.end(), [&](const auto& w) {
+    return w.garden && w.distance == pit.z && w.pit == pit.lane;
+  });
+  if (pit.z % SectionLength != 0 || !atWave) {
+    throw std::runtime_error("the pit at " + std::to_string(pit.z) +
+                             " lies at no garden wave's section");
+  }
+}
+
+VerifiedCourse CourseOf(const OrdinaryRun& run, int32_t seed) {
+  VerifiedCourse course;
+  course.version = 1;
+  course.seed = seed;
+  for (const float end : run.stageEnds)
+    course.ends.push_back(Thousandths(end));
+  for (const WaveLayout& layout : run.layouts)
+    course.waves.push_back(WaveOf(layout));
+  for (const SpawnedItem& spawned : run.items)
+    course.items.push_back(ItemOf(spawned));
+  // Items at one distance keep the order they appeared in.
+  std::stable_sort(course.items.begin(), course.items.end(),
+                   [](const VerifiedItem& a, const VerifiedItem& b) { return a.z < b.z; });
+  for (size_t index = 0; index < course.items.size(); ++index) {
+    VerifiedItem& item = course.items[index];
+    item.id = static_cast<int32_t>(index);
+    if (item.kind == static_cast<int32_t>(Kind::Pit)) RequirePitAtGardenWave(course, item);
+  }
+  return course;
+}
+
+}  // namespace
+
+int32_t ClearanceThousandths(float clearance) {
+  if (!(std::fabs(clearance) < 1e6f)) {
+    throw std::invalid_argument("no course height for a clearance of " + std::to_string(clearance));
+  }
+  // The rendered world clears an item when the jump's height in units,
+  // rounded to a float, exceeds the clearance; the simulation when the height
+  // in thousandths exceeds the course's. The rounding is monotonic, so the
+  // heights that clear are those from some lowest one up, and the course's
+  // height is the one just below it.
+  const auto clears = [clearance](int64_t height) {
+    return static_cast<float>(height) / 1000.0f > clearance;
+  };
+  auto lowest = static_cast<int64_t>(std::floor(static_cast<double>(clearance) * 1000));
+  while (clears(lowest - 1))
+    --lowest;
+  while (!clears(lowest))
+    ++lowest;
+  return static_cast<int32_t>(lowest - 1);
+}
+
+VerifiedCourse BuildHostCourse(int32_t seed) {
+  VerifiedCourse course = CourseOf(RehearseOrdinaryRun(seed), seed);
+  const std::vector<float> clearances = RehearseShownClearances(seed, course);
+  for (VerifiedItem& item : course.items)
+    item.height = ClearanceThousandths(clearances.at(static_cast<size_t>(item.id)));
+  if (const auto fault = CheckCourse(course, "course")) {
+    throw std::runtime_error("the course of seed " + std::to_string(seed) +
+                             " is unusable: " + *fault);
+  }
+  return course;
+}
+
+engine::Json HostLaunch(const VerifiedCourse& course, const std::optional<std::string>& runId) {
+  engine::Json launch;
+  if (runId) launch["runId"] = *runId;
+  launch["seed"] = course.seed;
+  launch["course"] = ToJson(course);
+  return launch;
+}
+
+}  // namespace qor::host_course

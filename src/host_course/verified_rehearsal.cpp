@@ -1,0 +1,60 @@
+#include "host_course/verified_rehearsal.h"
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "engine/core/json_record.h"
+#include "host_course/rehearsal_scene.h"
+#include "verified/verified_json.h"
+
+namespace qor::host_course {
+namespace {
+
+// Longer than the longest verified run (36000 steps of 1/30 s).
+constexpr int64_t MaxFrames = static_cast<int64_t>(21 * 60 / RehearsalScene::FrameSeconds);
+
+// Every item out of reach: a runner is never within a negative half-width of
+// it, so the simulation touches nothing and runs the whole course, and every
+// item comes into view. The radius takes no part in what the world draws.
+VerifiedCourse OutOfReach(VerifiedCourse course) {
+  for (VerifiedItem& item : course.items)
+    item.radius = -290;
+  return course;
+}
+
+std::string LaunchText(int32_t seed, const VerifiedCourse& course) {
+  engine::Json launch;
+  launch["seed"] = seed;
+  launch["course"] = ToJson(OutOfReach(course));
+  return launch.dump();
+}
+
+}  // namespace
+
+std::vector<float> RehearseShownClearances(int32_t seed, const VerifiedCourse& course) {
+  RehearsalScene rehearsal(LaunchText(seed, course));
+  RunnerWorld& world = rehearsal.World();
+  std::vector<std::optional<float>> shown(course.items.size());
+  for (int64_t frame = 0; frame < MaxFrames && !rehearsal.Ended(); ++frame) {
+    rehearsal.RunFrame();
+    if (!world.verified) break;  // start-up failed
+    for (const Item& item : world.items) {
+      if (item.verifiedId < 0 || !item.root.IsLive()) continue;
+      const auto id = static_cast<size_t>(item.verifiedId);
+      if (id < shown.size() && !shown[id]) shown[id] = world.JumpClearance(item);
+    }
+  }
+  std::vector<float> clearances;
+  clearances.reserve(shown.size());
+  for (size_t id = 0; id < shown.size(); ++id) {
+    if (!shown[id]) {
+      throw std::runtime_error("course item " + std::to_string(id) +
+                               " never appeared in its verified run");
+    }
+    clearances.push_back(*shown[id]);
+  }
+  return clearances;
+}
+
+}  // namespace qor::host_course
