@@ -16,9 +16,18 @@ endif()
 if(QOR_WERROR)
   target_compile_options(qor_options INTERFACE -Werror)
 endif()
+# A sanitized build optimises a little even for debugging: unoptimised code
+# under the sanitizers runs the rehearsed and autopiloted runs of the tests
+# some four times slower, with nothing more found. The sanitizers' checks
+# confuse GCC's may-be-uninitialised analysis (it then reports std::regex and
+# std::function internals); the unsanitized build keeps that warning.
 if(QOR_SANITIZE)
   target_compile_options(qor_options INTERFACE
-    -fsanitize=${QOR_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    -fsanitize=${QOR_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer
+    $<$<CONFIG:Debug>:-O1>)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(qor_options INTERFACE -Wno-maybe-uninitialized)
+  endif()
   target_link_options(qor_options INTERFACE -fsanitize=${QOR_SANITIZE})
 endif()
 

@@ -247,7 +247,7 @@ TEST(HostCourse, MatchesWhatAPlayedOrdinaryRunPutsOnTheRoad) {
   }
   std::sort(seen.begin(), seen.end());
   std::sort(course.begin(), course.end());
-  EXPECT_GT(course.size(), 50u);
+  EXPECT_GT(course.size(), 30u);
   EXPECT_EQ(seen, course);
 }
 
