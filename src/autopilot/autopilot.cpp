@@ -17,6 +17,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "autopilot/verified_tally.h"
 #include "course/lane_geometry.h"
 #include "course/stage_plan.h"
 #include "engine/input/input_state.h"
@@ -87,9 +88,16 @@ float SeenX(const Seen& item, float z) {
 
 }  // namespace
 
-Autopilot::Autopilot(float dt) : dt_(std::clamp(dt, 1e-4f, RunnerWorld::FrameTimeCap)) {}
+Autopilot::Autopilot(float dt)
+    : dt_(std::clamp(dt, 1e-4f, RunnerWorld::FrameTimeCap)),
+      frameSeconds_(std::min(dt, RunnerWorld::FrameTimeCap)) {}
 
 void Autopilot::Step(RunnerWorld& world) {
+  if (world.verified) {
+    if (!verifiedPilot_) verifiedPilot_.emplace(frameSeconds_);
+    verifiedPilot_->Step(world);
+    return;
+  }
   if (!world.WorldActive() || world.verified || !world.runner.IsLive()) return;
   if (planAt_ % std::max<size_t>(1, static_cast<size_t>(std::lround(DecisionSeconds / dt_))) == 0 ||
       world.items.size() > seenItems_ || planAt_ >= plan_.size()) {
@@ -294,7 +302,8 @@ void Autopilot::Replan(const RunnerWorld& world) {
 }
 
 void Autopilot::Observe(const RunnerWorld& world) {
-  if (!world.run.IsLive()) return;
+  // A verified run's tally comes from its replay when the summary is made.
+  if (world.verified || !world.run.IsLive()) return;
   const RunSession& session = *world.run;
   for (const Item& item : world.items) {
     const engine::Node* node = item.root.Get();
@@ -335,9 +344,19 @@ std::string Autopilot::Summary(const RunnerWorld& world) const {
     score = session.Score();
     litter = session.BagCount();
   }
+  int32_t planted = planted_;
+  std::string lostTo = lostTo_;
+  if (world.verified) {
+    // The rule state copies the simulation's totals; the replay tells the
+    // contacts apart.
+    const VerifiedTally tally = TallyVerifiedRun(world);
+    litter = tally.litter;
+    planted = tally.planted;
+    lostTo = tally.lostTo;
+  }
   text << "autopilot: stages " << stages << ", score " << score << ", litter " << litter
-       << ", saplings planted " << planted_;
-  if (!lostTo_.empty()) text << ", lost to " << lostTo_;
+       << ", saplings planted " << planted;
+  if (!lostTo.empty()) text << ", lost to " << lostTo;
   return text.str();
 }
 

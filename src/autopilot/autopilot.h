@@ -1,15 +1,18 @@
 #pragma once
-// A player that drives an ordinary run by itself, through the inputs a
-// player has: the lane keys and the Jump command. Once per frame, before the
-// world's frame, it looks at the items that have spawned, simulates the
-// runner's lateral spring over the next seconds for a set of lane plans, and
-// presses the key toward the best plan's lane. It also keeps the tally a
-// summary reports.
+// A player that drives a run by itself, through the inputs a player has: the
+// lane keys and the Jump command. Once per frame, before the world's frame,
+// it looks at the items that have spawned, simulates the runner's lateral
+// spring over the next seconds for a set of lane plans, and presses the key
+// toward the best plan's lane. A verified run it hands to the verified pilot,
+// which plans on copies of the run's own simulation. It also keeps the tally
+// a summary reports.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "autopilot/verified_pilot.h"
 #include "world/runner_world.h"
 
 namespace qor {
@@ -27,6 +30,7 @@ class Autopilot {
   // Counts what the last frame planted; call after the world's frame.
   void Observe(const RunnerWorld& world);
 
+  // Saplings planted so far in an ordinary run.
   int32_t Planted() const { return planted_; }
   // "stages N, score S, litter L, saplings planted P" for the run so far,
   // and for a lost run what it was lost to.
@@ -36,10 +40,12 @@ class Autopilot {
   void Replan(const RunnerWorld& world);
 
   float dt_;
-  std::vector<int32_t> plan_;  // the desired lane for each coming frame
-  size_t planAt_ = 0;          // the plan's entry for this frame
-  size_t seenItems_ = 0;       // item count at the last plan
-  bool planDoomed_ = false;    // the best plan still meets a hazard
+  float frameSeconds_;                          // the frame time the world advances by
+  std::optional<VerifiedPilot> verifiedPilot_;  // made when a verified run is seen
+  std::vector<int32_t> plan_;                   // the desired lane for each coming frame
+  size_t planAt_ = 0;                           // the plan's entry for this frame
+  size_t seenItems_ = 0;                        // item count at the last plan
+  bool planDoomed_ = false;                     // the best plan still meets a hazard
   int32_t planted_ = 0;
   std::vector<engine::NodeHandle> usedPits_;  // pits already counted
   std::string lostTo_;                        // what ended a lost run, for the summary

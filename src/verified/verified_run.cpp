@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <numeric>
-#include <utility>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "course/item_kind.h"
 
@@ -56,25 +56,27 @@ VerifiedRun::VerifiedRun(std::shared_ptr<const VerifiedCourse> course, int32_t s
 // items are sorted by id once and each distinct id gets one slot.
 void VerifiedRun::AssignUsedSlots() {
   const std::vector<VerifiedItem>& items = course_->items;
-  slotOfItem_.resize(items.size());
+  auto slotOfItem = std::make_shared<std::vector<uint32_t>>(items.size());
+  slotOfItem_ = slotOfItem;
   bool idsAreIndices = true;
   for (size_t i = 0; i < items.size() && idsAreIndices; ++i) {
     idsAreIndices = items[i].id == static_cast<int64_t>(i);
   }
   if (idsAreIndices) {
-    std::iota(slotOfItem_.begin(), slotOfItem_.end(), 0u);
-    usedSlots_.assign(items.size(), 0);
+    std::iota(slotOfItem->begin(), slotOfItem->end(), 0u);
+    usedSlots_.assign((items.size() + 63) / 64, 0);
     return;
   }
   std::vector<std::pair<int32_t, uint32_t>> byId(items.size());
-  for (size_t i = 0; i < items.size(); ++i) byId[i] = {items[i].id, static_cast<uint32_t>(i)};
+  for (size_t i = 0; i < items.size(); ++i)
+    byId[i] = {items[i].id, static_cast<uint32_t>(i)};
   std::sort(byId.begin(), byId.end());
   uint32_t slots = 0;
   for (size_t i = 0; i < byId.size(); ++i) {
     if (i > 0 && byId[i].first != byId[i - 1].first) ++slots;
-    slotOfItem_[byId[i].second] = slots;
+    (*slotOfItem)[byId[i].second] = slots;
   }
-  usedSlots_.assign(items.empty() ? 0 : slots + 1, 0);
+  usedSlots_.assign(items.empty() ? 0 : (static_cast<size_t>(slots) + 64) / 64, 0);
 }
 
 const std::vector<int32_t>& VerifiedRun::Step(int32_t lane, bool jump) {
@@ -118,15 +120,18 @@ void VerifiedRun::RunForward() {
 
 void VerifiedRun::ScanItems(int32_t height) {
   const std::vector<VerifiedItem>& items = course_->items;
+  const std::vector<uint32_t>& slotOfItem = *slotOfItem_;
   for (size_t i = static_cast<size_t>(state_.cursor); i < items.size(); ++i) {
     const VerifiedItem& item = items[i];
     const int64_t d = static_cast<int64_t>(item.z) - state_.travel;
     if (d > ContactWindow) break;
-    uint8_t& used = usedSlots_[slotOfItem_[i]];
-    if (used) continue;
+    const uint32_t slot = slotOfItem[i];
+    uint64_t& word = usedSlots_[slot / 64];
+    const uint64_t used = uint64_t{1} << (slot % 64);
+    if (word & used) continue;
     if (d < -ContactWindow) {
       // Passed untouched; a carried sapling is lost at every pit passed unplanted.
-      used = 1;
+      word |= used;
       if (IsKind(item, Kind::Pit)) state_.hasSapling = false;
       continue;
     }
@@ -143,7 +148,7 @@ void VerifiedRun::ScanItems(int32_t height) {
     const bool collectible = IsKind(item, Kind::Litter) || IsKind(item, Kind::Sapling);
     if (!collectible && height > item.height) continue;  // jumped over
 
-    used = 1;
+    word |= used;
     touched_.push_back(item.id);
     TouchItem(item);
     if (state_.ended) break;

@@ -84,9 +84,11 @@ class VerifiedRun final {
   VerifiedState state_;
   // `used` is a set of item ids. Items sharing an id share one slot, so a
   // course whose ids repeat behaves as the set would; the slots are fixed at
-  // construction and a step allocates nothing.
-  std::vector<uint32_t> slotOfItem_;
-  std::vector<uint8_t> usedSlots_;  // 1 once touched or passed
+  // construction and a step allocates nothing. The slot map never changes, so
+  // copies of a run (a planner looking ahead) share it and copy only the
+  // flags, one bit per slot.
+  std::shared_ptr<const std::vector<uint32_t>> slotOfItem_;
+  std::vector<uint64_t> usedSlots_;  // bit slot % 64 of word slot / 64: touched or passed
   std::vector<int32_t> touched_;
 };
 
