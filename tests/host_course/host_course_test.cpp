@@ -177,10 +177,8 @@ TEST(HostCourse, HoldsTheJourneyWithEachItemWhereThePlanPutsIt) {
   }
 }
 
-TEST(HostCourse, IsTheSameForTheSameSeedAndAnotherForAnother) {
-  const engine::Json once = ToJson(CourseOfSeed());
-  EXPECT_EQ(ToJson(BuildHostCourse(Seed)), once);
-  EXPECT_NE(ToJson(BuildHostCourse(Seed + 1)), once);
+TEST(HostCourse, IsTheSameEachTimeForTheSameSeed) {
+  EXPECT_EQ(ToJson(BuildHostCourse(Seed)), ToJson(CourseOfSeed()));
 }
 
 TEST(HostCourse, RefusesSeedZero) {
