@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/json_record.h"
-#include "support/log_capture.h"
+#include "support/tool_run.h"
 
 namespace qor::app {
 namespace {
@@ -28,18 +28,9 @@ struct Outcome {
   }
 };
 
-Outcome RunTool(std::vector<std::string> words) {
-  testing::LogCapture log;  // the game's log stays out of the test's output
-  std::vector<std::string_view> args(words.begin(), words.end());
-  std::ostringstream out;
-  std::ostringstream err;
-  Outcome outcome;
-  outcome.status = RunRun(args, out, err);
-  outcome.error = err.str();
-  std::istringstream lines(out.str());
-  for (std::string line; std::getline(lines, line);)
-    outcome.lines.push_back(line);
-  return outcome;
+Outcome RunTool(const std::vector<std::string>& words) {
+  testing::ToolRun run = testing::RunTool(RunRun, words);
+  return Outcome{run.status, std::move(run.lines), std::move(run.error)};
 }
 
 std::string ScriptFile(const std::string& name, const std::string& text) {

@@ -17,7 +17,7 @@
 #include "app/run_command.h"
 #include "app/verify_command.h"
 #include "engine/core/json_record.h"
-#include "support/log_capture.h"
+#include "support/tool_run.h"
 
 namespace qor::app {
 namespace {
@@ -59,18 +59,10 @@ struct Tool {
   std::string error;
 };
 
-using Command = int (*)(std::span<const std::string_view>, std::ostream&, std::ostream&);
-
-Tool RunTool(Command command, const std::vector<std::string>& words) {
-  testing::LogCapture log;  // the game's log stays out of the test's output
-  const std::vector<std::string_view> args(words.begin(), words.end());
-  std::ostringstream out;
-  std::ostringstream err;
-  Tool tool;
-  tool.status = command(args, out, err);
-  tool.error = err.str();
-  std::istringstream lines(out.str());
-  for (std::string line; std::getline(lines, line);)
+Tool RunTool(testing::ToolCommand command, const std::vector<std::string>& words) {
+  testing::ToolRun run = testing::RunTool(command, words);
+  Tool tool{run.status, {}, std::move(run.error)};
+  for (const std::string& line : run.lines)
     tool.lines.push_back(Json::parse(line));
   return tool;
 }

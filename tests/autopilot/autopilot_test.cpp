@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/run_command.h"
 #include "engine/core/json_record.h"
-#include "support/log_capture.h"
+#include "support/tool_run.h"
 
 namespace qor::app {
 namespace {
@@ -38,29 +37,23 @@ constexpr bool WholeRuns = false;
 // A frame rate below the default keeps the runs short to play; the world and
 // the planner handle any frame length up to the world's cap.
 Played Play(int seed) {
-  testing::LogCapture log;
   const std::string config = R"({"seed":)" + std::to_string(seed) + "}";
   std::vector<std::string_view> args = {"--autopilot", "--config", config, "--fps", "20"};
   if (!WholeRuns) {
     args.push_back("--seconds");
     args.push_back("45");
   }
-  std::ostringstream out;
-  std::ostringstream err;
+  const testing::ToolRun run = testing::RunTool(RunRun, args);
   Played played;
-  played.status = RunRun(args, out, err);
-  played.error = err.str();
-  std::istringstream lines(out.str());
-  for (std::string line; std::getline(lines, line);)
+  played.status = run.status;
+  played.error = run.error;
+  for (const std::string& line : run.lines)
     played.messages.push_back(Json::parse(line));
-  const std::regex summary(
-      R"(autopilot: stages (\d+), score ([0-9.]+), litter (\d+), saplings planted (\d+))");
-  std::smatch match;
-  if (std::regex_search(played.error, match, summary)) {
-    played.stages = std::stoi(match[1]);
-    played.score = std::stod(match[2]);
-    played.litter = std::stoi(match[3]);
-    played.planted = std::stoi(match[4]);
+  if (const auto summary = testing::ReadAutopilotSummary(run.error)) {
+    played.stages = summary->stages;
+    played.score = summary->score;
+    played.litter = summary->litter;
+    played.planted = summary->planted;
   }
   return played;
 }

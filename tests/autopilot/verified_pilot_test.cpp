@@ -21,7 +21,7 @@
 #include "autopilot/verified_planner.h"
 #include "course/item_kind.h"
 #include "engine/core/json_record.h"
-#include "support/log_capture.h"
+#include "support/tool_run.h"
 #include "support/verified_fixtures.h"
 #include "verified/replay_rerun.h"
 #include "verified/verified_run.h"
@@ -50,8 +50,8 @@ struct Played {
   std::string error;
   std::optional<VerifiedReplay> finalReplay;
   std::optional<Json> finish;
-  int stages = -1;
-  int score = -1;
+  int stages = -1;  // -1: no summary line
+  double score = -1;
   int litter = -1;
   int planted = -1;
   std::string lostTo;
@@ -60,7 +60,6 @@ struct Played {
 // `inputPath`: an input script played along with the autopilot, or empty.
 Played Play(const VerifiedCourse& course, int32_t shield, int32_t jumps, const std::string& fps,
             bool whole = WholeRuns, const std::string& inputPath = "") {
-  ::qor::testing::LogCapture log;
   const std::string config = LaunchText(course, shield, jumps);
   std::vector<std::string_view> args = {"--autopilot", "--config", config, "--fps", fps};
   if (!inputPath.empty()) {
@@ -71,30 +70,22 @@ Played Play(const VerifiedCourse& course, int32_t shield, int32_t jumps, const s
     args.push_back("--seconds");
     args.push_back("12");  // past the first stage, whose end sends a replay
   }
-  std::ostringstream out;
-  std::ostringstream err;
+  const qor::testing::ToolRun run = qor::testing::RunTool(RunRun, args);
   Played played;
-  played.status = RunRun(args, out, err);
-  played.error = err.str();
-  std::istringstream lines(out.str());
-  for (std::string line; std::getline(lines, line);) {
+  played.status = run.status;
+  played.error = run.error;
+  for (const std::string& line : run.lines) {
     const Json message = Json::parse(line);
     const std::string type = message.value("type", "");
     if (type == "replay") played.finalReplay = ReadReplay(line).replay;
     if (type == "finish") played.finish = message;
   }
-  // Read by hand: <regex> trips GCC's uninitialised-use warning in
-  // optimised sanitizer builds.
-  const std::string& text = played.error;
-  const size_t at = text.find("autopilot: stages ");
-  if (at != std::string::npos) {
-    const std::string line = text.substr(at, text.find('\n', at) - at);
-    if (std::sscanf(line.c_str(), "autopilot: stages %d, score %d, litter %d, saplings planted %d",
-                    &played.stages, &played.score, &played.litter, &played.planted) != 4) {
-      played.stages = -1;
-    }
-    const size_t lost = line.find(", lost to ");
-    if (lost != std::string::npos) played.lostTo = line.substr(lost + 10);
+  if (const auto summary = qor::testing::ReadAutopilotSummary(run.error)) {
+    played.stages = summary->stages;
+    played.score = summary->score;
+    played.litter = summary->litter;
+    played.planted = summary->planted;
+    played.lostTo = summary->lostTo;
   }
   return played;
 }
