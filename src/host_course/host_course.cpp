@@ -2,18 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 #include "host_course/ordinary_rehearsal.h"
 #include "host_course/verified_rehearsal.h"
 #include "verified/record_checks.h"
 #include "verified/verified_json.h"
+#include "verified/verified_run.h"
 
 namespace qor::host_course {
 namespace {
 
 constexpr int32_t SectionLength = 6000;  // road sections are centred on multiples of it
+constexpr int32_t StepReach = 450;       // a step tests the items this near its travel
 
 int32_t Thousandths(double units) {
   const double value = std::round(units * 1000);
@@ -60,6 +64,35 @@ void RequirePitAtGardenWave(const VerifiedCourse& course, const VerifiedItem& pi
   }
 }
 
+// The travel after each step of any run of `course` that lasts: it follows
+// from the stage ends alone.
+std::vector<int32_t> StepTravels(const VerifiedCourse& course) {
+  auto bare = std::make_shared<VerifiedCourse>();
+  bare->version = 1;
+  bare->ends = course.ends;
+  VerifiedRun run(bare, 0, 0);
+  std::vector<int32_t> travels;
+  while (!run.State().ended && run.State().tick < MaxReplayTicks) {
+    run.Step(2, false);
+    travels.push_back(run.State().travel);
+  }
+  return travels;
+}
+
+// From stage 7 on a step runs further than the distance it tests items
+// across, so an item can lie where no step tests it: the simulation would
+// let the runner pass through it, collecting or hitting nothing, while the
+// rendered world shows the contact. Such an item moves to the travel of the
+// nearest step, at most half a step. Pits stay on their section centres.
+void BringIntoReach(VerifiedItem& item, const std::vector<int32_t>& travels) {
+  const auto after = std::lower_bound(travels.begin(), travels.end(), item.z - StepReach);
+  if (after != travels.end() && *after <= item.z + StepReach) return;
+  if (after == travels.begin()) return;  // behind the start of the run
+  const int32_t behind = *std::prev(after);
+  const bool ahead = after != travels.end() && *after - item.z < item.z - behind;
+  item.z = ahead ? *after : behind;
+}
+
 VerifiedCourse CourseOf(const OrdinaryRun& run, int32_t seed) {
   VerifiedCourse course;
   course.version = 1;
@@ -68,8 +101,12 @@ VerifiedCourse CourseOf(const OrdinaryRun& run, int32_t seed) {
     course.ends.push_back(Thousandths(end));
   for (const WaveLayout& layout : run.layouts)
     course.waves.push_back(WaveOf(layout));
-  for (const SpawnedItem& spawned : run.items)
-    course.items.push_back(ItemOf(spawned));
+  const std::vector<int32_t> travels = StepTravels(course);
+  for (const SpawnedItem& spawned : run.items) {
+    VerifiedItem item = ItemOf(spawned);
+    if (spawned.kind != Kind::Pit) BringIntoReach(item, travels);
+    course.items.push_back(item);
+  }
   // Items at one distance keep the order they appeared in.
   std::stable_sort(course.items.begin(), course.items.end(),
                    [](const VerifiedItem& a, const VerifiedItem& b) { return a.z < b.z; });

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <numeric>
 #include <tuple>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "host_course/rehearsal_scene.h"
 #include "verified/record_checks.h"
 #include "verified/verified_json.h"
+#include "verified/verified_run.h"
 
 namespace qor::host_course {
 namespace {
@@ -89,12 +91,37 @@ TEST(HostCourse, FollowsEveryRuleOfACourse) {
       EXPECT_LE(item.height, 2800);
     }
   }
+  // Every item but a pit lies where a step tests it: within 450 of the
+  // travel after some step, which the stage ends alone decide.
+  std::vector<int32_t> travels;
+  {
+    auto bare = std::make_shared<VerifiedCourse>();
+    bare->ends = course.ends;
+    VerifiedRun run(bare, 0, 0);
+    while (!run.State().ended) {
+      run.Step(2, false);
+      travels.push_back(run.State().travel);
+    }
+  }
+  for (const VerifiedItem& item : course.items) {
+    if (Is(item, Kind::Pit)) continue;
+    const auto step = std::lower_bound(travels.begin(), travels.end(), item.z - 450);
+    EXPECT_TRUE(step != travels.end() && *step <= item.z + 450)
+        << "no step tests item " << item.id << " at " << item.z;
+  }
+
   const auto gardens = std::count_if(course.waves.begin(), course.waves.end(),
                                      [](const VerifiedWave& w) { return w.garden; });
   EXPECT_EQ(pits, gardens);
   EXPECT_EQ(saplings, gardens);
   EXPECT_EQ(litter,
             std::accumulate(WaveLayout::LitterCounts.begin(), WaveLayout::LitterCounts.end(), 0));
+}
+
+// How far an item may have moved to come within reach of a step: half a
+// step from stage 7 on, where steps run further than they test.
+int32_t Reach(const VerifiedItem& item) {
+  return item.stage >= 7 ? VerifiedRun::Speeds.at(static_cast<size_t>(item.stage - 1)) / 60 + 1 : 0;
 }
 
 // The first wave after `z`, thousandths.
@@ -147,7 +174,7 @@ TEST(HostCourse, HoldsTheJourneyWithEachItemWhereThePlanPutsIt) {
       // A garden wave's sapling lies 1.55 s of running before it, beside its pit.
       const auto own = std::find_if(course.waves.begin(), course.waves.end(), [&](auto& w) {
         const double lead = StagePlan::For(w.stage).speed * 1.55 * 1000;
-        return w.garden && std::fabs(w.distance - lead - item.z) < 2;
+        return w.garden && std::fabs(w.distance - lead - item.z) < 2 + Reach(item);
       });
       ASSERT_NE(own, course.waves.end());
       EXPECT_EQ(item.lane, WaveLayout::SeedLane(own->pit));
@@ -157,15 +184,16 @@ TEST(HostCourse, HoldsTheJourneyWithEachItemWhereThePlanPutsIt) {
     }
     // Obstacles and animals stand in a wave's row, obstacles jittered by up to
     // 1.7 units before stage 6 and 0.6 from then on, never in its free lane.
+    // An animal is never jittered, but may be brought into reach.
     const auto own = std::find_if(course.waves.begin(), course.waves.end(), [&](auto& w) {
-      return std::abs(w.distance - item.z) <= (w.stage < 6 ? 1700 : 600);
+      return std::abs(w.distance - item.z) <= (w.stage < 6 ? 1700 : 600) + Reach(item);
     });
     ASSERT_NE(own, course.waves.end());
     EXPECT_NE(item.lane, own->safe);
     EXPECT_NE(item.lane, own->pit);
     EXPECT_EQ(item.stage, own->stage);
     if (Is(item, Kind::Animal)) {
-      EXPECT_EQ(item.z, own->distance);
+      EXPECT_LE(std::abs(item.z - own->distance), Reach(item));
     }
     ++perWave[waveIndex(*own)];
   }
