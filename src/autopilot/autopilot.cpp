@@ -98,7 +98,7 @@ void Autopilot::Step(RunnerWorld& world) {
     verifiedPilot_->Step(world);
     return;
   }
-  if (!world.WorldActive() || world.verified || !world.runner.IsLive()) return;
+  if (!world.WorldActive() || !world.runner.IsLive()) return;
   if (planAt_ % std::max<size_t>(1, static_cast<size_t>(std::lround(DecisionSeconds / dt_))) == 0 ||
       world.items.size() > seenItems_ || planAt_ >= plan_.size()) {
     Replan(world);

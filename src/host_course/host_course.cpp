@@ -7,6 +7,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "course/lane_geometry.h"
 #include "host_course/ordinary_rehearsal.h"
 #include "host_course/verified_rehearsal.h"
 #include "verified/record_checks.h"
@@ -48,7 +49,7 @@ VerifiedItem ItemOf(const SpawnedItem& spawned) {
   item.stage = spawned.stage;
   item.radius = Thousandths(spawned.radius);
   // The rendered animal faces this way whatever the course says.
-  item.direction = spawned.lane < 2 ? -1 : 1;
+  item.direction = CrossingDirection(spawned.lane);
   return item;
 }
 

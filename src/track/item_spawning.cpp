@@ -7,6 +7,7 @@
 #include <cctype>
 #include <string>
 
+#include "course/lane_geometry.h"
 #include "engine/components/mesh_renderer.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/scene.h"
@@ -113,7 +114,7 @@ void RunnerWorld::SpawnAnimal(int32_t lane, float z) {
       choice = 2;
       break;
   }
-  const float direction = lane < 2 ? -1.0f : 1.0f;
+  const auto direction = static_cast<float>(CrossingDirection(lane));
   const float laneX = LaneX(lane);
   Node& instance = GetScene().Instantiate(
       *animals.at(choice), glm::vec3(CrossingX(laneX, direction, z, plan.speed), AnimalHeight, z),
