@@ -11,6 +11,9 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "engine/core/type_name.h"
 
 namespace qor::host {
 
@@ -31,6 +34,19 @@ class HostBridge {
 class BridgeUnavailable : public std::runtime_error {
  public:
   BridgeUnavailable() : std::runtime_error("no host bridge is installed") {}
+};
+
+// Raised when a call into the host failed on the host's side: the host threw,
+// or had nothing to call. It carries the short name of the host's failure
+// type, which is the name diagnostics give it.
+class HostCallFailed : public std::runtime_error, public engine::ForeignFailure {
+ public:
+  HostCallFailed(std::string typeName, const std::string& message)
+      : std::runtime_error(message), typeName_(std::move(typeName)) {}
+  const std::string& ForeignTypeName() const override { return typeName_; }
+
+ private:
+  std::string typeName_;
 };
 
 // Installs `bridge` (nullptr removes it) and returns the one it replaces.
