@@ -1,0 +1,194 @@
+// The native methods of qor.QorGame: a thin layer over the C interface. A
+// game is started on a host activity, whose launch request the JNI bridge
+// reads and whose onQorEvent(String) receives every message; the Java side
+// then runs frames and delivers commands and the pause notice.
+//
+// Misuse from Java (a closed game, another thread) raises a Java exception in
+// the caller; nothing the game does raises one, and no C++ exception reaches
+// the JVM.
+
+#include "jvm/native/game_natives.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+#include "host/jni/java_text.h"
+#include "host/jni/jni_host.h"
+#include "jvm/native/java_errors.h"
+#include "qor.h"
+
+namespace qor::jvm {
+namespace {
+
+using host::jni::GlobalRef;
+using host::jni::JavaText;
+using host::jni::JniHost;
+using host::jni::LocalRef;
+
+// One game and its host, behind the Java object's handle.
+struct JvmGame {
+  JvmGame(JNIEnv* env, jobject activity, jobject hostLog) : host(env, activity), log(env, hostLog) {}
+
+  JniHost host;
+  GlobalRef log;                // the Java QorLog, or null: the log goes to stderr
+  jmethodID logLine = nullptr;  // QorLog.line(int, String)
+  JavaVM* vm = nullptr;
+  qor_game* game = nullptr;
+  std::string failure;  // the last failed delivery, named for the game
+};
+
+std::string Named(const host::jni::HostFailure& failure) {
+  return failure.type + ": " + failure.description;
+}
+
+// The callbacks are called from C: nothing may be thrown out of them.
+const char* OnEvent(void* user, const char* json, size_t length) noexcept {
+  auto* self = static_cast<JvmGame*>(user);
+  try {
+    if (auto failure = self->host.Deliver(std::string_view(json, length))) {
+      self->failure = Named(*failure);
+      return self->failure.c_str();
+    }
+    return nullptr;
+  } catch (...) {
+    return "BridgeFailure: the JNI bridge could not deliver the message";
+  }
+}
+
+void OnLog(void* user, qor_log_level level, const char* line, size_t length) noexcept {
+  auto* self = static_cast<JvmGame*>(user);
+  void* found = nullptr;
+  if (self->log && self->vm->GetEnv(&found, JNI_VERSION_1_6) == JNI_OK) {
+    auto* env = static_cast<JNIEnv*>(found);
+    try {
+      const JavaText& text = JavaText::Get(env);
+      const LocalRef<jstring> message = text.NewString(env, std::string_view(line, length));
+      if (message) {
+        env->CallVoidMethod(self->log.Get(), self->logLine, static_cast<jint>(level),
+                            message.Get());
+      }
+      if (!env->ExceptionCheck()) return;
+      const host::jni::JavaFailure failure = text.TakeFailure(env);
+      std::fprintf(stderr, "[qor] the host's log failed (%s)\n", failure.description.c_str());
+    } catch (...) {
+      if (env->ExceptionCheck()) env->ExceptionClear();
+    }
+  }
+  // No Java log to write to on this thread: the process's standard error.
+  std::fprintf(stderr, "[qor] %.*s\n", static_cast<int>(length), line);
+}
+
+JvmGame* GameOf(JNIEnv* env, jlong handle) {
+  auto* game = reinterpret_cast<JvmGame*>(handle);
+  if (game == nullptr) ThrowJava(env, "java/lang/IllegalStateException", "the game was stopped");
+  return game;
+}
+
+jlong Start(JNIEnv* env, jclass, jobject activity, jobject log) {
+  JvmGame* self = nullptr;
+  try {
+    self = new JvmGame(env, activity, log);
+  } catch (const std::exception& failure) {
+    ThrowJava(env, "java/lang/IllegalStateException", failure.what());
+    return 0;
+  }
+  env->GetJavaVM(&self->vm);
+  if (self->log) {
+    const LocalRef<jclass> type(env, env->GetObjectClass(self->log.Get()));
+    self->logLine = env->GetMethodID(type.Get(), "line", "(ILjava/lang/String;)V");
+    if (self->logLine == nullptr) {
+      env->ExceptionClear();
+      self->log.Release(env);  // not a QorLog after all: stderr
+    }
+  }
+
+  const host::jni::LaunchRequest request = self->host.ReadLaunch();
+  const std::string failure = request.failure ? Named(*request.failure) : std::string();
+  qor_launch launch{};
+  if (request.text) {
+    launch.text = request.text->data();
+    launch.length = request.text->size();
+  }
+  if (request.failure) launch.failure = failure.c_str();
+  const qor_host host{&OnEvent, &OnLog, self};
+
+  const qor_status status = qor_start(&launch, &host, &self->game);
+  if (status != QOR_OK) {
+    self->host.Release(env);
+    self->log.Release(env);
+    delete self;
+    ThrowStatus(env, status);
+    return 0;
+  }
+  return reinterpret_cast<jlong>(self);
+}
+
+void Frames(JNIEnv* env, jclass, jlong handle, jint count, jfloat seconds) {
+  JvmGame* self = GameOf(env, handle);
+  if (self == nullptr) return;
+  for (jint i = 0; i < count; ++i) {
+    if (const qor_status status = qor_frame(self->game, seconds); status != QOR_OK) {
+      ThrowStatus(env, status);
+      return;
+    }
+  }
+}
+
+void Command(JNIEnv* env, jclass, jlong handle, jbyteArray name, jbyteArray text) {
+  JvmGame* self = GameOf(env, handle);
+  if (self == nullptr) return;
+  if (name == nullptr || text == nullptr) {
+    ThrowJava(env, "java/lang/NullPointerException", "a command needs a name and a text");
+    return;
+  }
+  const std::string commandName = JavaText::Bytes(env, name);
+  const std::string commandText = JavaText::Bytes(env, text);
+  ThrowStatus(env, qor_command(self->game, commandName.c_str(), commandText.data(),
+                               commandText.size()));
+}
+
+void ApplicationPause(JNIEnv* env, jclass, jlong handle, jboolean paused) {
+  if (JvmGame* self = GameOf(env, handle)) {
+    ThrowStatus(env, qor_application_pause(self->game, paused != JNI_FALSE));
+  }
+}
+
+void SetAutopilot(JNIEnv* env, jclass, jlong handle, jboolean on) {
+  if (JvmGame* self = GameOf(env, handle)) ThrowStatus(env, qor_autopilot(self->game, on != JNI_FALSE));
+}
+
+void Stop(JNIEnv* env, jclass, jlong handle) {
+  JvmGame* self = GameOf(env, handle);
+  if (self == nullptr) return;
+  if (const qor_status status = qor_stop(self->game); status != QOR_OK) {
+    ThrowStatus(env, status);
+    return;
+  }
+  self->host.Release(env);
+  self->log.Release(env);
+  delete self;
+}
+
+}  // namespace
+
+bool RegisterGameNatives(JNIEnv* env) {
+  const LocalRef<jclass> type(env, env->FindClass("qor/QorGame"));
+  if (!type) return false;
+  static const JNINativeMethod methods[] = {
+      {const_cast<char*>("nativeStart"), const_cast<char*>("(Ljava/lang/Object;Lqor/QorLog;)J"),
+       reinterpret_cast<void*>(&Start)},
+      {const_cast<char*>("nativeFrames"), const_cast<char*>("(JIF)V"),
+       reinterpret_cast<void*>(&Frames)},
+      {const_cast<char*>("nativeCommand"), const_cast<char*>("(J[B[B)V"),
+       reinterpret_cast<void*>(&Command)},
+      {const_cast<char*>("nativeApplicationPause"), const_cast<char*>("(JZ)V"),
+       reinterpret_cast<void*>(&ApplicationPause)},
+      {const_cast<char*>("nativeAutopilot"), const_cast<char*>("(JZ)V"),
+       reinterpret_cast<void*>(&SetAutopilot)},
+      {const_cast<char*>("nativeStop"), const_cast<char*>("(J)V"), reinterpret_cast<void*>(&Stop)},
+  };
+  return env->RegisterNatives(type.Get(), methods, sizeof methods / sizeof methods[0]) == JNI_OK;
+}
+
+}  // namespace qor::jvm

@@ -1,0 +1,107 @@
+/* The game as a library that any host language can embed: C functions over
+ * one running game. A host starts the game with its launch configuration and
+ * a callback for the game's messages, runs one frame at a time with the
+ * frame's length, and delivers the player's commands (Jump, Pause, Sound,
+ * Leave, each with one text) and the application's pause notice between
+ * frames. JNI, Python's ctypes and C# interop all call it the same way.
+ *
+ * Text is UTF-8 with an explicit length, in both directions; a message or a
+ * launch text may hold any code point.
+ *
+ * Threads: every call for a game is made on the thread that started it (the
+ * game's main thread), and the game calls the host back only on that thread,
+ * from inside qor_frame. A call from another thread is refused with
+ * QOR_WRONG_THREAD and changes nothing. One game runs in a process at a time;
+ * a new run is a new start. Nothing the library does throws across this
+ * interface. */
+#ifndef QOR_H
+#define QOR_H
+
+#include <stddef.h>
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#if defined(_WIN32) && defined(QOR_BUILDING)
+#define QOR_API __declspec(dllexport)
+#elif defined(_WIN32)
+#define QOR_API __declspec(dllimport)
+#elif defined(__GNUC__)
+#define QOR_API __attribute__((visibility("default")))
+#else
+#define QOR_API
+#endif
+
+typedef enum qor_status {
+  QOR_OK = 0,
+  QOR_INVALID_ARGUMENT = 1, /* a required pointer is null, or a frame time is negative or not finite */
+  QOR_WRONG_THREAD = 2,     /* not the thread that started the game */
+  QOR_BUSY = 3,             /* another game is running, or the call came from inside a callback */
+  QOR_FAILED = 4            /* the library itself failed (out of memory, say) */
+} qor_status;
+
+typedef struct qor_game qor_game;
+
+/* Receives one message of the game: a JSON object, `length` bytes of UTF-8
+ * (followed by a NUL that is not counted). Returns NULL when the message was
+ * delivered, or else a text naming what went wrong: the short type name of
+ * the host's failure, optionally followed by ": " and a description
+ * ("IllegalStateException: the host is shutting down"). The library copies
+ * that text at once. A failed delivery loses that one message; the game logs
+ * the failure and runs on. */
+typedef const char* (*qor_event_fn)(void* user, const char* json, size_t length);
+
+/* Receives one line of the game's log (no line break in it). */
+typedef enum qor_log_level { QOR_LOG_INFO = 0, QOR_LOG_WARNING = 1, QOR_LOG_ERROR = 2 } qor_log_level;
+typedef void (*qor_log_fn)(void* user, qor_log_level level, const char* line, size_t length);
+
+/* What the host found in its launch request. */
+typedef struct qor_launch {
+  const char* text;    /* the "config" text, UTF-8; NULL when the request has none */
+  size_t length;       /* its length in bytes */
+  const char* failure; /* NULL, or why the request could not be read, named as
+                          for qor_event_fn: the game then logs "Game config
+                          unavailable: <type>" and starts with defaults */
+} qor_launch;
+
+/* The host's side of the game. */
+typedef struct qor_host {
+  qor_event_fn on_event; /* required */
+  qor_log_fn on_log;     /* NULL: the log goes to standard error */
+  void* user;            /* handed back to both callbacks */
+} qor_host;
+
+/* Starts a game: builds its scene and reads `launch` at the first frame, as
+ * the game's start-up does. `launch` NULL is a request without text. On
+ * QOR_OK, *game is the new game; otherwise it is set to NULL. */
+QOR_API qor_status qor_start(const qor_launch* launch, const qor_host* host, qor_game** game);
+
+/* Runs one frame that lasted `seconds` of the host's clock (the game clamps
+ * what it advances by to 0.05 s). The game's messages go to on_event from
+ * inside this call. */
+QOR_API qor_status qor_frame(qor_game* game, float seconds);
+
+/* Delivers a host command by name ("Jump", "Pause", "Sound", "Leave") with
+ * its text, `length` bytes of UTF-8. It takes effect at the start of the next
+ * frame, in the order delivered. */
+QOR_API qor_status qor_command(qor_game* game, const char* name, const char* text, size_t length);
+
+/* The application went to the background (paused non-zero) or came back. */
+QOR_API qor_status qor_application_pause(qor_game* game, int paused);
+
+/* Lets the built-in autopilot play the run (non-zero) or stops it: a player
+ * for demonstrations and tests that presses the lane keys and jumps. */
+QOR_API qor_status qor_autopilot(qor_game* game, int on);
+
+/* Stops the game and frees it. NULL is accepted and does nothing. */
+QOR_API qor_status qor_stop(qor_game* game);
+
+/* A constant English name of a status ("QOR_WRONG_THREAD"). */
+QOR_API const char* qor_status_name(qor_status status);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* QOR_H */

@@ -1,0 +1,180 @@
+// The C interface as a host in C would use it: messages through the
+// callback, failures of the host taking the game's failure paths, and the
+// thread and lifetime rules.
+
+#include "qor.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+constexpr float Frame = 1.0f / 60.0f;
+
+// A host that records messages and log lines, and can refuse messages.
+struct TestHost {
+  std::vector<std::string> messages;
+  std::vector<std::pair<qor_log_level, std::string>> log;
+  int refuseFrom = -1;  // refuse messages from this count on...
+  int refuseUntil = -1;  // ...up to this one
+  int calls = 0;
+  // Runs inside the callback: what the game answers to a call from there.
+  qor_game* game = nullptr;
+  std::vector<qor_status> fromCallback;
+
+  static const char* OnEvent(void* user, const char* json, size_t length) {
+    auto* self = static_cast<TestHost*>(user);
+    ++self->calls;
+    if (self->game != nullptr && self->fromCallback.empty()) {
+      self->fromCallback = {qor_frame(self->game, Frame), qor_stop(self->game),
+                            qor_command(self->game, "Sound", "1", 1)};
+    }
+    if (self->calls >= self->refuseFrom && self->calls < self->refuseUntil) {
+      return "IllegalStateException: the host is busy";
+    }
+    self->messages.emplace_back(json, length);
+    return nullptr;
+  }
+  static void OnLog(void* user, qor_log_level level, const char* line, size_t length) {
+    static_cast<TestHost*>(user)->log.emplace_back(level, std::string(line, length));
+  }
+  qor_host Host() { return {&OnEvent, &OnLog, this}; }
+
+  std::vector<std::string> Lines(qor_log_level level) const {
+    std::vector<std::string> lines;
+    for (const auto& [at, line] : log) {
+      if (at == level) lines.push_back(line);
+    }
+    return lines;
+  }
+};
+
+qor_launch Text(const std::string& text) {
+  return {text.data(), text.size(), nullptr};
+}
+
+TEST(EmbedTest, AGameSendsItsMessagesThroughTheCallback) {
+  TestHost host;
+  const std::string config = R"({"seed":7,"shield":2})";
+  const qor_launch launch = Text(config);
+  const qor_host callbacks = host.Host();
+  qor_game* game = nullptr;
+  ASSERT_EQ(qor_start(&launch, &callbacks, &game), QOR_OK);
+  ASSERT_EQ(qor_frame(game, Frame), QOR_OK);
+  ASSERT_GE(host.messages.size(), 2u);
+  EXPECT_THAT(host.messages[0], StartsWith(R"({"type":"hud","name":"Green Avenue")"));
+  EXPECT_THAT(host.messages[0], HasSubstr(R"("shield":2)"));
+  EXPECT_EQ(host.messages[1], R"({"type":"ready","score":0.0,"level":1,"win":false})");
+
+  EXPECT_EQ(qor_command(game, "Leave", "1", 1), QOR_OK);
+  EXPECT_EQ(qor_frame(game, Frame), QOR_OK);
+  EXPECT_EQ(host.messages.back(), R"({"type":"finish","score":0.0,"level":1,"win":false})");
+  EXPECT_EQ(qor_stop(game), QOR_OK);
+  EXPECT_TRUE(host.Lines(QOR_LOG_WARNING).empty());
+}
+
+TEST(EmbedTest, ALaunchRequestThatCouldNotBeReadGivesTheWarningAndDefaults) {
+  TestHost host;
+  const qor_launch launch{nullptr, 0, "IllegalStateException: no intent yet"};
+  const qor_host callbacks = host.Host();
+  qor_game* game = nullptr;
+  ASSERT_EQ(qor_start(&launch, &callbacks, &game), QOR_OK);
+  ASSERT_EQ(qor_frame(game, Frame), QOR_OK);
+  EXPECT_THAT(host.Lines(QOR_LOG_WARNING),
+              ElementsAre("Game config unavailable: IllegalStateException"));
+  ASSERT_GE(host.messages.size(), 2u);
+  EXPECT_THAT(host.messages[0], HasSubstr(R"("shield":0,"jumps":0)"));
+  EXPECT_EQ(qor_stop(game), QOR_OK);
+}
+
+TEST(EmbedTest, AMessageTheHostRefusesIsLoggedAndTheRunGoesOn) {
+  TestHost host;
+  host.refuseFrom = 5;
+  host.refuseUntil = 8;
+  const std::string config = R"({"seed":7})";
+  const qor_launch launch = Text(config);
+  const qor_host callbacks = host.Host();
+  qor_game* game = nullptr;
+  ASSERT_EQ(qor_start(&launch, &callbacks, &game), QOR_OK);
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(qor_frame(game, Frame), QOR_OK);
+  const std::vector<std::string> errors = host.Lines(QOR_LOG_ERROR);
+  ASSERT_EQ(errors.size(), 3u);
+  EXPECT_THAT(errors[0], StartsWith("IllegalStateException: delivering a message failed: "
+                                    "the host is busy"));
+  EXPECT_EQ(host.calls, static_cast<int>(host.messages.size()) + 3);
+  EXPECT_GT(host.messages.size(), 20u);
+  EXPECT_EQ(qor_stop(game), QOR_OK);
+}
+
+TEST(EmbedTest, CallsFromInsideACallbackThatWouldPullTheSceneAwayAreRefused) {
+  TestHost host;
+  const qor_launch launch{nullptr, 0, nullptr};
+  const qor_host callbacks = host.Host();
+  qor_game* game = nullptr;
+  ASSERT_EQ(qor_start(&launch, &callbacks, &game), QOR_OK);
+  host.game = game;
+  ASSERT_EQ(qor_frame(game, Frame), QOR_OK);
+  // A frame or a stop inside a frame is refused; a command is queued.
+  EXPECT_THAT(host.fromCallback, ElementsAre(QOR_BUSY, QOR_BUSY, QOR_OK));
+  EXPECT_EQ(qor_stop(game), QOR_OK);
+}
+
+TEST(EmbedTest, OnlyTheGamesThreadMayCallItAndOneGameRunsAtATime) {
+  TestHost host;
+  const qor_launch launch{nullptr, 0, nullptr};
+  const qor_host callbacks = host.Host();
+  qor_game* game = nullptr;
+  ASSERT_EQ(qor_start(&launch, &callbacks, &game), QOR_OK);
+
+  std::vector<qor_status> elsewhere;
+  std::thread other([&] {
+    elsewhere = {qor_frame(game, Frame), qor_command(game, "Jump", "", 0),
+                 qor_application_pause(game, 1), qor_autopilot(game, 1), qor_stop(game)};
+  });
+  other.join();
+  EXPECT_THAT(elsewhere, ElementsAre(QOR_WRONG_THREAD, QOR_WRONG_THREAD, QOR_WRONG_THREAD,
+                                     QOR_WRONG_THREAD, QOR_WRONG_THREAD));
+  EXPECT_TRUE(host.messages.empty());
+
+  qor_game* second = reinterpret_cast<qor_game*>(1);
+  EXPECT_EQ(qor_start(&launch, &callbacks, &second), QOR_BUSY);
+  EXPECT_EQ(second, nullptr);
+  EXPECT_EQ(qor_stop(game), QOR_OK);
+  ASSERT_EQ(qor_start(&launch, &callbacks, &second), QOR_OK);
+  EXPECT_EQ(qor_stop(second), QOR_OK);
+}
+
+TEST(EmbedTest, ArgumentsOutsideTheContractAreRefused) {
+  TestHost host;
+  const qor_launch launch{nullptr, 0, nullptr};
+  const qor_host callbacks = host.Host();
+  const qor_host noEvents{nullptr, nullptr, nullptr};
+  qor_game* game = nullptr;
+  EXPECT_EQ(qor_start(&launch, nullptr, &game), QOR_INVALID_ARGUMENT);
+  EXPECT_EQ(qor_start(&launch, &noEvents, &game), QOR_INVALID_ARGUMENT);
+  EXPECT_EQ(qor_start(&launch, &callbacks, nullptr), QOR_INVALID_ARGUMENT);
+  const qor_launch lengthWithoutText{nullptr, 4, nullptr};
+  EXPECT_EQ(qor_start(&lengthWithoutText, &callbacks, &game), QOR_INVALID_ARGUMENT);
+
+  ASSERT_EQ(qor_start(nullptr, &callbacks, &game), QOR_OK);
+  EXPECT_EQ(qor_frame(game, -1.0f), QOR_INVALID_ARGUMENT);
+  EXPECT_EQ(qor_frame(game, std::nanf("")), QOR_INVALID_ARGUMENT);
+  EXPECT_EQ(qor_frame(game, INFINITY), QOR_INVALID_ARGUMENT);
+  EXPECT_EQ(qor_command(game, nullptr, "1", 1), QOR_INVALID_ARGUMENT);
+  EXPECT_EQ(qor_command(game, "Pause", nullptr, 1), QOR_INVALID_ARGUMENT);
+  EXPECT_EQ(qor_frame(nullptr, Frame), QOR_INVALID_ARGUMENT);
+  EXPECT_EQ(qor_stop(nullptr), QOR_OK);
+  EXPECT_STREQ(qor_status_name(QOR_WRONG_THREAD), "QOR_WRONG_THREAD");
+  EXPECT_EQ(qor_stop(game), QOR_OK);
+}
+
+}  // namespace

@@ -1,0 +1,17 @@
+# Installs the build into a fresh prefix, then configures, builds and runs
+# the outside project against it. Run with -DBUILD=<build dir>
+# -DSOURCE=<outside project> -DWORK=<scratch dir>.
+file(REMOVE_RECURSE ${WORK})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/prefix
+                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${WORK}/build
+                  -DCMAKE_PREFIX_PATH=${WORK}/prefix -DCMAKE_BUILD_TYPE=Release
+                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${CMAKE_COMMAND} --build ${WORK}/build
+                OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${WORK}/build/outside_host
+                OUTPUT_VARIABLE messages COMMAND_ERROR_IS_FATAL ANY)
+if(NOT messages STREQUAL "{\"type\":\"ready\"}\n")
+  message(FATAL_ERROR "the outside host received: ${messages}")
+endif()
+message(STATUS "the outside host received {\"type\":\"ready\"}")
