@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "autopilot/lane_planner.h"
 #include "autopilot/verified_pilot.h"
 #include "world/runner_world.h"
 
@@ -30,6 +31,11 @@ class Autopilot {
   // Counts what the last frame planted; call after the world's frame.
   void Observe(const RunnerWorld& world);
 
+  // Plans of an ordinary run made by a whole search, and by carrying the
+  // last one on.
+  int64_t Searches() const { return planner_.Searches(); }
+  int64_t Continuations() const { return planner_.Continuations(); }
+
   // Saplings planted so far in an ordinary run.
   int32_t Planted() const { return planted_; }
   // "stages N, score S, litter L, saplings planted P" for the run so far,
@@ -41,6 +47,7 @@ class Autopilot {
 
   float dt_;
   float frameSeconds_;                          // the frame time the world advances by
+  LanePlanner planner_;
   std::optional<VerifiedPilot> verifiedPilot_;  // made when a verified run is seen
   std::vector<int32_t> plan_;                   // the desired lane for each coming frame
   size_t planAt_ = 0;                           // the plan's entry for this frame
