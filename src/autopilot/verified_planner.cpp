@@ -17,6 +17,8 @@ constexpr int32_t MaxStepsPerFrame = 64;
 constexpr size_t BeamWidth = 64;
 // A plan that loses is looked for again in a wider beam before any jump.
 constexpr size_t WideBeamWidth = 400;
+// Blocks a beam is carried on in a row before a whole new search.
+constexpr int32_t CarriedBlocks = 8;
 
 // Values in half points, the unit a litter item scores in. A loss outweighs
 // everything, and a later loss less than an earlier one, so that a doomed
@@ -44,6 +46,7 @@ int32_t HalfPoints(const VerifiedState& state) {
 
 VerifiedPlanner::VerifiedPlanner(float dt) : dt_(dt) {
   frameSteps_.reserve(MaxFrames);
+  lastFrameSteps_.reserve(MaxFrames);
   plan_.reserve(MaxFrames);
   beam_.reserve(WideBeamWidth);
   grown_.reserve(WideBeamWidth * 8);
@@ -197,51 +200,58 @@ VerifiedRun& Slot(std::vector<VerifiedRun>& pool, size_t index, const VerifiedRu
 
 VerifiedPlanner::Node VerifiedPlanner::Search(const VerifiedRun& now, int32_t target, bool jumps,
                                               size_t width) {
-  size_t current = 0;
-  Slot(pools_[current], 0, now);
+  beamPool_ = 0;
+  Slot(pools_[beamPool_], 0, now);
   Node start;
   start.target = target;
   start.value = Value(now.State(), start);
   beam_.assign(1, start);
   const size_t blocks = blockStart_.size() - 1;
-  for (size_t b = 0; b < blocks; ++b) {
-    const size_t next = 1 - current;
-    grown_.clear();
-    uint32_t used = 0;
-    for (const Node& parent : beam_) {
-      const VerifiedRun& from = pools_[current][parent.sim];
-      const VerifiedState& state = from.State();
-      const int32_t held = b > 0 ? parent.lanes[b - 1] : target;
-      if (state.ended) {
-        Slot(pools_[next], used, from);
-        Node& carried = grown_.emplace_back(parent);
-        carried.sim = used++;
-        carried.lanes[b] = static_cast<int8_t>(held);
-        continue;
-      }
-      const bool canJump = jumps && state.jumpIndex < 0 && state.jumps > 0;
-      for (int32_t lane = 0; lane < 4; ++lane) {
-        for (int32_t jump = 0; jump <= (canJump ? 1 : 0); ++jump) {
-          VerifiedRun& sim = Slot(pools_[next], used, from);
-          Node& child = grown_.emplace_back(parent);
-          child.sim = used++;
-          child.lanes[b] = static_cast<int8_t>(lane);
-          if (lane != held) ++child.laneChanges;
-          if (jump) {
-            child.jumpStep = stepsBefore_[b];
-            child.jumpBlock = static_cast<int32_t>(b);
-          }
-          PlayBlock(sim, child, b, lane, jump != 0, nullptr);
-          child.value = Value(sim.State(), child);
-          child.lost = Lost(sim.State());
-          child.key = Key(sim.State(), child);
+  for (size_t b = 0; b < blocks; ++b)
+    Grow(b, target, jumps, width);
+  return beam_.front();
+}
+
+// Every plan of the beam tries each lane (and, with `jumps`, a jump) for
+// block `block`; a plan whose run has ended is carried as it is.
+void VerifiedPlanner::Grow(size_t b, int32_t target, bool jumps, size_t width) {
+  const size_t next = 1 - beamPool_;
+  grown_.clear();
+  uint32_t used = 0;
+  for (const Node& parent : beam_) {
+    const VerifiedRun& from = pools_[beamPool_][parent.sim];
+    const VerifiedState& state = from.State();
+    const int32_t held = b > 0 ? parent.lanes[b - 1] : target;
+    if (state.ended) {
+      Slot(pools_[next], used, from);
+      Node& carried = grown_.emplace_back(parent);
+      carried.sim = used++;
+      carried.lanes[b] = static_cast<int8_t>(held);
+      carried.value = Value(state, carried);
+      carried.key = Key(state, carried);
+      continue;
+    }
+    const bool canJump = jumps && state.jumpIndex < 0 && state.jumps > 0;
+    for (int32_t lane = 0; lane < 4; ++lane) {
+      for (int32_t jump = 0; jump <= (canJump ? 1 : 0); ++jump) {
+        VerifiedRun& sim = Slot(pools_[next], used, from);
+        Node& child = grown_.emplace_back(parent);
+        child.sim = used++;
+        child.lanes[b] = static_cast<int8_t>(lane);
+        if (lane != held) ++child.laneChanges;
+        if (jump) {
+          child.jumpStep = stepsBefore_[b];
+          child.jumpBlock = static_cast<int32_t>(b);
         }
+        PlayBlock(sim, child, b, lane, jump != 0, nullptr);
+        child.value = Value(sim.State(), child);
+        child.lost = Lost(sim.State());
+        child.key = Key(sim.State(), child);
       }
     }
-    KeepBest(width);
-    current = next;
   }
-  return beam_.front();
+  KeepBest(width);
+  beamPool_ = next;
 }
 
 VerifiedPlanner::Node VerifiedPlanner::Replay(const VerifiedRun& now, int32_t target,
@@ -269,9 +279,18 @@ const std::vector<PlannedFrame>& VerifiedPlanner::Plan(const VerifiedRun& now, i
                                                        float accumulator, bool followed) {
   root_ = now.State();
   target = std::clamp(target, 0, 3);
+  if (followed && CarryOn(now, target, accumulator)) {
+    ++continuations_;
+    return plan_;
+  }
+  ++searches_;
+  carried_ = 0;
   BuildSchedule(accumulator);
   Node best = Search(now, target, false, BeamWidth);
+  // The beam stays this search's only while no wider search follows.
+  bool beamChosen = true;
   if (best.lost) {
+    beamChosen = false;
     const Node wider = Search(now, target, false, WideBeamWidth);
     if (wider.value > best.value) best = wider;
   }
@@ -291,11 +310,53 @@ const std::vector<PlannedFrame>& VerifiedPlanner::Plan(const VerifiedRun& now, i
     if (blocks == 1) rest.lanes[0] = chosen_.lanes[0];
     rest.jumpBlock = chosen_.jumpBlock > 0 ? chosen_.jumpBlock - 1 : -1;
     const Node replayed = Replay(now, target, rest, nullptr);
-    if (replayed.value > best.value) best = replayed;
+    if (replayed.value > best.value) {
+      best = replayed;
+      beamChosen = false;
+    }
   }
   chosen_ = Replay(now, target, best, &plan_);
   haveChosen_ = true;
+  canCarryOn_ = beamChosen && !chosen_.lost && chosen_.jumpBlock < 0;
   return plan_;
+}
+
+// The world ran the chosen plan's first block as planned, so the plans of
+// the beam that began with the same block are still exact from here, each a
+// block shorter: they gain a block at the far end instead of a whole new
+// search. The step schedule must be the old one a block on, and a plan that
+// loses or spends a shield brings the whole search, with its wider beams
+// and jumps.
+bool VerifiedPlanner::CarryOn(const VerifiedRun& now, int32_t target, float accumulator) {
+  if (!canCarryOn_ || carried_ >= CarriedBlocks) return false;
+  lastFrameSteps_ = frameSteps_;
+  lastBlockStart_ = blockStart_;
+  BuildSchedule(accumulator);
+  const size_t blocks = blockStart_.size() - 1;
+  if (blocks < 2 || blocks != lastBlockStart_.size() - 1) return false;
+  for (size_t b = 0; b + 1 < blocks; ++b) {
+    const size_t frames = blockStart_[b + 1] - blockStart_[b];
+    if (lastBlockStart_[b + 2] - lastBlockStart_[b + 1] != frames) return false;
+    for (size_t f = 0; f < frames; ++f) {
+      if (frameSteps_[blockStart_[b] + f] != lastFrameSteps_[lastBlockStart_[b + 1] + f]) {
+        return false;
+      }
+    }
+  }
+  const int8_t taken = chosen_.lanes[0];
+  std::erase_if(beam_, [taken](const Node& node) { return node.lanes[0] != taken; });
+  if (beam_.empty()) return false;
+  for (Node& node : beam_) {
+    std::copy(node.lanes.begin() + 1, node.lanes.begin() + static_cast<std::ptrdiff_t>(blocks),
+              node.lanes.begin());
+  }
+  Grow(blocks - 1, target, false, BeamWidth);
+  const Node& best = beam_.front();
+  if (best.lost || pools_[beamPool_][best.sim].State().shield < root_.shield) return false;
+  ++carried_;
+  chosen_ = Replay(now, target, best, &plan_);
+  canCarryOn_ = !chosen_.lost;
+  return true;
 }
 
 }  // namespace qor

@@ -6,6 +6,8 @@
 // target one lane per frame, and every step of a frame runs toward that
 // frame's lane) plus, as a last resort, a jump. A beam of plans is grown in
 // decision blocks of a few steps; plans that end alike keep only the best.
+// When the last plan was followed through its first block, its beam is
+// carried on a block rather than searched anew.
 
 #include <array>
 #include <cstddef>
@@ -42,6 +44,10 @@ class VerifiedPlanner {
   // that far before planning again.
   size_t FirstBlockFrames() const;
 
+  // Plans made by a whole search, and by carrying the beam on a block.
+  int64_t Searches() const { return searches_; }
+  int64_t Continuations() const { return continuations_; }
+
  private:
   static constexpr size_t MaxBlocks = 32;
 
@@ -66,6 +72,8 @@ class VerifiedPlanner {
 
   void BuildSchedule(float accumulator);
   Node Search(const VerifiedRun& now, int32_t target, bool jumps, size_t width);
+  void Grow(size_t block, int32_t target, bool jumps, size_t width);
+  bool CarryOn(const VerifiedRun& now, int32_t target, float accumulator);
   // Plays block `block` toward `lane`; with `out`, appends its frames.
   void PlayBlock(VerifiedRun& sim, Node& node, size_t block, int32_t lane, bool jump,
                  std::vector<PlannedFrame>* out) const;
@@ -83,6 +91,7 @@ class VerifiedPlanner {
   VerifiedState root_;
 
   std::vector<VerifiedRun> pools_[2];  // the beam's runs and their children's, in turn
+  size_t beamPool_ = 0;
   std::vector<Node> beam_;
   std::vector<Node> grown_;
   std::vector<uint32_t> ranked_;  // the best plan of each key, into grown_
@@ -93,6 +102,15 @@ class VerifiedPlanner {
   std::vector<VerifiedRun> scratch_;  // one run, for replaying a chosen plan
   Node chosen_;                       // the plan last returned
   bool haveChosen_ = false;
+
+  // Carrying the beam on: whether it can be, the blocks carried since the
+  // last whole search, and the schedule of the last plan.
+  bool canCarryOn_ = false;
+  int32_t carried_ = 0;
+  std::vector<int32_t> lastFrameSteps_;
+  std::vector<size_t> lastBlockStart_;
+  int64_t searches_ = 0;
+  int64_t continuations_ = 0;
 };
 
 }  // namespace qor
