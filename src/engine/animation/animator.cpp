@@ -159,12 +159,6 @@ void Animator::Advance(float deltaTime) {
   }
 }
 
-void Animator::ApplyAnimation() {
-  // The IK pass has run by now. When limb goals, hints, look-at targets and
-  // the body position arrive with the rig's solver, they are applied here,
-  // over the pose that WritePose left in the bones.
-}
-
 // --- Rig -----------------------------------------------------------------------
 
 void Animator::SetHumanBone(HumanBone bone, const Node* node) {

@@ -7,7 +7,8 @@
 //
 // Clip tracks find their bones by path below the animator's node (see
 // AnimationClip). A humanoid animator also knows its rig's bones by role
-// (HumanBone), for code that reads or sets a pose by meaning.
+// (HumanBone), for code that reads or sets a pose by meaning, and takes limb
+// goals, bend hints, a look-at target and a body placement in the IK pass.
 
 #include <array>
 #include <glm/gtc/quaternion.hpp>
@@ -20,6 +21,7 @@
 
 #include "engine/animation/animator_controller.h"
 #include "engine/animation/human_bone.h"
+#include "engine/animation/humanoid_ik.h"
 #include "engine/scene/animation_system.h"
 #include "engine/scene/component.h"
 #include "engine/scene/handles.h"
@@ -125,8 +127,67 @@ class Animator : public Component, public AnimationSystem {
   void OptimizeHierarchy() { optimizedHierarchy_ = true; }
   void RestoreHierarchy() { optimizedHierarchy_ = false; }
 
+  // --- IK pass (humanoid only) -------------------------------------------
+  // Each frame, right after sampling, the animator records where the
+  // animation put the limb ends and the body, and forgets the previous
+  // frame's requests. Behaviours read those and ask for targets in their
+  // OnIkPass; ApplyAnimation then solves, in this order:
+  //   1. the body placement, when a behaviour set it;
+  //   2. the limbs, left foot, right foot, left hand, right hand: each a
+  //      two-bone chain (upper leg, lower leg, foot; upper arm, lower arm,
+  //      hand) aimed at its goal by the position weight, its middle joint
+  //      bending toward its hint by the hint weight, then the end bone
+  //      turned toward the goal rotation by the rotation weight;
+  //   3. the look-at, turning the chest and then the head.
+  // With every weight at 0 and the body left alone no bone changes.
+  //
+  // Conventions for our skeletons:
+  // - The body is the hips bone, its world position and rotation. Setting
+  //   it places the hips, and the whole skeleton below moves with them;
+  //   limb goals are then reached from there.
+  // - A position weight w aims the end at the point w of the way from where
+  //   the body step left it to the goal. A rotation weight w turns the end's
+  //   world rotation (as the chain left it) w of the way to the goal's.
+  // - A hint weight w bends toward the point w of the way from the middle
+  //   joint to the hint; only the part of that direction across the limb
+  //   counts. At weight 0 the limb keeps its animated bend, and a limb
+  //   sampled straight bends its knee toward the body's forward and its
+  //   elbow toward the body's back.
+  // - The look-at measures the head's facing as its local +z. The head's
+  //   turn toward the target is limited by the clamp weight; the chest
+  //   (the spine when there is no chest) takes the overall times the body
+  //   share of that turn, then the head the overall times the head share
+  //   of what is left. There are no eye bones: the eyes weight is kept and
+  //   does nothing.
+  // On an animator that is not humanoid the requests are kept and ignored,
+  // and the animated goals and body read as zero and identity.
+
+  // Where the animation put a goal's end bone this frame, world.
+  glm::vec3 GoalPosition(IkGoal goal) const;
+  glm::quat GoalRotation(IkGoal goal) const;
+  // The body as sampled this frame, or as set since.
+  glm::vec3 BodyPosition() const { return bodyPosition_; }
+  glm::quat BodyRotation() const { return bodyRotation_; }
+  void SetBodyPosition(const glm::vec3& position);
+  void SetBodyRotation(const glm::quat& rotation);
+
+  void SetGoalPosition(IkGoal goal, const glm::vec3& position);
+  void SetGoalPositionWeight(IkGoal goal, float weight);
+  void SetGoalRotation(IkGoal goal, const glm::quat& rotation);
+  void SetGoalRotationWeight(IkGoal goal, float weight);
+  void SetHintPosition(IkHint hint, const glm::vec3& position);
+  void SetHintWeight(IkHint hint, float weight);
+  void SetLookAtPosition(const glm::vec3& position);
+  void SetLookAtWeights(const LookAtWeights& weights);
+
+  // What was asked for so far this frame. The IkGoal and IkHint accessors
+  // throw std::out_of_range for a value outside the enumeration.
+  const IkGoalRequest& GoalRequest(IkGoal goal) const;
+  const IkHintRequest& HintRequest(IkHint hint) const;
+  const LookAtRequest& LookAtRequested() const { return lookAt_; }
+
   // --- AnimationSystem --------------------------------------------------
-  void SampleAnimation(float deltaTime) override { Evaluate(deltaTime); }
+  void SampleAnimation(float deltaTime) override;
   void ApplyAnimation() override;
   const Component& SystemComponent() const override { return *this; }
 
@@ -177,6 +238,18 @@ class Animator : public Component, public AnimationSystem {
   int BindBone(const std::string& path);
   void Gather(const Playhead& playhead, int side);
 
+  // The IK pass (animator_ik.cpp).
+  struct Placement {
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  void BeginIkPass();
+  void SolveIk();
+  void SolveLimb(size_t limb);
+  glm::vec3 BendFor(size_t limb, const Node& upper, const Node& middle,
+                    const glm::vec3& target) const;
+  void SolveLookAt();
+
   AnimatorControllerPtr controller_;
   Playhead current_;
   Playhead next_;
@@ -194,7 +267,15 @@ class Animator : public Component, public AnimationSystem {
   std::vector<BoundBone> bones_;
   std::vector<BoundClip> boundClips_;
   std::vector<PoseSlot> pose_;  // one per bone, reused every evaluation
-  bool registered_ = false;     // with the scene's animation systems
+
+  std::array<Placement, IkGoalCount> animatedGoals_{};
+  std::array<IkGoalRequest, IkGoalCount> goals_{};
+  std::array<IkHintRequest, IkHintCount> hints_{};
+  LookAtRequest lookAt_;
+  glm::vec3 bodyPosition_{0.0f};
+  glm::quat bodyRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  bool bodySet_ = false;     // a behaviour placed the body this frame
+  bool registered_ = false;  // with the scene's animation systems
 };
 
 }  // namespace qor::engine
