@@ -429,7 +429,7 @@ AnimationClipPtr QuadrupedGaitClip(std::string name, const QuadrupedGait& gait) 
     const float rise = gait.hop ? std::max(0.0f, Wave(p)) * 2.5f : std::abs(Wave(p));
     return gait.hipsRest + glm::vec3(0.0f, gait.bob * (rise - 0.5f), 0.0f);
   });
-  writer.Turn(gait.head, [&gait](float p) {
+  writer.Turn(gait.head, [](float p) {
     return glm::vec3(5.0f * Wave(p * 2.0f, 0.1f), 4.0f * Wave(p), 0.0f);
   });
   if (!gait.tail.empty()) {

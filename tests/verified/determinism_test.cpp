@@ -14,6 +14,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -141,6 +142,60 @@ TEST_P(Determinism, EveryStepMatchesThePinnedHashes) {
   EXPECT_EQ(run.State().tick, fixture.finalTick);
   ASSERT_FALSE(hashes.empty());
   EXPECT_EQ(hashes.back(), fixture.finalHash);
+}
+
+// The lane and jump request of every step of a replay, as a re-run reads it.
+struct StepInput {
+  int32_t lane;
+  bool jump;
+};
+
+std::vector<StepInput> StepInputs(const VerifiedReplay& replay) {
+  std::vector<StepInput> steps;
+  int32_t lane = 2;
+  size_t next = 0;
+  for (int32_t tick = 1; tick <= replay.ticks; ++tick) {
+    bool jump = false;
+    if (next < replay.inputs.size() && replay.inputs[next].tick == tick) {
+      lane = replay.inputs[next].lane;
+      jump = replay.inputs[next].jump;
+      ++next;
+    }
+    steps.push_back({lane, jump});
+  }
+  return steps;
+}
+
+// A copy of the simulation taken before any step carries everything the
+// step reads: stepped with the same input it touches the same items and
+// reaches the same state as the original, and so does it at the next step.
+// (A planner looking ahead, and a host resuming a saved re-run, rely on it.)
+TEST_P(Determinism, ACopyTakenAtEveryStepStepsInSync) {
+  const Fixture& fixture = GetParam();
+  const auto course = std::make_shared<VerifiedCourse>(engine::ReadRecord<VerifiedCourse>(
+      Json::parse(ReadText(FixturePath(fixture.name, ".course.json"))), MissingFields::Refuse));
+  const auto replay = engine::ReadRecord<VerifiedReplay>(
+      Json::parse(ReadText(FixturePath(fixture.name, ".replay.json"))), MissingFields::Refuse);
+
+  VerifiedRun run(course, fixture.shield, fixture.jumps);
+  std::optional<VerifiedRun> previousCopy;
+  const std::vector<StepInput> steps = StepInputs(replay);
+  for (size_t step = 0; step < steps.size() && !run.State().ended; ++step) {
+    VerifiedRun copy = run;
+    const std::vector<int32_t> hits = run.Step(steps[step].lane, steps[step].jump);
+    const std::vector<int32_t>& copyHits = copy.Step(steps[step].lane, steps[step].jump);
+    ASSERT_EQ(copy.State(), run.State()) << "state diverged at step " << step + 1;
+    ASSERT_EQ(copyHits, hits) << "touched items diverged at step " << step + 1;
+    // The copy of the step before, stepped on by itself, keeps in step too.
+    if (previousCopy) {
+      const std::vector<int32_t> lateHits = previousCopy->Step(steps[step].lane, steps[step].jump);
+      ASSERT_EQ(previousCopy->State(), run.State())
+          << "the earlier copy diverged at step " << step + 1;
+      ASSERT_EQ(lateHits, hits) << "the earlier copy touched other items at step " << step + 1;
+    }
+    previousCopy = copy;
+  }
+  EXPECT_EQ(run.State().tick, fixture.finalTick);
 }
 
 std::string FixtureName(const ::testing::TestParamInfo<Fixture>& info) {

@@ -17,8 +17,9 @@ namespace {
 void RequireCopyable(const Node& node) {
   for (const auto& component : node.Components()) {
     if (!component->IsCopyable()) {
+      const Component& refused = *component;
       throw std::logic_error("cannot instantiate \"" + node.Name() + "\": its " +
-                             ShortTypeName(typeid(*component)) + " is not copy-constructible");
+                             ShortTypeName(typeid(refused)) + " is not copy-constructible");
     }
   }
   for (const Node* child : node.Children()) RequireCopyable(*child);
