@@ -5,6 +5,7 @@
 #include "art/art_set.h"
 #include "art/materials.h"
 #include "engine/math/rotation.h"
+#include "track/color_grade.h"
 
 namespace qor::art {
 
@@ -31,6 +32,7 @@ DefaultScene BuildDefaultScene(engine::Scene& scene) {
   const SurfaceMaterials surfaces = FillCatalogue(*built.art);
   built.sky = surfaces.sky;
   built.colorGrade = surfaces.colorGrade;
+  cameraNode.AddComponent<QorColorGrade>().material = built.colorGrade;
 
   engine::RenderSettings& render = scene.Render();
   render.skyMaterial = built.sky;

@@ -1,7 +1,7 @@
 #pragma once
-// The scene the game starts in: the main camera, the sun (the one
-// directional light), the sky, the art catalogue, and the empty node that
-// will carry the runner world.
+// The scene the game starts in: the main camera with its colour grade, the
+// sun (the one directional light), the sky, the art catalogue, and the empty
+// node that will carry the runner world.
 
 #include "engine/assets/material.h"
 #include "engine/components/camera.h"
@@ -16,7 +16,7 @@ struct DefaultScene {
   engine::Camera* camera = nullptr;  // on "Main Camera", marked main
   engine::Light* sun = nullptr;      // on "Sun", directional
   engine::MaterialPtr sky;           // the scene's sky: "_Top" and "_Bottom"
-  engine::MaterialPtr colorGrade;    // for the camera's grading pass
+  engine::MaterialPtr colorGrade;    // the camera's grading pass (its QorColorGrade's material)
   ArtLibrary* art = nullptr;         // on "Art library", filled
   engine::Node* world = nullptr;     // "Runner world", empty
 };

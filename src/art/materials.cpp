@@ -6,7 +6,11 @@
 namespace qor::art {
 namespace {
 
+using engine::BlendMode;
 using engine::Color;
+using engine::CullMode;
+using engine::EmissionKeyword;
+namespace shaders = engine::shaders;
 using engine::Material;
 using engine::MaterialPtr;
 
@@ -198,7 +202,7 @@ engine::MaterialPtr PaintMaterial(Paint paint) {
   MaterialPtr& material = materials[static_cast<size_t>(paint)];
   // Made again if someone destroyed it, like the engine's shared meshes.
   if (!engine::IsLive(material)) {
-    material = MakeMaterial(entry.name, LitShader, entry.color);
+    material = MakeMaterial(entry.name, shaders::Lit, entry.color);
     material->SetFloat("_Smoothness", entry.smoothness);
     if (entry.glows) {
       material->EnableKeyword(EmissionKeyword);
@@ -211,53 +215,57 @@ engine::MaterialPtr PaintMaterial(Paint paint) {
 
 SurfaceMaterials MakeSurfaceMaterials() {
   SurfaceMaterials surfaces;
-  surfaces.road = MakeMaterial("Road asphalt", GroundShader, {0.27f, 0.28f, 0.31f, 1});
+  surfaces.road = MakeMaterial("Road asphalt", shaders::Ground, {0.27f, 0.28f, 0.31f, 1});
   surfaces.road->SetFloat("_Smoothness", 0.1f);
-  surfaces.soil = MakeMaterial("Soil", GroundShader, {0.42f, 0.62f, 0.3f, 1});
+  surfaces.soil = MakeMaterial("Soil", shaders::Ground, {0.42f, 0.62f, 0.3f, 1});
   surfaces.soil->SetFloat("_Smoothness", 0.0f);
 
-  surfaces.water = MakeMaterial("Water", WaterShader, {0.2f, 0.55f, 0.78f, 0.9f});
+  surfaces.water = MakeMaterial("Water", shaders::Water, {0.2f, 0.55f, 0.78f, 0.9f});
   surfaces.water->SetColor("_FoamColor", {0.92f, 0.97f, 1.0f, 1});
   surfaces.water->SetFloat("_Shore", 9.625f);  // the river verge's outer edge
   surfaces.water->SetFloat("_WaveSpeed", 0.6f);
   surfaces.water->SetFloat("_Smoothness", 0.9f);
 
-  surfaces.stripe = MakeMaterial("Lane stripe", UnlitShader, {0.97f, 0.96f, 0.9f, 1});
+  surfaces.stripe = MakeMaterial("Lane stripe", shaders::Unlit, {0.97f, 0.96f, 0.9f, 1});
 
-  surfaces.glow = MakeMaterial("Soft glow", AdditiveShader, {1, 1, 1, 1});
-  surfaces.glow->EnableKeyword(AdditiveKeyword);
+  surfaces.glow = MakeMaterial("Soft glow", shaders::Glow, {1, 1, 1, 1});
+  surfaces.glow->SetBlendMode(BlendMode::Additive);
   surfaces.glow->SetFloat("_Softness", 0.8f);  // 0 hard disc .. 1 fades from the centre
+  surfaces.glow->SetCulling(CullMode::Off);
 
-  surfaces.danger = MakeMaterial("Danger footprint", TransparentShader, {1.0f, 0.2f, 0.12f, 0.55f});
-  surfaces.danger->EnableKeyword(TransparentKeyword);
+  surfaces.danger = MakeMaterial("Danger footprint", shaders::Transparent, {1.0f, 0.2f, 0.12f, 0.55f});
+  surfaces.danger->SetBlendMode(BlendMode::AlphaBlend);
   surfaces.danger->EnableKeyword(EmissionKeyword);
   surfaces.danger->SetColor("_EmissionColor", {0.6f, 0.08f, 0.04f, 1});
 
-  surfaces.pitEarth = MakeMaterial("Pit earth", LitShader, {0.36f, 0.24f, 0.15f, 1});
+  surfaces.pitEarth = MakeMaterial("Pit earth", shaders::Lit, {0.36f, 0.24f, 0.15f, 1});
   surfaces.pitEarth->SetFloat("_Smoothness", 0.0f);
+  surfaces.pitEarth->SetCulling(CullMode::Off);  // the funnel's walls are wound facing out
 
-  surfaces.plantingGuide = MakeMaterial("Planting guide", UnlitShader, {0.35f, 1.0f, 0.3f, 1});
+  surfaces.plantingGuide = MakeMaterial("Planting guide", shaders::Unlit, {0.35f, 1.0f, 0.3f, 1});
   surfaces.plantingGuide->EnableKeyword(EmissionKeyword);
   surfaces.plantingGuide->SetColor("_EmissionColor", {0.2f, 0.8f, 0.15f, 1});
+  surfaces.plantingGuide->SetCulling(CullMode::Off);  // turned to look away from the camera
 
-  surfaces.pavement = MakeMaterial("Pavement", GroundShader, {0.7f, 0.69f, 0.66f, 1});
+  surfaces.pavement = MakeMaterial("Pavement", shaders::Ground, {0.7f, 0.69f, 0.66f, 1});
   surfaces.pavement->SetFloat("_TileSize", 0.7f);  // units between slab joints
 
-  surfaces.lampGlow = MakeMaterial("Lamp glow", AdditiveShader, {1.0f, 0.82f, 0.5f, 0.85f});
-  surfaces.lampGlow->EnableKeyword(AdditiveKeyword);
+  surfaces.lampGlow = MakeMaterial("Lamp glow", shaders::Glow, {1.0f, 0.82f, 0.5f, 0.85f});
+  surfaces.lampGlow->SetBlendMode(BlendMode::Additive);
   surfaces.lampGlow->SetFloat("_Softness", 1.0f);
+  surfaces.lampGlow->SetCulling(CullMode::Off);  // turned to look away from the camera
 
-  surfaces.shield = MakeMaterial("Leaf shield", TransparentShader, {0.45f, 0.95f, 0.75f, 0.28f});
-  surfaces.shield->EnableKeyword(TransparentKeyword);
+  surfaces.shield = MakeMaterial("Leaf shield", shaders::Transparent, {0.45f, 0.95f, 0.75f, 0.28f});
+  surfaces.shield->SetBlendMode(BlendMode::AlphaBlend);
   surfaces.shield->EnableKeyword(EmissionKeyword);
   surfaces.shield->SetColor("_EmissionColor", {0.1f, 0.35f, 0.3f, 1});
   surfaces.shield->SetFloat("_RimPower", 2.5f);  // brighter toward the outline
 
-  surfaces.sky = MakeMaterial("Sky", SkyShader, {1, 1, 1, 1});
+  surfaces.sky = MakeMaterial("Sky", shaders::Sky, {1, 1, 1, 1});
   surfaces.sky->SetColor("_Top", {0.36f, 0.62f, 0.95f, 1});
   surfaces.sky->SetColor("_Bottom", {0.8f, 0.9f, 0.98f, 1});
 
-  surfaces.colorGrade = MakeMaterial("Colour grade", GradeShader, {1, 1, 1, 1});
+  surfaces.colorGrade = MakeMaterial("Colour grade", shaders::ColorGrade, {1, 1, 1, 1});
   surfaces.colorGrade->SetFloat("_Saturation", 1.08f);
   surfaces.colorGrade->SetFloat("_Contrast", 1.04f);
   surfaces.colorGrade->SetFloat("_Vignette", 0.18f);
@@ -265,7 +273,7 @@ SurfaceMaterials MakeSurfaceMaterials() {
 }
 
 bool IsTransparent(const engine::Material& material) {
-  return material.IsKeywordEnabled(TransparentKeyword) && material.MainColor().a < 1.0f;
+  return material.Blend() == BlendMode::AlphaBlend && material.MainColor().a < 1.0f;
 }
 
 void GiveSurfaces(ArtLibrary& art, const SurfaceMaterials& surfaces) {

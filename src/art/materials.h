@@ -1,33 +1,17 @@
 #pragma once
 // The art set's materials: the shared paints its models are coloured with,
 // one flat colour each, and the surface materials a catalogue hands to the
-// game (road, soil, water, glows, the shield, the sky). Shader names and
-// keywords here are the ones a renderer looks for.
+// game (road, soil, water, glows, the shield, the sky). Each names its
+// shader and render state from the engine's vocabulary (material_shaders.h).
 
 #include <string>
 
 #include "engine/assets/material.h"
+#include "engine/assets/material_shaders.h"
 #include "engine/core/color.h"
 #include "loadout/art_library.h"
 
 namespace qor::art {
-
-// Shader names.
-inline constexpr const char* LitShader = "Qor/Lit";                  // flat colour, lit
-inline constexpr const char* HueLitShader = "Qor/Lit Hue";           // lit, hue shifted by "_Hue"
-inline constexpr const char* UnlitShader = "Qor/Unlit";              // flat colour, no lighting
-inline constexpr const char* TransparentShader = "Qor/Transparent";  // lit, alpha blended
-inline constexpr const char* AdditiveShader = "Qor/Additive";        // soft additive glow
-inline constexpr const char* GroundShader = "Qor/Ground";            // road and soil
-inline constexpr const char* WaterShader = "Qor/Water";              // waves up to "_Shore"
-inline constexpr const char* SkyShader = "Qor/Sky";                  // "_Bottom" to "_Top" gradient
-inline constexpr const char* GradeShader = "Qor/Color Grade";        // full-screen colour pass
-
-// Keywords a material switches on.
-inline constexpr const char* TransparentKeyword =
-    "_ALPHABLEND_ON";                                        // blend by alpha, no depth write
-inline constexpr const char* AdditiveKeyword = "_ADDITIVE";  // add to what lies behind
-inline constexpr const char* EmissionKeyword = "_EMISSION";  // "_EmissionColor" glows
 
 // The flat paints of the models. Each names one shared material.
 enum class Paint {

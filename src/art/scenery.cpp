@@ -183,7 +183,7 @@ std::vector<Node*> BuildHouses() {
     for (Node* part : house->Children()) {
       if (auto* renderer = part->GetComponent<engine::MeshRenderer>()) {
         engine::MaterialPtr tinted = renderer->GetMaterial()->Copy();
-        tinted->SetShaderName(HueLitShader);
+        tinted->SetShaderName(engine::shaders::LitHue);
         tinted->SetFloat("_Hue", 0.0f);
         renderer->SetMaterial(std::move(tinted));
       }

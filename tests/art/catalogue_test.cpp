@@ -100,12 +100,24 @@ TEST_F(CatalogueTest, EveryMaterialAndSoundIsPresent) {
 TEST_F(CatalogueTest, MaterialsCarryThePropertiesTheGameSets) {
   EXPECT_TRUE(art.water->HasFloat("_Shore"));
   EXPECT_TRUE(IsTransparent(*art.shieldMaterial));
-  EXPECT_TRUE(art.glow->IsKeywordEnabled(AdditiveKeyword));
-  EXPECT_TRUE(art.lampGlow->IsKeywordEnabled(AdditiveKeyword));
+  EXPECT_EQ(art.glow->Blend(), engine::BlendMode::Additive);
+  EXPECT_EQ(art.lampGlow->Blend(), engine::BlendMode::Additive);
+  EXPECT_EQ(art.lampGlow->Culling(), engine::CullMode::Off);
+  EXPECT_EQ(art.pitEarth->Culling(), engine::CullMode::Off);
   EXPECT_TRUE(art.road->HasColor("_Color"));
   EXPECT_TRUE(art.soil->HasColor("_Color"));
   EXPECT_TRUE(built.sky->HasColor("_Top"));
   EXPECT_TRUE(built.sky->HasColor("_Bottom"));
+}
+
+TEST_F(CatalogueTest, EveryMaterialNamesAShaderTheRendererKnows) {
+  for (const engine::MaterialPtr* material :
+       {&art.road, &art.soil, &art.water, &art.stripe, &art.glow, &art.danger, &art.pitEarth,
+        &art.plantingGuide, &art.pavement, &art.lampGlow, &art.shieldMaterial, &built.sky,
+        &built.colorGrade}) {
+    ASSERT_TRUE(engine::IsLive(*material));
+    EXPECT_TRUE((*material)->Family().has_value()) << (*material)->ShaderName();
+  }
 }
 
 TEST_F(CatalogueTest, LitterHasAFlatBagAndHazardsAPistol) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/components/light.h"
+#include "track/color_grade.h"
 
 namespace qor::art {
 namespace {
@@ -33,6 +34,7 @@ TEST(DefaultSceneTest, HoldsCameraSunSkyCatalogueAndWorldNode) {
   EXPECT_TRUE(built.sky->HasColor("_Top"));
   EXPECT_TRUE(built.sky->HasColor("_Bottom"));
   ASSERT_NE(built.colorGrade, nullptr);
+  EXPECT_EQ(built.colorGrade->Family(), engine::ShaderFamily::ColorGrade);
 
   ASSERT_NE(built.art, nullptr);
   EXPECT_EQ(scene.FindNode("Art library")->GetComponent<ArtLibrary>(), built.art);
@@ -40,6 +42,18 @@ TEST(DefaultSceneTest, HoldsCameraSunSkyCatalogueAndWorldNode) {
   EXPECT_EQ(built.world->Name(), "Runner world");
   EXPECT_EQ(built.world->ChildCount(), 0u);
   EXPECT_TRUE(built.world->Components().empty());
+}
+
+TEST(DefaultSceneTest, TheCameraGradesItsImageOnceTheSceneRuns) {
+  engine::Scene scene;
+  const DefaultScene built = BuildDefaultScene(scene);
+  const auto* grade = built.camera->GetNode().GetComponent<QorColorGrade>();
+  ASSERT_NE(grade, nullptr);
+  EXPECT_EQ(grade->material, built.colorGrade);
+  scene.RunFrame(1.0f / 60);
+  const std::vector<engine::ImagePass> passes = built.camera->ActiveImagePasses();
+  ASSERT_EQ(passes.size(), 1u);
+  EXPECT_EQ(passes.front().material, built.colorGrade);
 }
 
 TEST(DefaultSceneTest, TheCameraLooksOverTheRunnerDownTheRoad) {

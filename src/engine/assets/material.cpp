@@ -10,6 +10,22 @@ void Material::SetShaderName(std::string shaderName) {
   shaderName_ = std::move(shaderName);
 }
 
+void Material::SetBlendMode(BlendMode blend) {
+  RequireLive("SetBlendMode");
+  blend_ = blend;
+  depthWrite_ = blend == BlendMode::Opaque;
+}
+
+void Material::SetCulling(CullMode culling) {
+  RequireLive("SetCulling");
+  culling_ = culling;
+}
+
+void Material::SetDepthWrite(bool write) {
+  RequireLive("SetDepthWrite");
+  depthWrite_ = write;
+}
+
 void Material::SetColor(const std::string& name, Color value) {
   RequireLive("SetColor");
   properties_.SetColor(name, value);
@@ -35,6 +51,9 @@ MaterialPtr Material::Copy() const {
   auto copy = std::make_shared<Material>(Name(), shaderName_);
   copy->properties_ = properties_;
   copy->keywords_ = keywords_;
+  copy->blend_ = blend_;
+  copy->culling_ = culling_;
+  copy->depthWrite_ = depthWrite_;
   return copy;
 }
 

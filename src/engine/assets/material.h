@@ -1,7 +1,8 @@
 #pragma once
-// A material: which shader draws a surface and the values it is given (named
-// colours and floats, shader keywords switched on). The main colour is the
-// colour property "_Color"; a material need not have one.
+// A material: which shader draws a surface, the values it is given (named
+// colours and floats, shader keywords switched on) and the render state it
+// asks for (blending, culling, depth writes; see material_shaders.h). The
+// main colour is the colour property "_Color"; a material need not have one.
 
 #include <memory>
 #include <set>
@@ -9,6 +10,7 @@
 
 #include "engine/assets/asset.h"
 #include "engine/assets/material_properties.h"
+#include "engine/assets/material_shaders.h"
 #include "engine/core/color.h"
 
 namespace qor::engine {
@@ -21,10 +23,22 @@ class Material : public Asset {
  public:
   static constexpr const char* MainColorName = "_Color";
 
-  explicit Material(std::string name = "", std::string shaderName = "Standard Lit");
+  explicit Material(std::string name = "", std::string shaderName = shaders::Lit);
 
   const std::string& ShaderName() const { return shaderName_; }
   void SetShaderName(std::string shaderName);
+  // The family the shader name names; none when the renderer does not know
+  // it (it then draws the material as Lit in its main colour).
+  std::optional<ShaderFamily> Family() const { return FindShaderFamily(shaderName_); }
+
+  BlendMode Blend() const { return blend_; }
+  // Also sets depth writes: on for Opaque, off for the blended modes, which
+  // must not hide what lies behind them. Call SetDepthWrite after it to differ.
+  void SetBlendMode(BlendMode blend);
+  CullMode Culling() const { return culling_; }
+  void SetCulling(CullMode culling);
+  bool DepthWrite() const { return depthWrite_; }
+  void SetDepthWrite(bool write);
 
   // "_Color", or white when the material has none.
   Color MainColor() const { return properties_.GetColor(MainColorName); }
@@ -43,9 +57,9 @@ class Material : public Asset {
   bool IsKeywordEnabled(const std::string& keyword) const { return keywords_.contains(keyword); }
   const std::set<std::string>& EnabledKeywords() const { return keywords_; }
 
-  // A new, live material with the same name, shader, values and keywords that
-  // shares nothing with this one. Throws std::logic_error on a destroyed
-  // material, whose values are gone.
+  // A new, live material with the same name, shader, values, keywords and
+  // render state that shares nothing with this one. Throws std::logic_error
+  // on a destroyed material, whose values are gone.
   MaterialPtr Copy() const;
 
  protected:
@@ -55,6 +69,9 @@ class Material : public Asset {
   std::string shaderName_;
   MaterialProperties properties_;
   std::set<std::string> keywords_;
+  BlendMode blend_ = BlendMode::Opaque;
+  CullMode culling_ = CullMode::Back;
+  bool depthWrite_ = true;
 };
 
 }  // namespace qor::engine

@@ -35,11 +35,40 @@ TEST(Material, KeywordsSwitchOnAndOff) {
   EXPECT_FALSE(material.IsKeywordEnabled("_EMISSION"));
 }
 
+TEST(Material, StatesHowItIsDrawn) {
+  Material plain;
+  EXPECT_EQ(plain.ShaderName(), shaders::Lit);
+  EXPECT_EQ(plain.Family(), ShaderFamily::Lit);
+  EXPECT_EQ(plain.Blend(), BlendMode::Opaque);
+  EXPECT_EQ(plain.Culling(), CullMode::Back);
+  EXPECT_TRUE(plain.DepthWrite());
+
+  Material glass("glass", shaders::Transparent);
+  glass.SetBlendMode(BlendMode::AlphaBlend);
+  EXPECT_EQ(glass.Family(), ShaderFamily::Transparent);
+  EXPECT_FALSE(glass.DepthWrite()) << "a blended surface must not hide what lies behind it";
+  glass.SetDepthWrite(true);
+  EXPECT_TRUE(glass.DepthWrite());
+
+  EXPECT_EQ(Material("odd", "Somebody/Toon").Family(), std::nullopt);
+}
+
+TEST(Material, EveryFamilyHasOneShaderName) {
+  for (ShaderFamily family :
+       {ShaderFamily::Lit, ShaderFamily::LitHue, ShaderFamily::Unlit, ShaderFamily::Transparent,
+        ShaderFamily::Glow, ShaderFamily::Ground, ShaderFamily::Water, ShaderFamily::Sky,
+        ShaderFamily::ColorGrade}) {
+    EXPECT_EQ(FindShaderFamily(ShaderNameOf(family)), family) << ShaderNameOf(family);
+  }
+}
+
 TEST(Material, CopyStartsEqualAndStaysIndependent) {
   auto original = std::make_shared<Material>("grass", "Two Tone");
   original->SetMainColor({0.5f, 0.4f, 0.3f, 1});
   original->SetFloat("_Blend", 36);
   original->EnableKeyword("_EMISSION");
+  original->SetBlendMode(BlendMode::Additive);
+  original->SetCulling(CullMode::Off);
 
   MaterialPtr copy = original->Copy();
   ASSERT_NE(copy, original);
@@ -47,6 +76,9 @@ TEST(Material, CopyStartsEqualAndStaysIndependent) {
   EXPECT_EQ(copy->ShaderName(), "Two Tone");
   EXPECT_EQ(copy->Properties(), original->Properties());
   EXPECT_TRUE(copy->IsKeywordEnabled("_EMISSION"));
+  EXPECT_EQ(copy->Blend(), BlendMode::Additive);
+  EXPECT_EQ(copy->Culling(), CullMode::Off);
+  EXPECT_FALSE(copy->DepthWrite());
 
   copy->SetMainColor({0, 0, 1, 1});
   copy->SetFloat("_Blend", 1);
