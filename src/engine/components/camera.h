@@ -57,6 +57,9 @@ class Camera : public Component {
   // Passes whose owner still exists and is enabled, in the order they were
   // added; those whose owner is gone are dropped.
   std::vector<ImagePass> ActiveImagePasses() const;
+  // Every pass added, its owner gone or not; a renderer that must not
+  // allocate filters them itself.
+  const std::vector<ImagePass>& ImagePasses() const { return imagePasses_; }
 
  protected:
   void OnEnterScene() override;

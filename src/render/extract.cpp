@@ -1,0 +1,366 @@
+#include "render/extract.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <string_view>
+
+#include "engine/components/camera.h"
+#include "engine/components/light.h"
+#include "engine/components/line_renderer.h"
+#include "engine/components/mesh_renderer.h"
+#include "engine/components/particle_system.h"
+#include "engine/core/log.h"
+#include "engine/scene/node.h"
+#include "render/frustum.h"
+
+namespace qor::render {
+namespace {
+
+using engine::BlendMode;
+using engine::Material;
+using engine::ShaderFamily;
+
+constexpr std::string_view HueName = "_Hue";
+
+// The properties each family reads; any other is named once in the log.
+bool FamilyReads(ShaderFamily family, std::string_view name) {
+  static constexpr std::array<std::string_view, 3> Surface = {"_Color", "_Smoothness",
+                                                              "_EmissionColor"};
+  if (std::find(Surface.begin(), Surface.end(), name) != Surface.end()) return true;
+  switch (family) {
+    case ShaderFamily::Lit:
+    case ShaderFamily::Unlit:
+      return false;
+    case ShaderFamily::LitHue:
+      return name == HueName;
+    case ShaderFamily::Transparent:
+      return name == "_RimPower";
+    case ShaderFamily::Glow:
+      return name == "_Softness";
+    case ShaderFamily::Ground:
+      return name == "_BlendColor" || name == "_BlendStart" || name == "_BlendLength" ||
+             name == "_TileSize";
+    case ShaderFamily::Water:
+      return name == "_FoamColor" || name == "_Shore" || name == "_WaveSpeed";
+    case ShaderFamily::Sky:
+      return name == "_Top" || name == "_Bottom";
+    case ShaderFamily::ColorGrade:
+      return name == "_Saturation" || name == "_Contrast" || name == "_Vignette";
+  }
+  return false;
+}
+
+// Overrides that hold nothing but "_Hue" are carried by the draw's hue, so
+// such draws still merge; any other override makes the draw its own batch.
+bool OnlyHue(const engine::MaterialProperties& overrides) {
+  if (!overrides.Colors().empty()) return false;
+  return overrides.Floats().empty() ||
+         (overrides.Floats().size() == 1 && overrides.Floats().begin()->first == HueName);
+}
+
+bool SameBatch(const MeshDraw& a, const MeshDraw& b) {
+  return a.mesh->get() == b.mesh->get() && a.material == b.material && a.overrides == nullptr &&
+         b.overrides == nullptr && a.receiveShadows == b.receiveShadows;
+}
+
+// Opaque draws: by family (fewer program switches), then material, then mesh.
+bool DrawOrder(const MeshDraw& a, const MeshDraw& b) {
+  const auto family = [](const MeshDraw& d) {
+    return static_cast<int>(d.material->Family().value_or(ShaderFamily::Lit));
+  };
+  const int fa = family(a);
+  const int fb = family(b);
+  if (fa != fb) return fa < fb;
+  if (a.material != b.material) return a.material < b.material;
+  if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
+  if (a.receiveShadows != b.receiveShadows) return a.receiveShadows < b.receiveShadows;
+  return a.overrides < b.overrides;
+}
+
+bool FarToNear(const MeshDraw& a, const MeshDraw& b) {
+  if (a.pass != b.pass) return a.pass < b.pass;
+  return a.depth > b.depth;
+}
+
+// Shadow casters only need their shape: one batch a mesh, whatever the material.
+bool ShadowOrder(const MeshDraw& a, const MeshDraw& b) {
+  return a.mesh->get() < b.mesh->get();
+}
+
+bool SameShape(const MeshDraw& a, const MeshDraw& b) {
+  return a.mesh->get() == b.mesh->get();
+}
+
+template <class Joins>
+void FormBatches(const std::vector<MeshDraw>& draws, std::vector<Batch>& batches, Joins joins) {
+  for (uint32_t i = 0; i < draws.size(); ++i) {
+    if (!batches.empty() && joins(draws[batches.back().first], draws[i])) {
+      ++batches.back().count;
+    } else {
+      batches.push_back({i, 1});
+    }
+  }
+}
+
+CameraView ViewOf(const engine::Camera& camera) {
+  const engine::Node& node = camera.GetNode();
+  CameraView view;
+  view.view = camera.ViewMatrix();
+  view.projection = camera.ProjectionMatrix();
+  view.viewProjection = view.projection * view.view;
+  view.position = node.Position();
+  view.forward = node.Forward();
+  view.right = node.Right();
+  view.up = node.Up();
+  view.fieldOfView = camera.fieldOfView;
+  view.nearClip = camera.nearClip;
+  view.farClip = camera.farClip;
+  view.aspect = camera.Aspect();
+  view.background = camera.backgroundColor;
+  view.clearToSky = camera.clear == engine::CameraClear::Sky;
+  return view;
+}
+
+void ExtractLights(const engine::Scene& scene, const Frustum& frustum, DrawList& out) {
+  if (const engine::Light* sun = engine::FindFirstLight(scene, engine::LightType::Directional)) {
+    out.sun.present = true;
+    out.sun.direction = glm::normalize(sun->GetNode().Forward());
+    out.sun.color = sun->color;
+    out.sun.intensity = sun->intensity;
+    out.sun.shadows = sun->shadows != engine::LightShadows::None;
+  }
+  for (const engine::Light* light : scene.Registry().lights) {
+    if (light->type != engine::LightType::Point || !light->IsActiveAndEnabled()) continue;
+    if (light->range <= 0.0f || light->intensity <= 0.0f) continue;
+    const glm::vec3 position = light->GetNode().Position();
+    if (!frustum.Intersects({position, glm::vec3(light->range)})) continue;
+    out.pointLights.push_back({position, light->range, light->color, light->intensity});
+  }
+  const glm::vec3 eye = out.camera.position;
+  std::sort(out.pointLights.begin(), out.pointLights.end(),
+            [&eye](const PointLight& a, const PointLight& b) {
+              return glm::dot(a.position - eye, a.position - eye) <
+                     glm::dot(b.position - eye, b.position - eye);
+            });
+  if (out.pointLights.size() > MaxPointLights) out.pointLights.resize(MaxPointLights);
+}
+
+// Two triangles of a quad a, b, c, d (in order round it) with their UVs.
+void PushQuad(std::vector<GeneratedVertex>& out, const std::array<glm::vec3, 4>& corners,
+              const std::array<glm::vec2, 4>& uvs, const std::array<engine::Color, 4>& colors) {
+  for (const int i : {0, 1, 2, 0, 2, 3}) out.push_back({corners[i], uvs[i], colors[i]});
+}
+
+void ExtractParticles(const engine::Scene& scene, const Frustum& frustum, DrawList& out) {
+  const CameraView& cam = out.camera;
+  for (const engine::ParticleSystem* system : scene.Registry().particleSystems) {
+    if (!system->IsActiveAndEnabled() || system->Particles().empty()) continue;
+    const engine::Material* material = system->settings.material.get();
+    if (material != nullptr && !material->IsLive()) material = nullptr;
+    GeneratedDraw draw;
+    draw.material = material;
+    draw.pass = material != nullptr ? PassOf(*material) : Pass::Additive;
+    draw.firstVertex = static_cast<uint32_t>(out.generatedVertices.size());
+    engine::Bounds box{system->Particles().front().position, glm::vec3(0.0f)};
+    for (const engine::Particle& particle : system->Particles()) {
+      const float half = particle.size * 0.5f;
+      const glm::vec3 r = cam.right * half;
+      const glm::vec3 u = cam.up * half;
+      const glm::vec3 p = particle.position;
+      const engine::Color c = particle.color;
+      PushQuad(out.generatedVertices, {p - r - u, p + r - u, p + r + u, p - r + u},
+               {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)},
+               {c, c, c, c});
+      box.Encapsulate(engine::Bounds{p, glm::vec3(half)});
+    }
+    draw.vertexCount = static_cast<uint32_t>(out.generatedVertices.size()) - draw.firstVertex;
+    if (!frustum.Intersects(box)) {
+      out.generatedVertices.resize(draw.firstVertex);
+      continue;
+    }
+    draw.depth = glm::dot(box.center - cam.position, cam.forward);
+    out.generated.push_back(draw);
+  }
+}
+
+engine::Color Mix(const engine::Color& a, const engine::Color& b, float t) {
+  return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+          a.a + (b.a - a.a) * t};
+}
+
+// A line strip as a ribbon turned toward the camera, one quad a segment; the
+// ribbon's v runs across it (0 one edge, 1 the other) for a soft edge.
+void ExtractLines(const engine::Scene& scene, const Frustum& frustum, DrawList& out) {
+  const CameraView& cam = out.camera;
+  for (const engine::LineRenderer* line : scene.Registry().lineRenderers) {
+    if (!line->IsActiveAndEnabled() || line->points.size() < 2) continue;
+    const engine::Material* material = line->material.get();
+    if (material != nullptr && !material->IsLive()) material = nullptr;
+    const size_t segments = line->SegmentCount();
+    const size_t count = line->points.size();
+    GeneratedDraw draw;
+    draw.material = material;
+    draw.pass = material != nullptr ? PassOf(*material) : Pass::Additive;
+    draw.firstVertex = static_cast<uint32_t>(out.generatedVertices.size());
+    engine::Bounds box{line->WorldPoint(0), glm::vec3(0.0f)};
+    const float steps = static_cast<float>(std::max<size_t>(segments, 1));
+    for (size_t s = 0; s < segments; ++s) {
+      const glm::vec3 a = line->WorldPoint(s);
+      const glm::vec3 b = line->WorldPoint((s + 1) % count);
+      const float ta = static_cast<float>(s) / steps;
+      const float tb = static_cast<float>(s + 1) / steps;
+      const float wa = (line->startWidth + (line->endWidth - line->startWidth) * ta) * 0.5f;
+      const float wb = (line->startWidth + (line->endWidth - line->startWidth) * tb) * 0.5f;
+      glm::vec3 side = glm::cross(b - a, cam.position - (a + b) * 0.5f);
+      const float length = glm::length(side);
+      if (length < 1e-8f) continue;
+      side /= length;
+      const engine::Color ca = Mix(line->startColor, line->endColor, ta);
+      const engine::Color cb = Mix(line->startColor, line->endColor, tb);
+      PushQuad(out.generatedVertices, {a - side * wa, b - side * wb, b + side * wb, a + side * wa},
+               {glm::vec2(0.5f, 0), glm::vec2(0.5f, 0), glm::vec2(0.5f, 1), glm::vec2(0.5f, 1)},
+               {ca, cb, cb, ca});
+      box.Encapsulate(a);
+      box.Encapsulate(b);
+    }
+    draw.vertexCount = static_cast<uint32_t>(out.generatedVertices.size()) - draw.firstVertex;
+    if (draw.vertexCount == 0 || !frustum.Intersects(box)) {
+      out.generatedVertices.resize(draw.firstVertex);
+      continue;
+    }
+    draw.depth = glm::dot(box.center - cam.position, cam.forward);
+    out.generated.push_back(draw);
+  }
+}
+
+}  // namespace
+
+Pass PassOf(const engine::Material& material) {
+  switch (material.Blend()) {
+    case BlendMode::Opaque:
+      return Pass::Opaque;
+    case BlendMode::AlphaBlend:
+      return Pass::Transparent;
+    case BlendMode::Additive:
+      return Pass::Additive;
+  }
+  return Pass::Opaque;
+}
+
+void DrawList::Clear() {
+  hasCamera = false;
+  camera = {};
+  sun = {};
+  pointLights.clear();
+  settings = nullptr;
+  travel = 0.0f;
+  time = 0.0f;
+  opaque.clear();
+  opaqueBatches.clear();
+  blended.clear();
+  shadowCasters.clear();
+  shadowBatches.clear();
+  generatedVertices.clear();
+  generated.clear();
+  imagePasses.clear();
+}
+
+void Extractor::NoteMaterial(const engine::Material& material) {
+  if (!vetted_.insert(&material).second) return;
+  const auto name = [this](std::string text) {
+    if (named_.insert(text).second) engine::LogWarning(text);
+  };
+  const std::optional<ShaderFamily> family = material.Family();
+  if (!family) {
+    name("Renderer: unknown shader \"" + material.ShaderName() + "\" of material \"" +
+         material.Name() + "\", drawn lit in its main colour");
+    return;
+  }
+  const auto check = [&](const std::string& property) {
+    if (!FamilyReads(*family, property))
+      name("Renderer: shader \"" + material.ShaderName() + "\" does not read \"" + property +
+           "\" (material \"" + material.Name() + "\")");
+  };
+  for (const auto& entry : material.Properties().Colors()) check(entry.first);
+  for (const auto& entry : material.Properties().Floats()) check(entry.first);
+}
+
+void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
+  out.Clear();
+  const engine::Camera* camera = scene.MainCamera();
+  if (camera == nullptr) return;
+  out.hasCamera = true;
+  out.camera = ViewOf(*camera);
+  out.renderWidth = scene.GetDisplay().ScreenWidth();
+  out.renderHeight = scene.GetDisplay().ScreenHeight();
+  out.settings = &scene.Render();
+  out.travel = scene.Render().GetGlobalFloat("_QorTravel");
+  out.time = static_cast<float>(scene.Clock().Time());
+
+  const engine::RenderSettings& settings = scene.Render();
+  CameraView& cam = out.camera;
+  cam.drawDistance = settings.fog ? std::min(cam.farClip, std::max(settings.fogEnd, cam.nearClip))
+                                  : cam.farClip;
+  Frustum frustum = Frustum::FromViewProjection(cam.viewProjection);
+  if (cam.drawDistance < cam.farClip) frustum.SetFar(cam.position, cam.forward, cam.drawDistance);
+
+  ExtractLights(scene, frustum, out);
+
+  const bool shadows = out.sun.present && out.sun.shadows && settings.shadowDistance > 0.0f;
+  for (const engine::MeshRenderer* renderer : scene.Registry().meshRenderers) {
+    if (!renderer->IsActiveAndEnabled() || !engine::IsLive(renderer->mesh)) continue;
+    if (renderer->mesh->TriangleCount() == 0 || renderer->materials.empty()) continue;
+    const engine::Material* material = renderer->materials.front().get();
+    if (material == nullptr || !material->IsLive()) continue;
+
+    const engine::Bounds box = renderer->WorldBounds();
+    const bool visible = frustum.Intersects(box);
+    const float reach = glm::length(box.extents);
+    const bool casts = shadows && renderer->castShadows && material->Blend() == BlendMode::Opaque &&
+                       glm::length(box.center - cam.position) - reach < settings.shadowDistance;
+    if (!visible && !casts) continue;
+
+    NoteMaterial(*material);
+    MeshDraw draw;
+    draw.mesh = &renderer->mesh;
+    draw.material = material;
+    draw.world = renderer->GetNode().LocalToWorld();
+    draw.depth = glm::dot(box.center - cam.position, cam.forward);
+    draw.pass = PassOf(*material);
+    draw.receiveShadows = renderer->receiveShadows;
+    const engine::MaterialProperties& overrides = renderer->propertyOverrides;
+    draw.hue = overrides.FindFloat(std::string(HueName)).value_or(material->GetFloat("_Hue"));
+    if (!overrides.Empty() && !OnlyHue(overrides)) draw.overrides = &overrides;
+
+    if (casts) out.shadowCasters.push_back(draw);
+    if (!visible) continue;
+    if (draw.pass == Pass::Opaque) {
+      out.opaque.push_back(draw);
+    } else {
+      out.blended.push_back(draw);
+    }
+  }
+  std::sort(out.opaque.begin(), out.opaque.end(), DrawOrder);
+  FormBatches(out.opaque, out.opaqueBatches, SameBatch);
+  std::sort(out.shadowCasters.begin(), out.shadowCasters.end(), ShadowOrder);
+  FormBatches(out.shadowCasters, out.shadowBatches, SameShape);
+  std::stable_sort(out.blended.begin(), out.blended.end(), FarToNear);
+
+  ExtractParticles(scene, frustum, out);
+  ExtractLines(scene, frustum, out);
+  std::stable_sort(out.generated.begin(), out.generated.end(),
+                   [](const GeneratedDraw& a, const GeneratedDraw& b) {
+                     if (a.pass != b.pass) return a.pass < b.pass;
+                     return a.depth > b.depth;
+                   });
+
+  for (const engine::ImagePass& pass : camera->ImagePasses()) {
+    const engine::Component* owner = pass.owner.Get();
+    if (owner == nullptr || !owner->IsActiveAndEnabled()) continue;
+    out.imagePasses.push_back(engine::IsLive(pass.material) ? pass.material.get() : nullptr);
+  }
+}
+
+}  // namespace qor::render

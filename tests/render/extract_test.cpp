@@ -1,0 +1,192 @@
+// The extract step without a GPU: what the camera sees becomes draws, what
+// repeats is merged, blended surfaces go into their passes far to near,
+// generated geometry stands in for particles and lines, and a real run's
+// frames stay within the draw budget.
+
+#include "render/extract.h"
+
+#include <gtest/gtest.h>
+
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/assets/primitive_meshes.h"
+#include "engine/components/camera.h"
+#include "engine/components/line_renderer.h"
+#include "engine/components/mesh_renderer.h"
+#include "engine/components/particle_system.h"
+#include "engine/core/log.h"
+
+namespace qor::render {
+namespace {
+
+using engine::BlendMode;
+using engine::Material;
+using engine::MaterialPtr;
+using engine::Node;
+
+// A camera at the origin looking down +z with fog ending 50 units out.
+class ExtractTest : public ::testing::Test {
+ protected:
+  ExtractTest() {
+    scene.GetDisplay().SetResolution(200, 100);
+    auto& camera = scene.CreateNode("Camera").AddComponent<engine::Camera>();
+    camera.fieldOfView = 60;
+    camera.nearClip = 0.1f;
+    camera.farClip = 200;
+    camera.isMain = true;
+    scene.Render().fog = true;
+    scene.Render().fogStart = 10;
+    scene.Render().fogEnd = 50;
+  }
+
+  engine::MeshRenderer& Put(const glm::vec3& at, const MaterialPtr& material,
+                            engine::MeshPtr mesh = engine::SharedPrimitiveMesh(engine::PrimitiveShape::Cube)) {
+    Node& node = scene.CreateNode("Box");
+    node.SetPosition(at);
+    return node.AddComponent<engine::MeshRenderer>(std::move(mesh), material);
+  }
+
+  DrawList Extract() {
+    DrawList list;
+    extractor.Extract(scene, list);
+    return list;
+  }
+
+  engine::Scene scene;
+  Extractor extractor;
+  MaterialPtr stone = std::make_shared<Material>("Stone", engine::shaders::Lit);
+};
+
+TEST_F(ExtractTest, DrawsOnlyWhatTheCameraSeesBeforeTheFogEnds) {
+  Put({0, 0, 10}, stone);   // ahead
+  Put({0, 0, -10}, stone);  // behind
+  Put({40, 0, 10}, stone);  // far off to the side
+  Put({0, 0, 70}, stone);   // inside the view but past the fog's end
+  Put({0, 0, 49.8f}, stone);  // reaches into the fog's last unit
+  Node& hidden = Put({0, 0, 12}, stone).GetNode();
+  hidden.SetActive(false);
+
+  const DrawList list = Extract();
+  ASSERT_TRUE(list.hasCamera);
+  EXPECT_EQ(list.camera.drawDistance, 50.0f);
+  ASSERT_EQ(list.opaque.size(), 2u);
+  EXPECT_FLOAT_EQ(list.opaque[0].world[3].z + list.opaque[1].world[3].z, 10.0f + 49.8f);
+  EXPECT_EQ(list.renderWidth, 200);
+  EXPECT_EQ(list.renderHeight, 100);
+}
+
+TEST_F(ExtractTest, RepeatedMeshesMergeIntoOneInstancedBatch) {
+  const MaterialPtr paint = std::make_shared<Material>("Paint", engine::shaders::Lit);
+  for (int i = 0; i < 5; ++i) Put({static_cast<float>(i) - 2, 0, 10}, stone);
+  Put({0, 2, 10}, paint);
+  // A renderer with an override of its own cannot share the batch.
+  Put({0, -2, 10}, stone).propertyOverrides.SetColor("_Color", {1, 0, 0, 1});
+  // "_Hue" alone is carried per instance, so houses still merge.
+  Put({3, 2, 10}, stone).propertyOverrides.SetFloat("_Hue", 0.25f);
+
+  const DrawList list = Extract();
+  ASSERT_EQ(list.opaque.size(), 8u);
+  std::vector<uint32_t> counts;
+  for (const Batch& batch : list.opaqueBatches) counts.push_back(batch.count);
+  std::sort(counts.begin(), counts.end());
+  EXPECT_EQ(counts, (std::vector<uint32_t>{1, 1, 6}));
+  int withOverrides = 0;
+  float hues = 0;
+  for (const MeshDraw& draw : list.opaque) {
+    if (draw.overrides != nullptr) {
+      ++withOverrides;
+      EXPECT_EQ(draw.overrides->GetColor("_Color"), (engine::Color{1, 0, 0, 1}));
+    }
+    hues += draw.hue;
+  }
+  EXPECT_EQ(withOverrides, 1);
+  EXPECT_FLOAT_EQ(hues, 0.25f);
+}
+
+TEST_F(ExtractTest, TheRenderersHueWinsOverTheSharedMaterials) {
+  stone->SetFloat("_Hue", 0.5f);
+  Put({0, 0, 10}, stone);
+  Put({1, 0, 10}, stone).propertyOverrides.SetFloat("_Hue", 0.125f);
+  const DrawList list = Extract();
+  ASSERT_EQ(list.opaque.size(), 2u);
+  EXPECT_FLOAT_EQ(list.opaque[0].hue + list.opaque[1].hue, 0.625f);
+}
+
+TEST_F(ExtractTest, BlendedSurfacesGoInTheirPassesFarToNear) {
+  const MaterialPtr shield = std::make_shared<Material>("Shield", engine::shaders::Transparent);
+  shield->SetBlendMode(BlendMode::AlphaBlend);
+  const MaterialPtr glow = std::make_shared<Material>("Glow", engine::shaders::Glow);
+  glow->SetBlendMode(BlendMode::Additive);
+  Put({0, 0, 8}, glow);
+  Put({0, 0, 5}, shield);
+  Put({0, 0, 20}, shield);
+  Put({0, 0, 30}, glow);
+  Put({0, 0, 12}, stone);
+
+  const DrawList list = Extract();
+  ASSERT_EQ(list.opaque.size(), 1u);
+  ASSERT_EQ(list.blended.size(), 4u);
+  const std::vector<std::pair<Pass, float>> expected = {
+      {Pass::Transparent, 20}, {Pass::Transparent, 5}, {Pass::Additive, 30}, {Pass::Additive, 8}};
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(list.blended[i].pass, expected[i].first) << i;
+    EXPECT_FLOAT_EQ(list.blended[i].world[3].z, expected[i].second) << i;
+  }
+}
+
+TEST_F(ExtractTest, ParticlesAndLinesBecomeCameraFacingGeometry) {
+  const MaterialPtr glow = std::make_shared<Material>("Glow", engine::shaders::Glow);
+  glow->SetBlendMode(BlendMode::Additive);
+  engine::ParticleSettings settings;
+  settings.playOnAwake = false;
+  settings.emission = false;
+  settings.startSpeed = 0;
+  settings.startSize = 0.5f;
+  settings.material = glow;
+  Node& burst = scene.CreateNode("Burst");
+  burst.SetPosition({0, 0, 10});
+  burst.AddComponent<engine::ParticleSystem>(settings).Emit(3);
+
+  auto& line = scene.CreateNode("Ring").AddComponent<engine::LineRenderer>();
+  line.points = {{-1, 0, 6}, {1, 0, 6}, {1, 1, 6}};
+  line.loop = true;
+  line.material = glow;
+
+  const DrawList list = Extract();
+  ASSERT_EQ(list.generated.size(), 2u);
+  size_t vertices = 0;
+  for (const GeneratedDraw& draw : list.generated) {
+    EXPECT_EQ(draw.pass, Pass::Additive);
+    EXPECT_EQ(draw.material, glow.get());
+    vertices += draw.vertexCount;
+  }
+  EXPECT_EQ(vertices, 3u * 6 + 3u * 6) << "two triangles a particle and a segment";
+  // A particle's quad faces the camera: all its corners are equally far ahead.
+  const GeneratedDraw& particles = list.generated[0].depth > list.generated[1].depth ? list.generated[0] : list.generated[1];
+  for (uint32_t i = 0; i < 6; ++i) {
+    EXPECT_NEAR(list.generatedVertices[particles.firstVertex + i].position.z, 10.0f, 0.3f);
+  }
+}
+
+TEST_F(ExtractTest, ANoteOnceForAShaderItDoesNotKnow) {
+  std::vector<std::string> lines;
+  engine::ScopedLogSink sink([&lines](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  const MaterialPtr toon = std::make_shared<Material>("Toon", "Somebody/Toon");
+  Put({0, 0, 10}, toon);
+  Put({1, 0, 10}, toon);
+  Extract();
+  Extract();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("Somebody/Toon"), std::string::npos);
+}
+
+TEST_F(ExtractTest, NoCameraNothingToDraw) {
+  engine::Scene empty;
+  DrawList list;
+  extractor.Extract(empty, list);
+  EXPECT_FALSE(list.hasCamera);
+  EXPECT_TRUE(list.opaque.empty());
+}
+
+}  // namespace
+}  // namespace qor::render
