@@ -9,6 +9,7 @@
 #include "app/exit_codes.h"
 #include "app/plan_command.h"
 #include "app/run_command.h"
+#include "app/shot_command.h"
 #include "app/verify_command.h"
 
 int main(int argc, char** argv) {
@@ -21,7 +22,9 @@ int main(int argc, char** argv) {
   if (!words.empty() && words[0] == "plan") return qor::app::RunPlan(rest, std::cout, std::cerr);
   if (!words.empty() && words[0] == "course")
     return qor::app::RunCourse(rest, std::cout, std::cerr);
+  if (!words.empty() && words[0] == "shot") return qor::app::RunShot(rest, std::cout, std::cerr);
   std::cerr << qor::app::RunUsage << '\n'
+            << qor::app::ShotUsage << '\n'
             << qor::app::PlanUsage << '\n'
             << qor::app::CourseUsage << '\n'
             << qor::app::VerifyUsage << '\n';

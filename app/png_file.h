@@ -1,0 +1,14 @@
+#pragma once
+// Writing a picture as a PNG file.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qor::app {
+
+// Writes width x height RGBA pixels (row 0 at the top) to `path`;
+// InputError(ExitCantCreate) when the file cannot be written.
+void WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+
+}  // namespace qor::app

@@ -1,0 +1,59 @@
+#pragma once
+// The meshes on the GPU: each engine mesh uploaded once into a vertex array
+// (interleaved position, normal, UV and colour, 32-bit indices), kept while
+// the mesh lives and released once it has gone.
+
+#include <GLES3/gl3.h>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+
+#include "engine/assets/mesh.h"
+
+namespace qor::render::gl {
+
+struct GpuMesh {
+  GLuint vertexArray = 0;
+  GLuint vertices = 0;
+  GLuint indices = 0;
+  GLsizei indexCount = 0;
+};
+
+class MeshCache {
+ public:
+  // Attribute locations 4..8 (the instance's matrix and hue) are read from
+  // `instances`, a buffer the renderer refills each frame.
+  explicit MeshCache(GLuint instances) : instances_(instances) {}
+  ~MeshCache();
+  MeshCache(const MeshCache&) = delete;
+  MeshCache& operator=(const MeshCache&) = delete;
+
+  // The mesh on the GPU, uploaded on first use.
+  const GpuMesh& Get(const engine::MeshPtr& mesh);
+
+  // Releases meshes that no longer exist. Call once a frame.
+  void Collect();
+
+  size_t Size() const { return entries_.size(); }
+
+ private:
+  struct Entry {
+    std::weak_ptr<engine::Mesh> mesh;
+    GpuMesh gpu;
+  };
+  GpuMesh Upload(const engine::Mesh& mesh) const;
+  static void Release(GpuMesh& gpu);
+
+  GLuint instances_;
+  std::unordered_map<const engine::Mesh*, Entry> entries_;
+};
+
+// Floats per instance: a 4x4 matrix and the hue.
+inline constexpr int InstanceFloats = 17;
+
+// Points the instance attributes (4..8) of the bound vertex array at the
+// instance buffer, starting at instance `first`.
+void BindInstances(GLuint buffer, uint32_t first);
+
+}  // namespace qor::render::gl
