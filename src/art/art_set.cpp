@@ -22,7 +22,7 @@ ArtSet BuildArtSet() {
   set.animationController = set.runStyles[run_style_index::Jog];
   set.robotMotions = RobotMotions();
 
-  set.outfits = BuildOutfits(set.animationController);
+  set.outfits = BuildOutfits(set.animationController, set.robotMotions);
   set.runner = set.outfits[outfit_index::Default];
   set.bags = BuildBags();
   set.bag = set.bags.front();

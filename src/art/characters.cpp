@@ -5,6 +5,8 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/human_bone.h"
 #include "engine/math/rotation.h"
+#include "rig/crawl_motion.h"
+#include "rig/generic_carry_rig.h"
 
 namespace qor::art {
 namespace {
@@ -225,7 +227,7 @@ Node& BuildHumanoid(const std::string& name, const HumanoidLook& look,
   return root;
 }
 
-Node& BuildRobot(const std::string& name) {
+Node& BuildRobot(const std::string& name, const std::vector<engine::AnimationClipPtr>& motions) {
   Node& root = TemplateScene().CreateTemplate(name);
   Node& chassis = AddJoint(root, "Chassis", robot::BodyRest);
   Prop body;
@@ -303,10 +305,31 @@ Node& BuildRobot(const std::string& name) {
 
   auto& animator = root.AddComponent<engine::Animator>();
   animator.SetController(RobotController());
+
+  auto& rig = root.AddComponent<GenericCarryRig>();
+  rig.leftUpper = root.FindDescendant(robot_bones::LeftUpper);
+  rig.leftLower = root.FindDescendant(robot_bones::LeftLower);
+  rig.leftHand = root.FindDescendant(robot_bones::LeftHand);
+  rig.rightUpper = root.FindDescendant(robot_bones::RightUpper);
+  rig.rightLower = root.FindDescendant(robot_bones::RightLower);
+  rig.rightHand = root.FindDescendant(robot_bones::RightHand);
+  rig.head = &head;
+  rig.motions = motions;
   return root;
 }
 
-std::vector<Node*> BuildOutfits(const engine::AnimatorControllerPtr& runController) {
+namespace {
+
+// The suit made for the crawl run style lies down and paddles when asked.
+Node& WithCrawl(Node& humanoid) {
+  humanoid.AddComponent<CrawlMotion>().Bind();
+  return humanoid;
+}
+
+}  // namespace
+
+std::vector<Node*> BuildOutfits(const engine::AnimatorControllerPtr& runController,
+                                const std::vector<engine::AnimationClipPtr>& robotMotions) {
   HumanoidLook leaf;  // green tee, navy shorts
   HumanoidLook sky{Paint::SkinFair,
                    Paint::HairBlond,
@@ -352,8 +375,8 @@ std::vector<Node*> BuildOutfits(const engine::AnimatorControllerPtr& runControll
       &BuildHumanoid("Outfit leaf jogger", leaf, runController),
       &BuildHumanoid("Outfit sky sprinter", sky, runController),
       &BuildHumanoid("Outfit sunny cap", sunny, runController),
-      &BuildHumanoid("Outfit gecko crawler", gecko, runController),
-      &BuildRobot("Outfit robot sprout"),
+      &WithCrawl(BuildHumanoid("Outfit gecko crawler", gecko, runController)),
+      &BuildRobot("Outfit robot sprout", robotMotions),
       &BuildHumanoid("Outfit coral bun", coral, runController),
   };
 }

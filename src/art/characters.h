@@ -2,12 +2,14 @@
 // People of the art set: humanoid runners and walkers on one shared skeleton
 // (every humanoid bone, body parts riding on the bones), and the small robot
 // runner whose skeleton is its own. Each comes as a template whose root
-// carries the animator.
+// carries the animator; the crawl-style suit also carries its crawl pose and
+// the robot its carry rig.
 
 #include <string>
 #include <vector>
 
 #include "art/materials.h"
+#include "engine/animation/animation_clip.h"
 #include "engine/animation/animator_controller.h"
 #include "engine/scene/node.h"
 
@@ -46,8 +48,10 @@ inline constexpr const char* Head = "Head unit";
 }  // namespace robot_bones
 
 // The robot runner: not humanoid; its animator plays the robot controller,
-// whose running clip ends in "Run".
-engine::Node& BuildRobot(const std::string& name);
+// whose running clip ends in "Run". Its carry rig names both arm chains and
+// the head, and offers `motions` (one running clip per run style).
+engine::Node& BuildRobot(const std::string& name,
+                         const std::vector<engine::AnimationClipPtr>& motions);
 
 // Indices into the outfit list.
 namespace outfit_index {
@@ -56,8 +60,10 @@ inline constexpr int Crawler = 3;  // the suit made for the crawl run style
 inline constexpr int Robot = 4;    // the one runner that is not humanoid
 }  // namespace outfit_index
 
-// The runner models, by outfit index. Humanoids play `runController`.
-std::vector<engine::Node*> BuildOutfits(const engine::AnimatorControllerPtr& runController);
+// The runner models, by outfit index. Humanoids play `runController`; the
+// robot's carry rig offers `robotMotions`.
+std::vector<engine::Node*> BuildOutfits(const engine::AnimatorControllerPtr& runController,
+                                        const std::vector<engine::AnimationClipPtr>& robotMotions);
 
 // Walkers for the roadside, each strolling.
 std::vector<engine::Node*> BuildPedestrians();
