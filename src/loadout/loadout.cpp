@@ -1,15 +1,20 @@
 // The host's loadout applied to a run: power-ups and cap, the shield aura,
-// volumes, run style, music and the companion; and each frame the aura's
-// pulse, the companion's follow and the runner's jump arc.
+// volumes, run style, music and the companion; and each frame the crawl
+// switch, the aura's pulse, the companion's follow and the runner's jump arc.
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <string>
+#include <string_view>
 
+#include "engine/animation/animator_controller.h"
 #include "engine/components/line_renderer.h"
 #include "engine/components/mesh_renderer.h"
 #include "engine/components/primitives.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/scene.h"
+#include "rig/crawl_motion.h"
 #include "world/runner_world.h"
 
 namespace qor {
@@ -29,6 +34,27 @@ bool FliesAt(int32_t companionIndex) {
 }
 bool Bobs(int32_t companionIndex) {
   return FliesAt(companionIndex) || companionIndex >= 10;
+}
+
+// A running clip of a model that is not humanoid: its name ends in "Run",
+// in any case.
+bool IsRunClip(const std::string& name) {
+  constexpr std::string_view Suffix = "run";
+  if (name.size() < Suffix.size()) return false;
+  const std::string_view tail = std::string_view(name).substr(name.size() - Suffix.size());
+  return std::equal(tail.begin(), tail.end(), Suffix.begin(), [](char a, char b) {
+    return (a >= 'A' && a <= 'Z' ? static_cast<char>(a - 'A' + 'a') : a) == b;
+  });
+}
+
+// The runner's controller with every running clip played by `motion`.
+engine::AnimatorControllerPtr WithRunClip(const engine::AnimatorControllerPtr& controller,
+                                          const engine::AnimationClipPtr& motion) {
+  auto styled = std::make_shared<engine::AnimatorOverrideController>(controller);
+  for (const engine::AnimationClipPtr& clip : styled->OriginalClips()) {
+    if (IsRunClip(clip->Name())) styled->SetOverride(clip->Name(), motion);
+  }
+  return styled;
 }
 
 }  // namespace
@@ -74,6 +100,13 @@ void RunnerWorld::InitLoadout() {
       static_cast<size_t>(launch.run) < library.runStyles.size()) {
     model->SetController(library.runStyles[static_cast<size_t>(launch.run)]);
   }
+  // Any other model runs in the style of its carry rig's clip.
+  const GenericCarryRig* rig = genericPose.Get();
+  if (model && !model->IsHuman() && model->Controller() && rig && launch.run >= 0 &&
+      static_cast<size_t>(launch.run) < rig->motions.size()) {
+    model->SetController(
+        WithRunClip(model->Controller(), rig->motions[static_cast<size_t>(launch.run)]));
+  }
 
   if (musicSource.IsLive() && launch.music >= 0 &&
       static_cast<size_t>(launch.music) < library.musicTracks.size()) {
@@ -97,6 +130,14 @@ void RunnerWorld::InitLoadout() {
 void RunnerWorld::StepLoadout(float dt) {
   const auto t = static_cast<float>(GetScene().Clock().Time());
   const bool active = WorldActive();
+
+  // The crawl run style, except in the air, where the jump animation plays.
+  if (engine::Animator* model = animator.Get()) {
+    if (CrawlMotion* crawl = model->GetNode().GetComponent<CrawlMotion>()) {
+      crawl->movementRoot = runner;
+      crawl->active = launch.run == 1 && active && jumpClock <= 0;
+    }
+  }
 
   if (Node* aura = shieldAura.Get()) {
     aura->SetActive(run->Shield() > 0 && !run->Ended());

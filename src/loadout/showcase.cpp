@@ -1,6 +1,6 @@
 // The shop preview: one shop item shown on a plain background, turning
 // slowly, turned by the player's finger, with touches per category: a
-// spinning record for music, bursts for effects.
+// spinning record for music, bursts for effects, the crawl for its run style.
 
 #include <cmath>
 #include <limits>
@@ -12,6 +12,7 @@
 #include "engine/math/rotation.h"
 #include "engine/scene/scene.h"
 #include "launch/messages.h"
+#include "rig/crawl_motion.h"
 #include "world/runner_world.h"
 
 namespace qor {
@@ -113,6 +114,14 @@ void RunnerWorld::BeginShowcase() {
     display = &shown;
   }
   Node& shown = *display;
+
+  // The crawl run style crawls on the spot.
+  if (launch.category.value_or("") == "run" && launch.variant == 1) {
+    if (CrawlMotion* crawl = shown.GetComponentInChildren<CrawlMotion>()) {
+      crawl->movementRoot = &shown;
+      crawl->active = true;
+    }
+  }
 
   if (entry->motion) {
     if (engine::Animator* motion = shown.GetComponentInChildren<engine::Animator>()) {

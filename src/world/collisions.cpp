@@ -49,12 +49,14 @@ void RunnerWorld::Hit(Item& item) {
     }
     case Kind::Sapling:
       PlayEffect(art->seedAudio, 0.75f);
+      ReachFor(position);
       session.CollectSapling();
       carried->SetActive(true);
       Burst(position, Color{0, 1, 0, 1}, 18);
       node.Destroy();
       return;
     case Kind::Litter: {
+      ReachFor(position);
       const float before = session.Score();
       session.CollectLitter();
       ShowReward(session.Score() - before, false, position);
@@ -83,6 +85,11 @@ void RunnerWorld::Hit(Item& item) {
     PlayEffect(failSound, 0.35f);
   }
   node.Destroy();
+}
+
+void RunnerWorld::ReachFor(const glm::vec3& position) {
+  if (BagPose* carry = pose.Get()) carry->Reach(position);
+  if (GenericCarryRig* rig = genericPose.Get()) rig->Reach(position);
 }
 
 void RunnerWorld::Fail(bool pit) {

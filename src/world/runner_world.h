@@ -41,6 +41,8 @@
 #include "launch/game_launch.h"
 #include "launch/run_event.h"
 #include "loadout/art_library.h"
+#include "rig/bag_pose.h"
+#include "rig/generic_carry_rig.h"
 #include "rules/run_session.h"
 #include "track/track_item.h"
 #include "verified/verified_records.h"
@@ -74,6 +76,8 @@ class RunnerWorld : public engine::Behaviour {
   engine::ComponentHandle<engine::Animator> animator;  // the runner model's; may be absent
   engine::ComponentHandle<engine::Camera> cam;         // the scene's main camera
   engine::ComponentHandle<engine::Light> environmentSun;
+  engine::ComponentHandle<BagPose> pose;  // present when the runner model is animated
+  engine::ComponentHandle<GenericCarryRig> genericPose;      // the model's carry rig; may be absent
   engine::ComponentHandle<engine::AudioSource> audioSource;  // sound effects
   engine::ComponentHandle<engine::AudioSource> musicSource;  // music
   engine::AudioClipPtr collectSound;
@@ -248,6 +252,8 @@ class RunnerWorld : public engine::Behaviour {
   void CompleteStageIfPassed();
   void FollowWithCamera(float dt);
   void SetLook(const StageEnvironment& look);
+  // The runner's free hand out toward a collected item, by pose or carry rig.
+  void ReachFor(const glm::vec3& position);
   // One shot on the effects source.
   void PlayEffect(const engine::AudioClipPtr& clip, float volume);
   // The rock actually spawned for `model`: an urban obstacle, the launch's

@@ -10,6 +10,7 @@
 #include "engine/math/rotation.h"
 #include "engine/platform/unique_id.h"
 #include "engine/scene/scene.h"
+#include "rig/runner_facing.h"
 #include "telemetry/frame_telemetry.h"
 #include "world/runner_world.h"
 
@@ -61,9 +62,10 @@ void RunnerWorld::OnStart() {
   cam->nearClip = 0.15f;
   cam->farClip = 175;
 
-  // 8-10. The runner and the camera behind it.
+  // 8-11. The runner, the camera behind it, and the model's carry rig.
   BuildRunner();
   PlaceCamera();
+  genericPose = runner->GetComponentInChildren<GenericCarryRig>();
 
   // 12. The bag, carried by the runner.
   Node& bagModel = scene.Instantiate(*Pick(library.bags, launch.bag, library.bag), &*runner);
@@ -71,12 +73,25 @@ void RunnerWorld::OnStart() {
   bagModel.SetLocalScale(glm::vec3(1));
   bag = &bagModel;
 
-  // 14. The sapling shown while one is carried.
+  // 13. An animated runner carries the bag through its IK pose.
+  if (engine::Animator* model = animator.Get()) {
+    BagPose& carry = model->GetNode().AddComponent<BagPose>();
+    carry.bag = bag;
+    carry.root = runner;
+    pose = &carry;
+  }
+
+  // 14-15. The sapling shown while one is carried, held by the pose or the rig.
   Node& held = scene.Instantiate(*library.sapling, &*runner);
   held.SetLocalPlacement(glm::vec3(-0.48f, 1.08f, 0.3f), glm::quat(1, 0, 0, 0));
   held.SetLocalScale(glm::vec3(0.62f));
   held.SetActive(false);
   carried = &held;
+  if (BagPose* carry = pose.Get()) carry->held = carried;
+  if (GenericCarryRig* rig = genericPose.Get()) {
+    rig->bag = bag;
+    rig->held = carried;
+  }
 
   // 16-17. Sound effects and music.
   audioSource = &GetNode().AddComponent<engine::AudioSource>();
@@ -103,6 +118,13 @@ void RunnerWorld::OnStart() {
   if (launch.preview) {
     BeginShowcase();
     return;
+  }
+
+  // 21. The runner model kept square to the run.
+  if (engine::Animator* model = animator.Get()) {
+    RunnerFacing& facing = model->GetNode().AddComponent<RunnerFacing>();
+    facing.animator = model;
+    facing.movementRoot = runner;
   }
 
   // 22-25. The loadout, a verified course, the first stage, and the host told.
