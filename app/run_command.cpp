@@ -116,7 +116,6 @@ int RunRun(std::span<const std::string_view> args, std::ostream& out, std::ostre
 
     engine::InputState& input = engine::GlobalInput();
     input = engine::InputState();
-    input.SetScreenSize(options.screenWidth, options.screenHeight);
     engine::InputScriptPlayer player(std::move(script), input);
     player.SetCommandSink([&run](const std::string& name, const std::string& text) {
       run.Scene().HostCommands().QueueCommand(run.WorldName(), name, text);
@@ -139,8 +138,6 @@ int RunRun(std::span<const std::string_view> args, std::ostream& out, std::ostre
       run.Scene().RunFrame(dt);
       if (pilot) pilot->Observe(run.World());
       if (!endedAt && run.Ended()) endedAt = run.Scene().Clock().UnscaledTime();
-      input.SetScreenSize(run.Scene().GetDisplay().ScreenWidth(),
-                          run.Scene().GetDisplay().ScreenHeight());
     }
     out.flush();
     if (pilot) err << pilot->Summary(run.World()) << '\n';

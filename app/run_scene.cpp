@@ -5,7 +5,7 @@
 namespace qor::app {
 
 RunScene::RunScene(int screenWidth, int screenHeight) {
-  scene_.GetDisplay().SetResolution(screenWidth, screenHeight);
+  scene_.GetDisplay().SetNativeSize(screenWidth, screenHeight);
   const art::DefaultScene defaults = art::BuildDefaultScene(scene_);
   world_ = &defaults.world->AddComponent<RunnerWorld>();
   world_->art = defaults.art;

@@ -76,6 +76,33 @@ TEST(RunCommand, ScriptedKeysAndEscapeReachTheGame) {
   EXPECT_EQ(std::count(types.begin(), types.end(), "pauseRequested"), 1);
 }
 
+// The replay of a verified run records every lane the runner heads for, so
+// it shows how the game judged each touch. The default screen is 1080 wide,
+// rendered at 900.
+TEST(RunCommand, TouchesAreJudgedInTheScreenTheyArriveOn) {
+  const std::string launch =
+      R"({"course":{"version":1,"ends":[900000,910000,920000,930000,940000,950000,)"
+      R"(960000,970000,980000,990000],"waves":[],"items":[]}})";
+  const std::string script = ScriptFile("qor-run-touches.txt",
+                                        "3.5 down 500 1200\n"
+                                        "3.6 up 500 1200\n"  // a tap left of the middle
+                                        "4.0 down 500 1200\n"
+                                        "4.1 move 560 1200\n"  // 60 pixels: no swipe
+                                        "4.3 move 575 1200\n"  // 75 pixels: a lane right
+                                        "4.5 up 575 1200\n"
+                                        "5.0 command Leave 1\n");
+  const Outcome outcome = RunTool({"--config", launch, "--input", script, "--screen", "1080x2400"});
+  ASSERT_EQ(outcome.status, 0) << outcome.error;
+  std::vector<int> lanes;
+  for (const std::string& line : outcome.lines) {
+    const Json message = Json::parse(line);
+    if (message["type"] != "replay") continue;
+    lanes.clear();
+    for (const Json& input : message["replay"]["inputs"]) lanes.push_back(input["lane"]);
+  }
+  EXPECT_EQ(lanes, (std::vector<int>{1, 2}));
+}
+
 TEST(RunCommand, PreviewSendsOnlyReady) {
   const Outcome outcome =
       RunTool({"--config", R"({"preview":true,"product":"outfit-1"})", "--frames", "30"});

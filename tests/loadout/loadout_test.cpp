@@ -160,7 +160,9 @@ TEST(Showcase, DragTurnsTheItemWithTheFinger) {
   fixture.input.PointerDown(glm::vec2(500, 1000));
   fixture.Frames(1, 0);
   const glm::vec3 facing = world.display->Forward();
-  fixture.input.PointerMove(glm::vec2(600, 1000));
+  // 120 pixels of the 1080-wide screen are 100 of the 900 it renders at:
+  // the turn follows the finger in the pixels the game reads.
+  fixture.input.PointerMove(glm::vec2(620, 1000));
   fixture.Frames(1, 0);
   EXPECT_NEAR(engine::SignedAngle(facing, world.display->Forward(), glm::vec3(0, 1, 0)), -35,
               0.01f);

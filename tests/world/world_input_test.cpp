@@ -10,7 +10,7 @@ using testing::WorldFixture;
 // A run past its countdown on a screen `width` pixels wide.
 struct RunningWorld {
   explicit RunningWorld(int width) {
-    fixture.scene.GetDisplay().SetResolution(width, width * 2);
+    fixture.scene.GetDisplay().SetNativeSize(width, width * 2);
     fixture.Start();
     fixture.PastCountdown();
     fixture.QuietRoad();
@@ -53,6 +53,32 @@ TEST(WorldInput, TapStepsTowardTheTappedHalf) {
   run.Touch(glm::vec2(900, 500));
   run.Release(glm::vec2(900, 500));
   EXPECT_EQ(run.world().targetLane, 2);
+}
+
+// Telemetry renders a 1080-wide screen at 900, while touches arrive in the
+// screen's own pixels: thresholds and the tap's middle line follow the
+// screen the finger is on.
+TEST(WorldInput, GesturesAreJudgedOnTheScreenTheFingerIsOn) {
+  RunningWorld tap(1080);
+  ASSERT_EQ(tap.fixture.scene.GetDisplay().ScreenWidth(), 900);
+  tap.Touch(glm::vec2(500, 500));
+  tap.Release(glm::vec2(500, 500));
+  EXPECT_EQ(tap.world().targetLane, 1);  // 500 lies left of the middle, 540
+
+  RunningWorld swipe(1080);
+  swipe.Touch(glm::vec2(500, 500));
+  swipe.Drag(glm::vec2(560, 500));  // 60 pixels: below 0.065 x 1080 = 70.2
+  EXPECT_EQ(swipe.world().targetLane, 2);
+  swipe.Drag(glm::vec2(571, 500));
+  EXPECT_EQ(swipe.world().targetLane, 3);
+
+  RunningWorld jump(1080);
+  jump.world().run->Configure(1000, 0, 1);
+  jump.Touch(glm::vec2(500, 300));
+  jump.Drag(glm::vec2(500, 400));  // 100 up: below 0.1 x 1080
+  EXPECT_EQ(jump.world().run->Jumps(), 1);
+  jump.Drag(glm::vec2(500, 410));
+  EXPECT_EQ(jump.world().run->Jumps(), 0);
 }
 
 TEST(WorldInput, UpwardSwipeJumpsOncePerJumpAndOnlyWhileActive) {

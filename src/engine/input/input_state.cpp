@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/time/display.h"
+
 namespace qor::engine {
 namespace {
 
@@ -46,9 +48,8 @@ bool InputState::KeyWentDown(Key key) const {
   return keysWentDown_[KeyIndex(key)];
 }
 
-void InputState::SetScreenSize(int width, int height) {
-  screenWidth_ = width;
-  screenHeight_ = height;
+glm::vec2 InputState::PointerPosition() const {
+  return display_ != nullptr ? display_->SurfaceToScreen(pointerPosition_) : pointerPosition_;
 }
 
 InputState& GlobalInput() {

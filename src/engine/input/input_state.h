@@ -3,12 +3,19 @@
 // first touch, or the mouse) and the few keys the engine reports. Edge flags
 // (went down, released, key pressed) last for one frame: BeginFrame() clears
 // them before the frame's input arrives.
+//
+// The platform reports pointer positions in its surface's native pixels; the
+// game reads them in screen pixels, the render resolution it also reads the
+// screen's width in. The input maps one into the other through the display
+// it reports in, so every reader sees positions and widths in one space.
 
 #include <array>
 #include <cstddef>
 #include <glm/vec2.hpp>
 
 namespace qor::engine {
+
+class Display;
 
 enum class Key { LeftArrow, RightArrow, Escape };
 inline constexpr size_t KeyCount = 3;
@@ -18,8 +25,8 @@ class InputState {
   // Clears the one-frame flags; what is held stays held.
   void BeginFrame();
 
-  // The pointer touches down at a position in pixels (x right, y up). A second
-  // down while already held only moves the pointer.
+  // The pointer touches down at a position in surface pixels (x right, y up).
+  // A second down while already held only moves the pointer.
   void PointerDown(glm::vec2 position);
   // The pointer moves, held or hovering.
   void PointerMove(glm::vec2 position);
@@ -32,17 +39,20 @@ class InputState {
   bool PointerWentDown() const { return pointerWentDown_; }
   bool PointerHeld() const { return pointerHeld_; }
   bool PointerReleased() const { return pointerReleased_; }
-  glm::vec2 PointerPosition() const {
-    return pointerPosition_;
-  }  // pixels, y up, (0, 0) bottom left
+  // Screen pixels of the display reported in (surface pixels without one),
+  // y up, (0, 0) bottom left.
+  glm::vec2 PointerPosition() const;
+  // The position as the platform reported it, in surface pixels.
+  glm::vec2 SurfacePointerPosition() const { return pointerPosition_; }
 
   bool KeyWentDown(Key key) const;  // throws std::out_of_range for a value outside Key
 
-  // The screen in pixels, as the frame driver reports it; thresholds that
-  // scale with the screen read it from here.
-  void SetScreenSize(int width, int height);
-  int ScreenWidth() const { return screenWidth_; }    // pixels, default 1080
-  int ScreenHeight() const { return screenHeight_; }  // pixels, default 2400
+  // Pointer positions are reported in this display's screen pixels from now
+  // on; null reports them as they arrive. The display must outlive the
+  // binding: a scene binds the global input to its display each frame and
+  // unbinds it when it goes.
+  void ReportIn(const Display* display) { display_ = display; }
+  const Display* ReportsIn() const { return display_; }
 
  private:
   bool pointerWentDown_ = false;
@@ -50,8 +60,7 @@ class InputState {
   bool pointerReleased_ = false;
   glm::vec2 pointerPosition_{0.0f};
   std::array<bool, KeyCount> keysWentDown_{};
-  int screenWidth_ = 1080;
-  int screenHeight_ = 2400;
+  const Display* display_ = nullptr;
 };
 
 // The process-wide input that the frame driver feeds and behaviours read.

@@ -7,12 +7,16 @@
 
 #include "engine/core/log.h"
 #include "engine/core/type_name.h"
+#include "engine/input/input_state.h"
 #include "engine/scene/scene.h"
 
 namespace qor::engine {
 
 void Scene::RunFrame(float unscaledDelta) {
   clock_.Advance(unscaledDelta);
+  // Behaviours read the pointer in this scene's screen pixels, also after a
+  // change of render resolution in the middle of the frame.
+  GlobalInput().ReportIn(&display_);
   DeliverHostMessages();
   RunPendingStarts();
   RunBehaviours(&Behaviour::OnFrame, "OnFrame");

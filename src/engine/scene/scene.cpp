@@ -6,12 +6,14 @@
 
 #include "engine/core/log.h"
 #include "engine/core/type_name.h"
+#include "engine/input/input_state.h"
 
 namespace qor::engine {
 
 Scene::Scene() = default;
 
 Scene::~Scene() {
+  if (GlobalInput().ReportsIn() == &display_) GlobalInput().ReportIn(nullptr);
   deleting_ = true;
   // Destroy callbacks first, while every object still exists, so that one
   // behaviour's OnDestroy may still read another.

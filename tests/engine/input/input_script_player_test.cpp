@@ -1,4 +1,5 @@
 #include "engine/input/input_script_player.h"
+#include "engine/time/display.h"
 
 #include <gtest/gtest.h>
 
@@ -121,12 +122,17 @@ TEST(InputState, UnknownKeyValueIsRefused) {
   EXPECT_THROW((void)input.KeyWentDown(static_cast<Key>(-1)), std::out_of_range);
 }
 
-TEST(InputState, ScreenSizeIsWhatTheCallerReports) {
+TEST(InputState, ReportsPositionsInTheScreenPixelsOfItsDisplay) {
+  Display display;  // a 1080 x 2400 surface rendered at 900 x 2000
+  display.SetResolution(900, 2000);
   InputState input;
-  EXPECT_EQ(input.ScreenWidth(), 1080);
-  EXPECT_EQ(input.ScreenHeight(), 2400);
-  input.SetScreenSize(300, 600);
-  EXPECT_EQ(input.ScreenWidth(), 300);
+  input.PointerDown({540, 1200});
+  EXPECT_EQ(input.PointerPosition(), glm::vec2(540, 1200));  // no display: as it arrived
+  input.ReportIn(&display);
+  EXPECT_EQ(input.PointerPosition(), glm::vec2(450, 1000));
+  EXPECT_EQ(input.SurfacePointerPosition(), glm::vec2(540, 1200));
+  display.SetResolution(765, 1700);  // a later downscale is followed at once
+  EXPECT_EQ(input.PointerPosition().x, 382.5f);
 }
 
 }  // namespace

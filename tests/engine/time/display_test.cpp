@@ -25,6 +25,28 @@ TEST(Display, RenderResolutionChangesTheReportedScreenSize) {
   EXPECT_EQ(display.ScreenWidth(), 810);  // a refused size changes nothing
 }
 
+TEST(Display, NativeSurfaceStaysBesideTheRenderResolution) {
+  Display display;
+  display.SetNativeSize(1440, 3200);
+  EXPECT_EQ(display.ScreenWidth(), 1440);  // a new surface renders at its full size
+  display.SetResolution(900, 2000);
+  EXPECT_EQ(display.NativeWidth(), 1440);
+  EXPECT_EQ(display.NativeHeight(), 3200);
+  EXPECT_EQ(display.ScreenWidth(), 900);
+  EXPECT_THROW(display.SetNativeSize(0, 10), std::invalid_argument);
+  EXPECT_EQ(display.NativeWidth(), 1440);
+  EXPECT_EQ(display.ScreenWidth(), 900);
+}
+
+TEST(Display, SurfacePositionsMapOntoTheScreen) {
+  Display display;
+  display.SetResolution(900, 2000);
+  EXPECT_EQ(display.SurfaceToScreen({1080, 2400}), glm::vec2(900, 2000));
+  EXPECT_EQ(display.SurfaceToScreen({540, 0}), glm::vec2(450, 0));
+  display.SetResolution(1080, 2400);
+  EXPECT_EQ(display.SurfaceToScreen({500, 7}), glm::vec2(500, 7));
+}
+
 TEST(Display, FramePacingSettings) {
   Display display;
   display.SetTargetFrameRate(60);
