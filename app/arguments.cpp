@@ -2,17 +2,30 @@
 
 #include <charconv>
 #include <cmath>
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <system_error>
 
 #include "app/exit_codes.h"
 #include "app/input_error.h"
+#include "engine/core/echo_text.h"
 
 namespace qor::app {
+namespace {
+
+// A path is the user's own, but may be long or odd; it is echoed shortened.
+constexpr size_t MaxEchoedPathChars = 200;
+
+}  // namespace
 
 void RefuseArguments(std::string_view command, const std::string& problem, std::string_view usage) {
   throw InputError(ExitUsage,
                    "qor " + std::string(command) + ": " + problem + "\n" + std::string(usage));
+}
+
+std::string Quoted(std::string_view text) {
+  return "\"" + engine::EchoText(text) + "\"";
 }
 
 bool ParseInt32(std::string_view text, int32_t& value) {
@@ -25,11 +38,29 @@ bool ParseNumber(std::string_view text, double& value) {
   return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
-std::string ReadTextFile(const std::string& role, const std::string& path) {
+std::string ReadTextFile(const std::string& role, const std::string& path, size_t maxBytes) {
+  const std::string named = engine::EchoText(path, MaxEchoedPathChars);
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    throw InputError(ExitNoInput, role + ": cannot read " + named + ": it is a directory");
+  }
   std::ifstream file(path, std::ios::binary);
+  if (!file.is_open()) throw InputError(ExitNoInput, role + ": cannot read " + named);
+  // Read in pieces up to one byte past the limit: a file (or a device such
+  // as /dev/zero) longer than the limit is refused without being held whole.
   std::string text;
-  if (file) text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-  if (!file.is_open() || file.bad()) throw InputError(ExitNoInput, role + ": cannot read " + path);
+  char piece[64 * 1024];
+  while (text.size() <= maxBytes) {
+    file.read(piece, sizeof piece);
+    const auto got = static_cast<size_t>(file.gcount());
+    text.append(piece, std::min(got, maxBytes + 1 - text.size()));
+    if (got < sizeof piece) break;
+  }
+  if (file.bad()) throw InputError(ExitNoInput, role + ": cannot read " + named);
+  if (text.size() > maxBytes) {
+    throw InputError(ExitData, role + ": " + named + " is longer than the limit of " +
+                                   std::to_string(maxBytes) + " bytes");
+  }
   return text;
 }
 

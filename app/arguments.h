@@ -2,6 +2,7 @@
 // Reading the words and files a subcommand is given. Every refusal is an
 // InputError with the status and the one line the user sees.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,13 +13,22 @@ namespace qor::app {
 [[noreturn]] void RefuseArguments(std::string_view command, const std::string& problem,
                                   std::string_view usage);
 
+// An argument quoted back in a refusal, escaped and cut short.
+std::string Quoted(std::string_view text);
+
 // The whole of `text` as a 32-bit integer, or nothing.
 bool ParseInt32(std::string_view text, int32_t& value);
 // The whole of `text` as a finite number, or nothing.
 bool ParseNumber(std::string_view text, double& value);
 
-// The contents of the file at `path`; InputError(ExitNoInput) naming `role`
-// when it cannot be read.
-std::string ReadTextFile(const std::string& role, const std::string& path);
+// An input script (`qor run --input`) is refused above this size: some
+// hundred thousand events, far beyond any script written by hand.
+inline constexpr size_t MaxInputScriptBytes = size_t{4} << 20;
+
+// The contents of the file at `path`, of at most `maxBytes`. Throws
+// InputError naming `role`: ExitNoInput when it cannot be read (missing,
+// a directory, unreadable), ExitData when it is longer than `maxBytes`,
+// found before more than that is read (a device that never ends included).
+std::string ReadTextFile(const std::string& role, const std::string& path, size_t maxBytes);
 
 }  // namespace qor::app

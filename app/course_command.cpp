@@ -28,7 +28,7 @@ CourseOptions ParseOptions(std::span<const std::string_view> args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string_view option = args[i];
     if (option != "--seed" && option != "--run-id")
-      Usage("unknown argument \"" + std::string(option) + "\"");
+      Usage("unknown argument " + Quoted(option));
     if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
     const std::string_view value = args[++i];
     if (option == "--run-id") {
@@ -36,7 +36,7 @@ CourseOptions ParseOptions(std::span<const std::string_view> args) {
       continue;
     }
     if (!ParseInt32(value, options.seed))
-      Usage("--seed needs a 32-bit integer, got \"" + std::string(value) + "\"");
+      Usage("--seed needs a 32-bit integer, got " + Quoted(value));
     // A launch with seed 0 draws a fresh seed, so its course would be another.
     if (options.seed == 0) Usage("--seed must not be 0");
     seeded = true;

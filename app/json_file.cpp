@@ -5,25 +5,16 @@
 #include "app/input_error.h"
 
 namespace qor::app {
-namespace {
 
-// nlohmann's messages open with "[json.exception.parse_error.101] "; the
-// rest says where and what.
-std::string WithoutExceptionTag(std::string message) {
-  if (message.starts_with("[json.exception.")) {
-    if (const auto end = message.find("] "); end != std::string::npos) message.erase(0, end + 2);
-  }
-  return message;
-}
-
-}  // namespace
-
-engine::Json ReadJsonFile(const std::string& role, const std::string& path) {
-  const std::string text = ReadTextFile(role, path);
+engine::Json ReadJsonFile(const std::string& role, const std::string& path,
+                          const engine::JsonLimits& limits) {
+  const std::string text = ReadTextFile(role, path, limits.maxBytes);
   try {
-    return engine::Json::parse(text);
+    return engine::ParseJsonDocument(text, limits);
+  } catch (const engine::JsonDocumentError& error) {
+    throw InputError(ExitData, role + ": " + engine::JsonDocumentRefusal(error));
   } catch (const engine::Json::exception& error) {
-    throw InputError(ExitData, role + ": not JSON: " + WithoutExceptionTag(error.what()));
+    throw InputError(ExitData, role + ": " + engine::JsonDocumentRefusal(error));
   }
 }
 

@@ -56,12 +56,12 @@ int RunPlan(std::span<const std::string_view> args, std::ostream& out, std::ostr
     std::optional<int32_t> seed;
     for (size_t i = 0; i < args.size(); ++i) {
       if (args[i] != "--seed")
-        RefuseArguments("plan", "unknown argument \"" + std::string(args[i]) + "\"", PlanUsage);
+        RefuseArguments("plan", "unknown argument " + Quoted(args[i]), PlanUsage);
       if (i + 1 >= args.size()) RefuseArguments("plan", "--seed needs a value", PlanUsage);
       int32_t value = 0;
       if (!ParseInt32(args[++i], value)) {
         RefuseArguments("plan",
-                        "--seed needs a 32-bit integer, got \"" + std::string(args[i]) + "\"",
+                        "--seed needs a 32-bit integer, got " + Quoted(args[i]),
                         PlanUsage);
       }
       seed = value;

@@ -14,6 +14,7 @@
 #include "autopilot/autopilot.h"
 #include "engine/input/input_script_player.h"
 #include "host/stream_bridge.h"
+#include "verified/input_limits.h"
 
 namespace qor::app {
 namespace {
@@ -39,7 +40,7 @@ struct RunOptions {
 double PositiveNumber(std::string_view option, std::string_view text) {
   double value = 0;
   if (!ParseNumber(text, value) || value <= 0) {
-    Usage(std::string(option) + " needs a positive number, got \"" + std::string(text) + "\"");
+    Usage(std::string(option) + " needs a positive number, got " + Quoted(text));
   }
   return value;
 }
@@ -51,7 +52,7 @@ void ParseScreen(std::string_view text, RunOptions& options) {
   if (cross == std::string_view::npos || !ParseInt32(text.substr(0, cross), width) ||
       !ParseInt32(text.substr(cross + 1), height) || width < 1 || height < 1 || width > 16384 ||
       height > 16384) {
-    Usage("--screen needs WIDTHxHEIGHT in pixels, got \"" + std::string(text) + "\"");
+    Usage("--screen needs WIDTHxHEIGHT in pixels, got " + Quoted(text));
   }
   options.screenWidth = width;
   options.screenHeight = height;
@@ -67,19 +68,19 @@ RunOptions ParseOptions(std::span<const std::string_view> args) {
     }
     if (option != "--config" && option != "--seconds" && option != "--frames" &&
         option != "--fps" && option != "--input" && option != "--screen") {
-      Usage("unknown argument \"" + std::string(option) + "\"");
+      Usage("unknown argument " + Quoted(option));
     }
     if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
     const std::string_view value = args[++i];
     if (option == "--config") {
-      options.config = value.starts_with('@') ? ReadTextFile("config", std::string(value.substr(1)))
+      options.config = value.starts_with('@') ? ReadTextFile("config", std::string(value.substr(1)), MaxCourseBytes)
                                               : std::string(value);
     } else if (option == "--seconds") {
       options.seconds = PositiveNumber(option, value);
     } else if (option == "--frames") {
       int32_t frames = 0;
       if (!ParseInt32(value, frames) || frames < 1) {
-        Usage("--frames needs a positive whole number, got \"" + std::string(value) + "\"");
+        Usage("--frames needs a positive whole number, got " + Quoted(value));
       }
       options.frames = frames;
     } else if (option == "--fps") {
@@ -97,7 +98,7 @@ RunOptions ParseOptions(std::span<const std::string_view> args) {
 std::vector<engine::InputEvent> ReadScript(const std::optional<std::string>& path) {
   if (!path) return {};
   try {
-    return engine::ParseInputScript(ReadTextFile("input", *path));
+    return engine::ParseInputScript(ReadTextFile("input", *path, MaxInputScriptBytes));
   } catch (const engine::InputScriptError& error) {
     throw InputError(ExitData, "input: " + std::string(error.what()));
   }

@@ -10,6 +10,7 @@
 #include "app/json_file.h"
 #include "app/verify_inputs.h"
 #include "app/verify_trace.h"
+#include "verified/input_limits.h"
 #include "verified/replay_rerun.h"
 #include "verified/verified_run.h"
 
@@ -31,7 +32,7 @@ struct VerifyOptions {
 int32_t ParseCount(std::string_view option, std::string_view text) {
   int32_t value = 0;
   if (!ParseInt32(text, value)) {
-    Usage(std::string(option) + " needs a 32-bit integer, got \"" + std::string(text) + "\"");
+    Usage(std::string(option) + " needs a 32-bit integer, got " + Quoted(text));
   }
   return value;
 }
@@ -46,7 +47,7 @@ VerifyOptions ParseOptions(std::span<const std::string_view> args) {
     }
     if (option != "--course" && option != "--replay" && option != "--shield" &&
         option != "--jump") {
-      Usage("unknown argument \"" + std::string(option) + "\"");
+      Usage("unknown argument " + Quoted(option));
     }
     if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
     const std::string_view value = args[++i];
@@ -65,8 +66,10 @@ VerifyOptions ParseOptions(std::span<const std::string_view> args) {
 int RunVerify(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   try {
     const VerifyOptions options = ParseOptions(args);
-    const CourseInput course = ReadCourseInput(ReadJsonFile("course", options.coursePath));
-    const VerifiedReplay replay = ReadReplayInput(ReadJsonFile("replay", options.replayPath));
+    const CourseInput course =
+        ReadCourseInput(ReadJsonFile("course", options.coursePath, CourseLimits));
+    const VerifiedReplay replay =
+        ReadReplayInput(ReadJsonFile("replay", options.replayPath, ReplayLimits));
 
     VerifiedRun run(course.course, options.shield.value_or(course.shield),
                     options.jump.value_or(course.jump));

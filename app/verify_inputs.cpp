@@ -4,6 +4,7 @@
 
 #include "app/exit_codes.h"
 #include "app/input_error.h"
+#include "engine/core/echo_text.h"
 #include "verified/record_checks.h"
 #include "verified/verified_json.h"
 
@@ -56,7 +57,8 @@ VerifiedReplay ReadReplayInput(const Json& document) {
       message.Read("type", type);
       if (type != "replay") {
         throw InputError(ExitData,
-                         role + std::string("type is \"") + type + "\", expected \"replay\"");
+                         role + std::string("type is \"") + engine::EchoText(type) +
+                             "\", expected \"replay\"");
       }
       replayJson = &document["replay"];
       path = "replay";

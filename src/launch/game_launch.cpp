@@ -6,6 +6,7 @@
 #include "engine/core/type_name.h"
 #include "host/host_bridge.h"
 #include "launch/game_launch_json.h"
+#include "verified/input_limits.h"
 #include "verified/verified_json.h"
 
 namespace qor {
@@ -36,7 +37,7 @@ void ReadJson(engine::JsonFields& fields, GameLaunch& launch) {
 }
 
 GameLaunch GameLaunch::Parse(std::string_view text) {
-  return engine::ReadRecord<GameLaunch>(engine::Json::parse(text),
+  return engine::ReadRecord<GameLaunch>(engine::ParseJsonDocument(text, CourseLimits),
                                         engine::MissingFields::KeepDefaults);
 }
 

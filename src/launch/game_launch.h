@@ -43,7 +43,8 @@ struct GameLaunch {
   static GameLaunch Read();
 
   // The record a configuration text describes; keys absent from the text keep
-  // their defaults. Throws when the text is not JSON or does not fit the record.
+  // their defaults. Throws when the text is not JSON, breaks the limits of
+  // verified/input_limits.h (size, depth) or does not fit the record.
   static GameLaunch Parse(std::string_view text);
 
   // True when the launch carries a course of the one version the game plays.

@@ -127,6 +127,10 @@ TEST(RunCommand, RefusesBadArgumentsAndScripts) {
   EXPECT_EQ(script.status, 65);
   EXPECT_NE(script.error.find("2"), std::string::npos) << script.error;
   EXPECT_EQ(RunTool({"--input", "/nonexistent/qor/script.txt"}).status, 66);
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  EXPECT_EQ(RunTool({"--input", folder}).status, 66);
+  EXPECT_EQ(RunTool({"--config", "@" + folder}).status, 66);
+  EXPECT_EQ(RunTool({"--input", "/dev/zero"}).status, 65);
 }
 
 }  // namespace

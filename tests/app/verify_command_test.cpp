@@ -152,6 +152,63 @@ TEST_F(VerifyCommand, RefusesBadInputWithStatus65AndOneLine) {
   }
 }
 
+// A replay comes from a player's device: whatever it holds, the verifier
+// refuses it with one short line and status 65, in bounded time and memory.
+TEST_F(VerifyCommand, RefusesHostileDocumentsWithStatus65) {
+  const std::string goodReplay = R"({"version":1,"ticks":100,"inputs":[]})";
+  std::string manyKeys = R"({"version":1,"ticks":100,"inputs":[])";
+  for (int i = 0; i < 200000; ++i) manyKeys += ",\"k" + std::to_string(i) + "\":0";
+  manyKeys += "}";
+  struct Case {
+    std::string name;
+    std::string course;
+    std::string replay;
+    int status;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"deep", CourseText, R"({"a":)" + std::string(100000, '[') + std::string(100000, ']') +
+                               R"(,"version":1,"ticks":1,"inputs":[]})",
+       65, "replay: nested deeper than 32 levels"},
+      {"deep course", R"({"x":)" + std::string(50000, '[') + std::string(50000, ']') + "}",
+       goodReplay, 65, "course: nested deeper than 32 levels"},
+      {"nul", CourseText, goodReplay + std::string(1, '\0') + "garbage", 65,
+       "replay: not JSON: a NUL byte at offset 37"},
+      {"trailing", CourseText, goodReplay + "{}", 65, "replay: not JSON: "},
+      {"many keys", CourseText, manyKeys, 0, ""},
+      {"escapes", CourseText,
+       "{\"type\":\"\\u001b[2J\\nhud" + std::string(10000, 'z') + "\",\"replay\":{}}", 65,
+       "replay: type is \"\\x1b[2J\\nhudzzz"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = Verify(c.course, c.replay);
+    EXPECT_EQ(outcome.status, c.status) << c.name << ": " << outcome.error;
+    EXPECT_TRUE(outcome.error.starts_with(c.error)) << c.name << ": " << outcome.error;
+    if (c.status == 0) continue;
+    EXPECT_EQ(std::count(outcome.error.begin(), outcome.error.end(), '\n'), 1) << c.name;
+    EXPECT_LE(outcome.error.size(), 200u) << c.name;
+  }
+}
+
+TEST_F(VerifyCommand, RefusesADocumentAboveItsSizeLimitBeforeReadingItWhole) {
+  // /dev/zero never ends: the reader must stop at the limit.
+  const Outcome endless = Run({"--course", File("c.json", CourseText), "--replay", "/dev/zero"});
+  EXPECT_EQ(endless.status, 65);
+  EXPECT_EQ(endless.error, "replay: /dev/zero is longer than the limit of 4194304 bytes\n");
+
+  const std::string big = File("big.json", R"({"version":1,"ticks":1,"inputs":[)" +
+                                               std::string(5 << 20, ' ') + "]}");
+  const Outcome large = Run({"--course", File("c.json", CourseText), "--replay", big});
+  EXPECT_EQ(large.status, 65);
+  EXPECT_TRUE(large.error.starts_with("replay: ")) << large.error;
+}
+
+TEST_F(VerifyCommand, ADirectoryIsAFileThatCannotBeRead) {
+  const Outcome outcome = Run({"--course", dir_.string(), "--replay", File("r.json", "{}")});
+  EXPECT_EQ(outcome.status, 66);
+  EXPECT_TRUE(outcome.error.starts_with("course: cannot read ")) << outcome.error;
+}
+
 TEST_F(VerifyCommand, BadArgumentsGiveTheUsageWithStatus64) {
   const std::string course = File("c.json", CourseText);
   const std::vector<std::vector<std::string>> cases = {

@@ -8,6 +8,7 @@
 
 #include "host/host_bridge.h"
 #include "support/log_capture.h"
+#include "verified/input_limits.h"
 
 namespace qor {
 namespace {
@@ -127,6 +128,7 @@ TEST(GameLaunch, UnreadableTextWarnsOnceAndGivesDefaults) {
       {R"({"cap":1e40})", "Game config unavailable: JsonRecordError"},
       {R"({"course":{"ends":"far"}})", "Game config unavailable: JsonRecordError"},
       {"[1,2]", "Game config unavailable: JsonRecordError"},
+      {R"({"seed":3} {"seed":4})", "Game config unavailable: parse_error"},
   };
   for (const Case& c : cases) {
     testing::LogCapture log;
@@ -135,6 +137,28 @@ TEST(GameLaunch, UnreadableTextWarnsOnceAndGivesDefaults) {
     EXPECT_EQ(log.Lines()[0], c.warning) << c.text;
     EXPECT_EQ(log.Levels()[0], engine::LogLevel::Warning);
   }
+}
+
+// Texts a hostile or broken host could send: each must give the warning and
+// the defaults, without a crash and in time linear in the text.
+TEST(GameLaunch, HostileTextWarnsAndGivesDefaults) {
+  const std::string deep =
+      R"({"course":)" + std::string(100000, '[') + std::string(100000, ']') + R"(,"seed":4})";
+  const std::string nul = std::string(R"({"seed":4})") + '\0' + "junk";
+  const std::string huge = R"({"seed":4,"locale":")" + std::string(MaxCourseBytes, 'x') + "\"}";
+  for (const std::string& text : {deep, nul, huge}) {
+    testing::LogCapture log;
+    ExpectDefaults(ReadWith(text));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0], "Game config unavailable: JsonDocumentError");
+  }
+
+  std::string manyKeys = R"({"seed":4)";
+  for (int i = 0; i < 200000; ++i) manyKeys += ",\"k" + std::to_string(i) + "\":0";
+  manyKeys += "}";
+  testing::LogCapture log;
+  EXPECT_EQ(ReadWith(manyKeys).seed, 4);
+  EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST(GameLaunch, WithoutAHostBridgeWarnsAndGivesDefaults) {

@@ -1,0 +1,25 @@
+#pragma once
+// Text from outside (a document's key or value, an argument) quoted back in
+// a one-line message. Control characters, quotes, backslashes and bytes
+// outside printable ASCII are escaped, and a long text is cut short, so an
+// echo can neither break the line nor drive a terminal, and stays short.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace qor::engine {
+
+// How many characters of the original an echo keeps before it is cut.
+inline constexpr size_t EchoMaxChars = 64;
+
+// `text` escaped (\n, \t, \", \\, \xNN) and, when longer than `maxChars`,
+// cut there and ended with "...".
+std::string EchoText(std::string_view text, size_t maxChars = EchoMaxChars);
+
+// A whole message made safe for one line: control characters escaped as
+// EchoText does (printable text, quotes included, kept as it is), and cut
+// to `maxChars` with "...".
+std::string OneLine(std::string_view message, size_t maxChars);
+
+}  // namespace qor::engine
