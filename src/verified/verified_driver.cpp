@@ -194,6 +194,10 @@ void RunnerWorld::StepVerified(VerifiedRun& model, std::vector<int32_t>& hits) {
   // The host gets the replay before the rule state takes the new stage or ends.
   if (state.ended || state.completed > session.Stage() - 1) SendVerifiedReplay(state.ended);
 
+  // The simulation stops at the item it fails at, so that is the last one
+  // touched; a step that won the run failed at nothing.
+  const bool failed = state.ended && state.completed != 10 && !hits.empty();
+  verifiedFailure = failed ? hits.back() : -1;
   bool pitHit = false;
   for (const int32_t id : hits) {
     const auto found = verifiedVisuals.find(id);

@@ -33,7 +33,7 @@ void RunnerWorld::Hit(Item& item) {
   switch (item.kind) {
     case Kind::Pit: {
       const float before = session.Score();
-      if (!session.EnterPit()) {
+      if (!PlantsPit(item)) {
         Fail(true);
         return;
       }
@@ -72,8 +72,7 @@ void RunnerWorld::Hit(Item& item) {
   }
 
   // A hazard: a shield absorbs it, or the run is lost and the hazard stays.
-  if (!session.Protect()) {
-    session.Lose();
+  if (!ShieldHolds(item)) {
     Fail(false);
     return;
   }
@@ -90,6 +89,28 @@ void RunnerWorld::Hit(Item& item) {
 void RunnerWorld::ReachFor(const glm::vec3& position) {
   if (BagPose* carry = pose.Get()) carry->Reach(position);
   if (GenericCarryRig* rig = genericPose.Get()) rig->Reach(position);
+}
+
+bool RunnerWorld::PlantsPit(const Item& item) {
+  RunSession& session = *run;
+  if (!verified) return session.EnterPit();
+  if (item.verifiedId == verifiedFailure) return false;
+  // Credits the points the reward shows; with no sapling it would end the run.
+  if (session.HasSapling()) session.EnterPit();
+  return true;
+}
+
+bool RunnerWorld::ShieldHolds(const Item& item) {
+  RunSession& session = *run;
+  if (!verified) {
+    if (session.Protect()) return true;
+    session.Lose();
+    return false;
+  }
+  if (item.verifiedId == verifiedFailure) return false;
+  // Spends the shield the sound reports; the simulation's count replaces it.
+  session.Protect();
+  return true;
 }
 
 void RunnerWorld::Fail(bool pit) {

@@ -137,6 +137,10 @@ class RunnerWorld : public engine::Behaviour {
   int32_t lastVerifiedLane = 2;
   bool verifiedJump = false;
   bool replaySent = false;
+  // The id of the course item the simulation failed at in the step being
+  // shown, -1 when it did not fail: a verified Hit shows that outcome and
+  // leaves ending the run to the simulation.
+  int32_t verifiedFailure = -1;
 
   // --- Start-up and stages (world_startup.cpp) ------------------------------
   void BeginStage();
@@ -210,6 +214,12 @@ class RunnerWorld : public engine::Behaviour {
 
   // --- Collisions (world/collisions.cpp) -------------------------------------
   void Hit(Item& item);
+  // Whether the runner plants the pit / a shield absorbs the hazard. An
+  // ordinary run asks the rule state, which ends the run when not; in a
+  // verified run the simulation has decided, and the rule state follows it
+  // only through ApplyVerified.
+  bool PlantsPit(const Item& item);
+  bool ShieldHolds(const Item& item);
   void Fail(bool pit);  // shows a lost run; the caller has ended it
   void DropSapling();
   engine::Color CollectionColour() const;

@@ -193,6 +193,46 @@ TEST(VerifiedDriverTest, ShieldAbsorbsAHazardAndTheRunGoesOn) {
   EXPECT_FALSE(f.world->verifiedVisuals.at(0).root.IsLive());  // the hazard is gone
 }
 
+// The rule state holds at most three shields, the simulation the launch's
+// count: only the simulation may end a verified run, so the host gets one
+// "finish", sent when the run really ends.
+TEST(VerifiedDriverTest, ManyShieldsAbsorbFourHazardsInOneStepAndTheRunFinishesOnce) {
+  DriverFixture f;
+  VerifiedCourse course = EmptyCourse();
+  for (int i = 0; i < 4; ++i) AddItem(course, Kind::Rock, 2, 350);
+  AddItem(course, Kind::Forbidden, 2, 3000);
+  f.Play(course, 2147483647);
+  f.Frames(1, OneStep);
+  ASSERT_EQ(f.Sim().tick, 1);
+  EXPECT_EQ(f.Sim().shield, 2147483643);
+  EXPECT_FALSE(f.world->run->Ended());
+  EXPECT_TRUE(Outcome(f).empty());
+  EXPECT_FALSE(f.world->verifiedVisuals.at(3).root.IsLive());  // absorbed, not shown as a loss
+  EXPECT_TRUE(f.world->bag->IsActiveSelf());
+
+  f.Frames(20, OneStep);
+  EXPECT_EQ(f.Sim().shield, 2147483642);
+  f.world->Leave("");
+  f.Frames(2, OneStep);
+  EXPECT_EQ(Outcome(f), (std::vector<std::string>{"replay", "finish"}));
+}
+
+// A shield the rule state lacks does not end a verified run either way: with
+// none in the simulation, the hazard that fails shows the loss.
+TEST(VerifiedDriverTest, HazardWithoutAShieldShowsTheLossTheSimulationDecided) {
+  DriverFixture f;
+  VerifiedCourse course = EmptyCourse();
+  AddItem(course, Kind::Rock, 2, 350);
+  AddItem(course, Kind::Rock, 2, 350);
+  f.Play(course, 1);
+  f.Frames(1, OneStep);
+  ASSERT_TRUE(f.Sim().ended);
+  EXPECT_TRUE(f.world->run->Ended());
+  EXPECT_FALSE(f.world->bag->IsActiveSelf());  // the loss is shown
+  EXPECT_FALSE(f.world->verifiedVisuals.at(0).root.IsLive());  // the first was absorbed
+  EXPECT_EQ(Outcome(f), (std::vector<std::string>{"replay", "finish"}));
+}
+
 TEST(VerifiedDriverTest, ItemsSpawnInCourseOrderWithin160UnitsAndPitsNever) {
   DriverFixture f;
   VerifiedCourse course = EmptyCourse();
