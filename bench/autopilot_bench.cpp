@@ -37,7 +37,6 @@ void OrdinaryAutopilotRun(benchmark::State& state) {
     app::RunScene run(1080, 2400);
     engine::InputState& input = engine::GlobalInput();
     input = engine::InputState();
-    input.SetScreenSize(1080, 2400);
     Autopilot pilot(Dt);
     int64_t frames = 0;
     while (!run.Ended() && frames < 60 * 60 * 30) {

@@ -18,11 +18,10 @@ engine::LogSink HostLog(const qor_host& host) {
   };
 }
 
-// The process's input starts afresh for every game, on the game's screen.
+// The process's input starts afresh for every game; the scene maps its
+// pointer positions onto the game's screen.
 bool ResetInput() {
-  engine::InputState& input = engine::GlobalInput();
-  input = engine::InputState();
-  input.SetScreenSize(EmbeddedGame::ScreenWidth, EmbeddedGame::ScreenHeight);
+  engine::GlobalInput() = engine::InputState();
   return true;
 }
 
@@ -42,8 +41,6 @@ void EmbeddedGame::Frame(float seconds) {
   if (autopilot_) pilot_->Step(scene_.World());
   scene_.Scene().RunFrame(seconds);
   if (autopilot_) pilot_->Observe(scene_.World());
-  input.SetScreenSize(scene_.Scene().GetDisplay().ScreenWidth(),
-                      scene_.Scene().GetDisplay().ScreenHeight());
 }
 
 void EmbeddedGame::Command(std::string name, std::string text) {
