@@ -18,6 +18,7 @@
 #include "render/gl/offscreen_image.h"
 #include "render/gl/renderer.h"
 #include "render/gl/surfaceless_context.h"
+#include "verified/input_limits.h"
 
 namespace qor::app {
 namespace {
@@ -91,7 +92,7 @@ ShotOptions ParseOptions(std::span<const std::string_view> args) {
     if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
     const std::string_view value = args[++i];
     if (option == "--config") {
-      options.config = value.starts_with('@') ? ReadTextFile("config", std::string(value.substr(1)))
+      options.config = value.starts_with('@') ? ReadTextFile("config", std::string(value.substr(1)), MaxCourseBytes)
                                               : std::string(value);
     } else if (option == "--at") {
       options.times = ParseTimes(value);
@@ -123,7 +124,7 @@ std::string PicturePath(const ShotOptions& options, const ShotTime& time) {
 std::vector<engine::InputEvent> ReadScript(const std::optional<std::string>& path) {
   if (!path) return {};
   try {
-    return engine::ParseInputScript(ReadTextFile("input", *path));
+    return engine::ParseInputScript(ReadTextFile("input", *path, MaxInputScriptBytes));
   } catch (const engine::InputScriptError& error) {
     throw InputError(ExitData, "input: " + std::string(error.what()));
   }
@@ -157,7 +158,6 @@ int RunShot(std::span<const std::string_view> args, std::ostream& out, std::ostr
 
     engine::InputState& input = engine::GlobalInput();
     input = engine::InputState();
-    input.SetScreenSize(options.width, options.height);
     engine::InputScriptPlayer player(std::move(script), input);
     player.SetCommandSink([&run](const std::string& name, const std::string& text) {
       run.Scene().HostCommands().QueueCommand(run.WorldName(), name, text);
@@ -177,8 +177,6 @@ int RunShot(std::span<const std::string_view> args, std::ostream& out, std::ostr
       if (pilot) pilot->Step(run.World());
       run.Scene().RunFrame(dt);
       if (pilot) pilot->Observe(run.World());
-      input.SetScreenSize(run.Scene().GetDisplay().ScreenWidth(),
-                          run.Scene().GetDisplay().ScreenHeight());
       const double now = run.Scene().Clock().UnscaledTime();
       while (next < options.times.size() && now + 1e-9 >= options.times[next].seconds) {
         const ShotTime& time = options.times[next++];
