@@ -31,10 +31,13 @@ int Pitch(const Tune& tune, int step) {
   return tune.key + 12 * octave + tune.scale[static_cast<size_t>(degree)];
 }
 
-engine::AudioClipPtr Render(const Tune& tune) {
+float LoopSeconds(const Tune& tune) {
+  return 60.0f / tune.tempo * 16.0f;
+}
+
+void Compose(const Tune& tune, PcmBuffer& pcm) {
   const float beat = 60.0f / tune.tempo;
   const float eighth = beat * 0.5f;
-  PcmBuffer pcm(beat * 16.0f, true);
   for (size_t i = 0; i < tune.melody.size(); ++i) {
     if (tune.melody[i] == Rest) continue;
     const float swing = tune.shuffle && i % 2 == 1 ? eighth * 0.18f : 0.0f;
@@ -65,23 +68,26 @@ engine::AudioClipPtr Render(const Tune& tune) {
       if (b % 2 == 1) pcm.Noise(at, 0.12f, 0.12f, 0.45f, 2000 + bar * 4 + b);
     }
   }
-  return pcm.Finish(tune.name, 0.7f);
+}
+
+// A tune is synthesised the first time it is listened to.
+engine::AudioClipPtr Render(const Tune& tune) {
+  return LazyClip(tune.name, LoopSeconds(tune), true, 0.7f,
+                  [tune](PcmBuffer& pcm) { Compose(tune, pcm); });
 }
 
 }  // namespace
 
+// Every effect is synthesised the first time it is listened to.
 SoundEffects BuildSoundEffects() {
   SoundEffects effects;
-  {
-    // Two bell strikes a fifth apart: bright and quick.
-    PcmBuffer pcm(0.45f, false);
+  // Two bell strikes a fifth apart: bright and quick.
+  effects.collect = LazyClip("Collect chime", 0.45f, false, 0.75f, [](PcmBuffer& pcm) {
     pcm.Add({0.0f, MidiFrequency(88), 0.12f, 0.5f, Timbre::Bell});
     pcm.Add({0.06f, MidiFrequency(95), 0.25f, 0.45f, Timbre::Bell});
-    effects.collect = pcm.Finish("Collect chime", 0.75f);
-  }
-  {
-    // A soft pop of earth, then a rising major arpeggio.
-    PcmBuffer pcm(0.75f, false);
+  });
+  // A soft pop of earth, then a rising major arpeggio.
+  effects.plant = LazyClip("Plant sprout", 0.75f, false, 0.75f, [](PcmBuffer& pcm) {
     pcm.Thump(0.0f, 180.0f, 320.0f, 0.08f, 0.5f);
     pcm.Noise(0.0f, 0.1f, 0.15f, 0.2f, 7);
     const int notes[4] = {72, 76, 79, 84};
@@ -90,26 +96,20 @@ SoundEffects BuildSoundEffects() {
                Timbre::Pluck});
     }
     pcm.Add({0.38f, MidiFrequency(91), 0.2f, 0.2f, Timbre::Bell});
-    effects.plant = pcm.Finish("Plant sprout", 0.75f);
-  }
-  {
-    // A low thud with a dull rumble and a falling sigh.
-    PcmBuffer pcm(0.7f, false);
+  });
+  // A low thud with a dull rumble and a falling sigh.
+  effects.fail = LazyClip("Fail thud", 0.7f, false, 0.85f, [](PcmBuffer& pcm) {
     pcm.Thump(0.0f, 95.0f, 36.0f, 0.5f, 0.9f);
     pcm.Noise(0.0f, 0.25f, 0.35f, 0.08f, 11);
     pcm.Add({0.08f, MidiFrequency(55), 0.3f, 0.22f, Timbre::Reed, 0.84f});
-    effects.fail = pcm.Finish("Fail thud", 0.85f);
-  }
-  {
-    // A round bloop that rises, with a sparkle on top.
-    PcmBuffer pcm(0.35f, false);
+  });
+  // A round bloop that rises, with a sparkle on top.
+  effects.seed = LazyClip("Seed bloop", 0.35f, false, 0.7f, [](PcmBuffer& pcm) {
     pcm.Add({0.0f, MidiFrequency(67), 0.14f, 0.5f, Timbre::Sine, 1.6f});
     pcm.Add({0.09f, MidiFrequency(91), 0.12f, 0.25f, Timbre::Bell});
-    effects.seed = pcm.Finish("Seed bloop", 0.7f);
-  }
-  {
-    // A short fanfare: arpeggio up to a ringing major chord.
-    PcmBuffer pcm(1.8f, false);
+  });
+  // A short fanfare: arpeggio up to a ringing major chord.
+  effects.win = LazyClip("Win fanfare", 1.8f, false, 0.8f, [](PcmBuffer& pcm) {
     const int notes[4] = {72, 76, 79, 84};
     for (int i = 0; i < 4; ++i) {
       pcm.Add({0.12f * static_cast<float>(i), MidiFrequency(notes[i]), 0.14f, 0.4f, Timbre::Pluck});
@@ -119,8 +119,7 @@ SoundEffects BuildSoundEffects() {
       pcm.Add({0.5f, MidiFrequency(note + 12), 0.4f, 0.12f, Timbre::Bell});
     }
     pcm.Thump(0.5f, 120.0f, 50.0f, 0.25f, 0.5f);
-    effects.win = pcm.Finish("Win fanfare", 0.8f);
-  }
+  });
   return effects;
 }
 

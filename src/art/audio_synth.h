@@ -2,9 +2,11 @@
 // A small synthesiser for the art set's sounds: notes of a few simple
 // instruments with envelopes, pitch sweeps and noise, written into a mono
 // PCM buffer. Buffers that loop wrap each note's tail around to the start,
-// so a tune repeats without a click.
+// so a tune repeats without a click. A sound can be made lazily: its clip
+// knows its length at once and is synthesised when first listened to.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,14 +51,25 @@ class PcmBuffer {
   // Scales the loudest sample to `peak` (0..1) and fades the very ends of a
   // one-shot so it starts and stops at zero.
   engine::AudioClipPtr Finish(std::string name, float peak = 0.8f);
+  // The same, as the clip's samples; the buffer is left empty.
+  std::vector<float> FinishSamples(float peak = 0.8f);
 
   size_t FrameCount() const { return samples_.size(); }
+  // The frames of a buffer of `seconds`.
+  static size_t FramesFor(float seconds);
 
  private:
+  void AddSweep(const Note& note, size_t first, size_t count);
   void Write(size_t index, float value);
 
   std::vector<float> samples_;
   bool loop_;
 };
+
+// A clip of a `seconds` buffer (looping or not) into which `compose` writes
+// its notes, synthesised and finished to `peak` when its samples are first
+// asked for.
+engine::AudioClipPtr LazyClip(std::string name, float seconds, bool loop, float peak,
+                              std::function<void(PcmBuffer&)> compose);
 
 }  // namespace qor::art

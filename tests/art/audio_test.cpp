@@ -76,6 +76,43 @@ TEST(AudioTest, TunesAreShortLoopsThatJoinSmoothly) {
   EXPECT_NE(tracks[0]->FrameCount(), tracks[2]->FrameCount()) << "tunes differ in tempo";
 }
 
+TEST(AudioTest, SoundsAreSynthesisedOnlyWhenFirstListenedTo) {
+  const auto tracks = BuildMusicTracks();
+  const SoundEffects effects = BuildSoundEffects();
+  for (const auto& clip : {tracks[0], tracks[1], tracks[2], effects.collect, effects.win}) {
+    SCOPED_TRACE(clip->Name());
+    EXPECT_FALSE(clip->Rendered());
+    EXPECT_GT(clip->FrameCount(), 0u);
+    EXPECT_EQ(clip->Samples().size(), clip->FrameCount());
+    EXPECT_TRUE(clip->Rendered());
+  }
+}
+
+// A long steady note stays on its pitch and phase to its end: the
+// synthesiser's per-sample steps must not drift from the exact sine.
+TEST(AudioTest, ASteadyNoteKeepsItsPhaseToTheEnd) {
+  constexpr float Frequency = 1318.5f;
+  constexpr float Length = 3.0f;
+  PcmBuffer pcm(4.0f, false);
+  pcm.Add({0.0f, Frequency, Length, 0.5f, Timbre::Sine});
+  const std::vector<float> samples = pcm.FinishSamples(1.0f);
+  const auto envelope = [](double age) { return std::min(1.0, age / 0.004) * std::exp(-age * 3.0); };
+  const double step = 2.0 * 3.14159265358979323846 * Frequency / SynthRate;
+  double peak = 0.0;
+  for (size_t i = 0; i < static_cast<size_t>(0.1f * SynthRate); ++i) {
+    const double age = static_cast<double>(i) / SynthRate;
+    peak = std::max(peak, std::abs(envelope(age) * std::sin(static_cast<double>(i + 1) * step)));
+  }
+  // Late in the note, before its release, to a ten-thousandth of its level.
+  const size_t late = static_cast<size_t>(2.9f * SynthRate);
+  for (size_t i = late; i < late + 200; ++i) {
+    const double age = static_cast<double>(i) / SynthRate;
+    const double level = envelope(age) / peak;
+    ASSERT_NEAR(samples[i], level * std::sin(static_cast<double>(i + 1) * step), 1e-4 * level)
+        << "sample " << i;
+  }
+}
+
 TEST(AudioTest, LoopingBuffersWrapANotesTailToTheStart) {
   PcmBuffer loop(0.5f, true);
   loop.Add({0.45f, 440.0f, 0.2f, 0.5f, Timbre::Sine});
