@@ -8,4 +8,8 @@ namespace qor {
 
 void ReadJson(engine::JsonFields& fields, GameLaunch& launch);
 
+// Every field in declaration order; absent texts and an absent course as null,
+// which reads back as absent.
+engine::Json ToJson(const GameLaunch& launch);
+
 }  // namespace qor

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "host/host_bridge.h"
+#include "launch/game_launch_json.h"
 #include "support/log_capture.h"
 #include "verified/input_limits.h"
 
@@ -113,6 +114,37 @@ TEST(GameLaunch, CourseIsHeldButOnlyVersionOneIsVerified) {
     EXPECT_EQ(launch.Verified(), std::string(version) == "1");
   }
   EXPECT_TRUE(log.Lines().empty());
+}
+
+// The writer gives the text the reader turns back into the same record, for
+// defaults and for a record with every field set (the fuzz target holds the
+// same for any text).
+TEST(GameLaunch, WrittenRecordReadsBackTheSame) {
+  const std::string full =
+      R"({"course":{"version":1,"seed":3,"ends":[1,2,3,4,5,6,7,8,9,10],"waves":[{"distance":6000,)"
+      R"("stage":1,"safe":2,"pit":1,"garden":true,"mandatory":false}],"items":[{"id":0,"kind":4,)"
+      R"("lane":1,"z":6000,"stage":1,"radius":500,"height":1000,"direction":0}]},)"
+      R"("preview":true,"test":true,"product":"p\u0000\n","category":"run","runId":"r-7",)"
+      R"("locale":"de","seed":-2147483648,"variant":2,"outfit":3,"bag":4,"companion":0,"run":1,)"
+      R"("effect":2,"shield":2147483647,"jump":-1,"music":6,"obstacle":7,"badge":8,"cap":-0.1,)"
+      R"("musicVolume":3.4028234663852886e38,"soundVolume":1e-45})";
+  for (const std::string& text : {std::string("{}"), full}) {
+    const GameLaunch first = GameLaunch::Parse(text);
+    const std::string written = ToJson(first).dump();
+    const GameLaunch second = GameLaunch::Parse(written);
+    EXPECT_EQ(ToJson(second).dump(), written);
+    EXPECT_EQ(second.Verified(), first.Verified());
+    EXPECT_EQ(second.product, first.product);
+    EXPECT_EQ(second.cap, first.cap);
+    EXPECT_EQ(second.soundVolume, first.soundVolume);
+    EXPECT_EQ(second.seed, first.seed);
+  }
+  EXPECT_EQ(
+      ToJson(GameLaunch::Parse("{}")).dump(),
+      R"({"course":null,"preview":false,"test":false,"product":null,"category":null,)"
+      R"("runId":null,"locale":null,"seed":0,"variant":0,"outfit":0,"bag":0,"companion":-1,)"
+      R"("run":0,"effect":0,"shield":0,"jump":0,"music":0,"obstacle":0,"badge":0,"cap":1000.0,)"
+      R"("musicVolume":0.85,"soundVolume":1.0})");
 }
 
 TEST(GameLaunch, UnreadableTextWarnsOnceAndGivesDefaults) {

@@ -73,11 +73,15 @@ void ReadJsonValue(const Json& value, const std::string& path, MissingFields, in
 void ReadJsonValue(const Json& value, const std::string& path, MissingFields, float& field) {
   if (!value.is_number()) Refuse(path, value, "a number");
   const auto number = value.get<double>();
-  // Converting a double beyond the float range is undefined; refuse it instead.
-  if (!(std::fabs(number) <= std::numeric_limits<float>::max())) {
-    Refuse(path, value, "a 32-bit float");
-  }
-  field = static_cast<float>(number);
+  // A number rounds to the nearest float. Up to half a step above the largest
+  // float it rounds to that float (the writer's shortest text of the largest
+  // float is such a number, 3.4028235e+38); beyond that it would overflow,
+  // and the conversion would be undefined, so it is refused.
+  constexpr double largest = std::numeric_limits<float>::max();
+  constexpr double overflow = 0x1.ffffffp127;  // largest + half its step: rounds up to infinity
+  if (!(std::fabs(number) < overflow)) Refuse(path, value, "a 32-bit float");
+  field =
+      static_cast<float>(std::fabs(number) <= largest ? number : std::copysign(largest, number));
 }
 
 void ReadJsonValue(const Json& value, const std::string& path, MissingFields, bool& field) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,22 @@ TEST(JsonFloat, WritesTheShortestTextThatReadsBack) {
   EXPECT_EQ(JsonFloat(1.0f / 3.0f).dump(), "0.33333334");
   EXPECT_EQ(Json::parse(JsonFloat(1.0f / 3.0f).dump()).get<float>(), 1.0f / 3.0f);
   EXPECT_TRUE(JsonFloat(std::numeric_limits<float>::quiet_NaN()).is_null());
+}
+
+// The largest float's shortest text is a little above it as a number; it
+// must still read back, while what would overflow to infinity is refused.
+TEST(JsonFloat, TheLargestFloatsReadBack) {
+  for (const float value : {std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(),
+                            std::numeric_limits<float>::denorm_min(), -0.0f}) {
+    const std::string text = R"({"points":[{"weight":)" + JsonFloat(value).dump() + "}]}";
+    const Track track = ReadTrack(text);
+    EXPECT_EQ(track.points[0].weight, value) << text;
+    EXPECT_EQ(std::signbit(track.points[0].weight), std::signbit(value)) << text;
+  }
+  EXPECT_EQ(ErrorOf(R"({"points":[{"weight":3.4028236e38}]})"),
+            "points[0].weight is 3.4028236e+38, expected a 32-bit float");
+  EXPECT_EQ(ErrorOf(R"({"points":[{"weight":-1e39}]})"),
+            "points[0].weight is -1e+39, expected a 32-bit float");
 }
 
 }  // namespace
