@@ -31,6 +31,12 @@ if(QOR_SANITIZE)
   target_link_options(qor_options INTERFACE -fsanitize=${QOR_SANITIZE})
 endif()
 
+# A fuzz build instruments every library for libFuzzer's coverage; the
+# targets themselves link its driver (fuzz/CMakeLists.txt).
+if(QOR_FUZZ)
+  target_compile_options(qor_options INTERFACE -fsanitize=fuzzer-no-link)
+endif()
+
 # qor_library(NAME SOURCES... [DEPENDS targets...])
 # A static library of one layer, rooted at src/ for includes ("engine/log.h").
 function(qor_library name)
