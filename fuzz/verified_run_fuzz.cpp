@@ -178,8 +178,8 @@ void MutateCourse(Random& random, qor::VerifiedCourse& course) {
 // One frame's input from one byte: the low nibble an action, the high one
 // the frame time.
 void Act(uint8_t byte, qor::app::RunScene& run, qor::engine::InputState& input) {
-  const int width = input.ScreenWidth();
-  const float middle = static_cast<float>(input.ScreenHeight()) / 2;
+  const auto width = static_cast<float>(run.Scene().GetDisplay().NativeWidth());
+  const float middle = static_cast<float>(run.Scene().GetDisplay().NativeHeight()) / 2;
   auto command = [&run](const char* name, const char* text) {
     run.Scene().HostCommands().QueueCommand(run.WorldName(), name, text);
   };
