@@ -6,10 +6,17 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "allocation_counter.h"
 #include "app/run_scene.h"
+#include "autopilot/autopilot.h"
+#include "engine/input/input_state.h"
+#include "frame_allocations.h"
 #include "engine/core/log.h"
 #include "host/capture_bridge.h"
 
@@ -61,6 +68,55 @@ void RunningFrame(benchmark::State& state) {
   state.counters["nodes"] = static_cast<double>(scene.NodeCount());
 }
 BENCHMARK(RunningFrame)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+// A host that reads every message and keeps none, so that what allocates
+// is the game's own.
+class DiscardingHost : public host::HostBridge {
+ public:
+  explicit DiscardingHost(std::string launch) : launch_(std::move(launch)) {}
+  std::optional<std::string> LaunchText() override { return launch_; }
+  void SendEvent(std::string_view json) override { bytes += json.size(); }
+  size_t bytes = 0;
+
+ private:
+  std::string launch_;
+};
+
+// Every frame of a whole run of seed 7 after start-up, played by the
+// autopilot at 60 frames a second: the spawn frames, HUD frames and stage
+// ends included. Budget: no frame allocates. Reports the world's frames
+// only, not the autopilot's planning.
+void WholeRunFrames(benchmark::State& state) {
+  constexpr float Dt = 1.0f / 60;
+  engine::ScopedLogSink silence([](engine::LogLevel, std::string_view) {});
+  bench::FrameAllocations frames;
+  int64_t played = 0;
+  double seconds = 0;
+  for (auto _ : state) {
+    DiscardingHost host(R"({"seed":7})");
+    host::ScopedBridge installed(host);
+    app::RunScene run(1080, 2400);
+    engine::InputState& input = engine::GlobalInput();
+    input = engine::InputState();
+    Autopilot pilot(Dt);
+    run.Scene().RunFrame(Dt);  // start-up
+    while (!run.Ended() && played < 60 * 60 * 30) {
+      input.BeginFrame();
+      pilot.Step(run.World());
+      const auto start = std::chrono::steady_clock::now();
+      frames.Begin();
+      run.Scene().RunFrame(Dt);
+      frames.End();
+      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      pilot.Observe(run.World());
+      ++played;
+    }
+  }
+  state.counters["frames"] = static_cast<double>(played);
+  state.counters["us_per_frame"] = seconds * 1e6 / static_cast<double>(played > 0 ? played : 1);
+  frames.Report(state);
+}
+BENCHMARK(WholeRunFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 }  // namespace qor

@@ -2,6 +2,8 @@
 // The messages the game sends its host, each one JSON object whose "type"
 // names it, and the channel that carries them. Records write their fields in
 // declaration order; floats in the shortest form that reads back the same.
+// Sending writes the text straight into one reused buffer: the same bytes
+// as the records' JSON trees would dump, without building them.
 
 #include <cstdint>
 #include <optional>
@@ -9,6 +11,7 @@
 #include <string_view>
 
 #include "engine/core/json_record.h"
+#include "engine/core/json_writer.h"
 #include "launch/run_event.h"
 #include "verified/verified_records.h"
 
@@ -56,14 +59,49 @@ engine::Json ToJson(const Hud& hud);
 engine::Json ToJson(const Reward& reward);
 engine::Json ToJson(const ReplayEvent& event);
 
+// The same messages written as text, field by field.
+void WriteJson(engine::JsonWriter& out, const RunEvent& event);
+void WriteJson(engine::JsonWriter& out, const Hud& hud);
+void WriteJson(engine::JsonWriter& out, const Reward& reward);
+void WriteJson(engine::JsonWriter& out, const ReplayEvent& event);
+// A "replay" message of `replay`, written where it is, without a copy.
+void WriteReplayMessage(engine::JsonWriter& out, const VerifiedReplay& replay,
+                        const std::optional<std::string>& runId);
+
 // Delivers one message to the host through the installed bridge. Nothing is
 // retried or queued; a failure propagates to the caller.
 void SendJson(std::string_view json);
 
+// Writes a message into the reused buffer and sends it. A message sent while
+// another is being delivered (a host that answers at once) gets a buffer of
+// its own.
+template <class Write>
+void SendWritten(const Write& write);
+
 // Serialises `message` compactly and sends it.
 template <class Message>
 void SendMessage(const Message& message) {
-  SendJson(ToJson(message).dump());
+  SendWritten([&message](engine::JsonWriter& out) { WriteJson(out, message); });
+}
+
+// Sends the "replay" message of `replay`.
+void SendReplayMessage(const VerifiedReplay& replay, const std::optional<std::string>& runId);
+
+namespace detail {
+// The buffer lent to the message being written, and its return.
+std::string BorrowMessageBuffer();
+void ReturnMessageBuffer(std::string&& buffer);
+}  // namespace detail
+
+template <class Write>
+void SendWritten(const Write& write) {
+  struct Lent {
+    std::string text = detail::BorrowMessageBuffer();
+    ~Lent() { detail::ReturnMessageBuffer(std::move(text)); }
+  } lent;
+  engine::JsonWriter out(lent.text);
+  write(out);
+  SendJson(lent.text);
 }
 
 }  // namespace qor

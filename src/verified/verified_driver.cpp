@@ -129,10 +129,8 @@ void RunnerWorld::SendVerifiedReplay(bool final) {
   if (!verified || replaySent) return;
   replaySent = final;
   replay.ticks = verified->State().tick;
-  ReplayEvent message;
-  message.replay = replay;
-  message.runId = launch.runId;
-  SendMessage(message);
+  // Written from the replay itself: a copy of its inputs would allocate.
+  SendReplayMessage(replay, launch.runId);
 }
 
 void RunnerWorld::AdvanceVerified(float dt) {

@@ -25,6 +25,62 @@ TEST(Messages, RecordsWriteTheirFieldsInOrderWithShortFloats) {
             R"({"type":"reward","points":12.5,"planting":true,"x":0.25,"y":0.85})");
 }
 
+// What is sent is written field by field into a reused buffer; it must be
+// the records' JSON dumps byte for byte.
+std::string Written(const auto& message) {
+  std::string text;
+  engine::JsonWriter out(text);
+  WriteJson(out, message);
+  return text;
+}
+
+TEST(Messages, WrittenTextIsTheRecordsDump) {
+  Hud hud;
+  hud.name = "Stage \"Ten\" \u00e9";
+  hud.score = 999.9f;
+  hud.banked = 0.1f + 0.2f;
+  hud.level = 10;
+  hud.bag = 2147483647;
+  hud.missed = -1;
+  hud.progress = -0.0f;
+  hud.countdown = 2.9833333f;
+  hud.sapling = true;
+  EXPECT_EQ(Written(hud), ToJson(hud).dump());
+  EXPECT_EQ(Written(Hud{}), ToJson(Hud{}).dump());
+  for (const RunEvent& event : {RunEvent{"ready", 0, 1, false}, RunEvent{"finish", 1000, 10, true},
+                                RunEvent{"checkpoint", 12.35f, 3, false}}) {
+    EXPECT_EQ(Written(event), ToJson(event).dump());
+  }
+  const Reward reward{"reward", 0.5f, false, 1.0f / 3, std::nanf("")};
+  EXPECT_EQ(Written(reward), ToJson(reward).dump());
+
+  ReplayEvent replay;
+  replay.replay.ticks = 36000;
+  replay.replay.inputs = {{1, 2, false}, {31, 3, true}, {36000, 0, false}};
+  EXPECT_EQ(Written(replay), ToJson(replay).dump());
+  replay.runId = "run \u2603 \"7\"";
+  EXPECT_EQ(Written(replay), ToJson(replay).dump());
+  replay.replay.inputs.clear();
+  EXPECT_EQ(Written(replay), ToJson(replay).dump());
+}
+
+TEST(Messages, SentMessagesAreTheWrittenTextsAndReuseOneBuffer) {
+  host::CaptureBridge host;
+  host::ScopedBridge installed(host);
+  Hud hud;
+  hud.name = "Green Avenue";
+  SendMessage(hud);
+  VerifiedReplay replay;
+  replay.ticks = 4;
+  replay.inputs = {{1, 1, true}};
+  SendReplayMessage(replay, std::string("r1"));
+  SendMessage(hud);
+  ASSERT_EQ(host.Events().size(), 3u);
+  EXPECT_EQ(host.Events()[0], ToJson(hud).dump());
+  EXPECT_EQ(host.Events()[1], ToJson(ReplayEvent{"replay", replay, "r1"}).dump());
+  EXPECT_EQ(host.Events()[2], host.Events()[0]);
+}
+
 TEST(Messages, ReplayMessageCarriesTheWholeReplayAndTheRunId) {
   ReplayEvent event;
   event.replay.ticks = 9;
