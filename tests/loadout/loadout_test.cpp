@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "engine/components/line_renderer.h"
 #include "engine/components/primitives.h"
 #include "engine/math/angles.h"
+#include "rig/generic_carry_rig.h"
 #include "world/world_fixture.h"
 
 namespace qor {
@@ -100,6 +103,50 @@ TEST(Loadout, PauseFreezesTheJumpInTheAir) {
   const float height = world.jumpHeight;
   fixture.Frames(10, 0.05f);
   EXPECT_EQ(world.jumpHeight, height);
+}
+
+// A runner that is not humanoid: an animator whose states play clips named
+// to test the match at the end of the name, and a carry rig with two clips.
+struct StyledBot {
+  explicit StyledBot(WorldFixture& fixture) {
+    engine::Scene& scene = fixture.scene;
+    engine::Node& model = scene.CreateTemplate("Styled bot");
+    auto controller = std::make_shared<engine::AnimatorController>("Bot");
+    controller->AddState("Idle", std::make_shared<engine::AnimationClip>("BotIdle"));
+    controller->AddState("Run", std::make_shared<engine::AnimationClip>("BotRUN"));
+    controller->AddState("Trot", std::make_shared<engine::AnimationClip>("trotrun"));
+    controller->AddState("Dash", std::make_shared<engine::AnimationClip>("RunFast"));
+    model.AddComponent<engine::Animator>().SetController(controller);
+    model.AddComponent<GenericCarryRig>().motions = {glide, hop};
+    fixture.art->outfits[1] = &model;
+  }
+  engine::AnimationClipPtr glide = std::make_shared<engine::AnimationClip>("GlideRun");
+  engine::AnimationClipPtr hop = std::make_shared<engine::AnimationClip>("HopRun");
+};
+
+std::string ClipOf(const RunnerWorld& world, const char* state) {
+  const engine::AnimatorController& controller = *world.animator->Controller();
+  return controller.State(static_cast<size_t>(controller.FindState(state))).clip->Name();
+}
+
+TEST(Loadout, ARobotsRunStyleReplacesTheClipsWhoseNamesEndInRun) {
+  WorldFixture fixture;
+  StyledBot bot(fixture);
+  RunnerWorld& world = fixture.Start(R"({"outfit":1,"run":1})");
+  ASSERT_TRUE(world.genericPose.IsLive());
+  EXPECT_EQ(ClipOf(world, "Run"), "HopRun");    // ends in upper-case RUN
+  EXPECT_EQ(ClipOf(world, "Trot"), "HopRun");   // and in lower case
+  EXPECT_EQ(ClipOf(world, "Dash"), "RunFast");  // letters after Run: kept
+  EXPECT_EQ(ClipOf(world, "Idle"), "BotIdle");
+}
+
+TEST(Loadout, ARunStyleBeyondTheRobotsClipsChangesNothing) {
+  for (const char* launch : {R"({"outfit":1,"run":-1})", R"({"outfit":1,"run":2})"}) {
+    WorldFixture fixture;
+    StyledBot bot(fixture);
+    RunnerWorld& world = fixture.Start(launch);
+    EXPECT_EQ(ClipOf(world, "Run"), "BotRUN") << launch;
+  }
 }
 
 TEST(Commands, SoundAndPauseAndLeaveByName) {
