@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/scene.h"
 #include "launch/messages.h"
@@ -52,11 +53,21 @@ void RunnerWorld::InitVerified() {
   verified.emplace(launch.course, launch.shield, launch.jump);
 }
 
-void RunnerWorld::BuildVerifiedJourney() {
-  const VerifiedCourse& course = verified->Course();
+namespace {
+
+// The rendered waves of the course. Of their fields the world reads only
+// the distance (any value is a place on the road), whether the wave is a
+// garden, and its pit lane, which the road cuts into a section: a lane
+// outside the road would stop the road being built, so such a wave shows
+// no pit (the simulation never reads waves; the course's pit items still
+// count there). One log line names the first such wave.
+std::vector<WaveLayout> VerifiedWaveLayouts(const VerifiedCourse& course) {
   std::vector<WaveLayout> waves;
   waves.reserve(course.waves.size());
-  for (const VerifiedWave& w : course.waves) {
+  size_t badPits = 0;
+  std::string firstBad;
+  for (size_t i = 0; i < course.waves.size(); ++i) {
+    const VerifiedWave& w = course.waves[i];
     WaveLayout layout;
     layout.stage = w.stage;
     layout.distance = Units(w.distance);
@@ -64,8 +75,27 @@ void RunnerWorld::BuildVerifiedJourney() {
     layout.pit = w.pit;
     layout.garden = w.garden;
     layout.mandatory = w.mandatory;
+    if (w.pit < -1 || w.pit > 3) {
+      if (badPits++ == 0) {
+        firstBad = "waves[" + std::to_string(i) + "].pit is " + std::to_string(w.pit);
+      }
+      layout.pit = -1;
+      layout.garden = false;
+    }
     waves.push_back(layout);
   }
+  if (badPits > 0) {
+    engine::LogWarning("verified course: " + firstBad + ", expected -1..3; " +
+                       std::to_string(badPits) + " wave(s) with such a pit lane show no pit");
+  }
+  return waves;
+}
+
+}  // namespace
+
+void RunnerWorld::BuildVerifiedJourney() {
+  const VerifiedCourse& course = verified->Course();
+  std::vector<WaveLayout> waves = VerifiedWaveLayouts(course);
   for (size_t index = 0; index < stageEnds.size(); ++index) {
     stageEnds[index] = Units(course.ends.at(index));  // fewer than ten ends: an index error
   }
