@@ -11,7 +11,7 @@
 #include "app/exit_codes.h"
 #include "app/input_error.h"
 #include "app/run_scene.h"
-#include "autopilot/autopilot.h"
+#include "autopilot/contained_autopilot.h"
 #include "engine/input/input_script_player.h"
 #include "host/stream_bridge.h"
 #include "verified/input_limits.h"
@@ -127,7 +127,7 @@ int RunRun(std::span<const std::string_view> args, std::ostream& out, std::ostre
     const auto dt = static_cast<float>(1.0 / options.fps);
     const double limit = options.seconds.value_or(MaxGameSeconds);
     std::optional<double> endedAt;
-    std::optional<Autopilot> pilot;
+    std::optional<ContainedAutopilot> pilot;
     if (options.autopilot) pilot.emplace(dt);
     for (int64_t frame = 0;; ++frame) {
       if (options.frames && frame >= *options.frames) break;

@@ -11,7 +11,7 @@
 #include "app/input_error.h"
 #include "app/png_file.h"
 #include "app/run_scene.h"
-#include "autopilot/autopilot.h"
+#include "autopilot/contained_autopilot.h"
 #include "engine/input/input_script.h"
 #include "engine/input/input_script_player.h"
 #include "host/stream_bridge.h"
@@ -166,7 +166,7 @@ int RunShot(std::span<const std::string_view> args, std::ostream& out, std::ostr
         [&run](bool paused) { run.Scene().HostCommands().PostApplicationPause(paused); });
 
     const auto dt = static_cast<float>(1.0 / FramesPerSecond);
-    std::optional<Autopilot> pilot;
+    std::optional<ContainedAutopilot> pilot;
     if (options.autopilot) pilot.emplace(dt);
     size_t next = 0;
     // A picture shows the first frame whose clock has reached its time; the

@@ -103,6 +103,30 @@ TEST(RunCommand, TouchesAreJudgedInTheScreenTheyArriveOn) {
   EXPECT_EQ(lanes, (std::vector<int>{1, 2}));
 }
 
+// Courses the game plays on despite their faults: the autopilot, which runs
+// outside the frame loop, must not bring the tool down on them.
+TEST(RunCommand, AutopilotFailingOnABadCourseStopsAndTheRunGoesOn) {
+  const std::string course = R"({"course":{"version":1,"ends":[20000,40000,60000,80000,100000,)"
+                             R"(120000,140000,160000,180000,200000],"waves":[],"items":[)";
+  const std::string tail = R"(,"lane":2,"z":20000,"radius":500,"height":1000,"direction":1}]}})";
+  struct Case {
+    std::string launch;
+    const char* says;
+  };
+  const Case cases[] = {
+      {course + R"({"id":-1,"stage":1,"kind":0)" + tail, "autopilot: no summary: out_of_range"},
+      {course + R"({"id":0,"stage":12,"kind":5)" + tail,
+       "stopped: out_of_range: verified course: stage 12 is outside 1..10"},
+  };
+  for (const Case& c : cases) {
+    const Outcome outcome = RunTool({"--config", c.launch, "--autopilot", "--seconds", "12"});
+    EXPECT_EQ(outcome.status, 0) << outcome.error;
+    const std::vector<std::string> types = outcome.Types();
+    EXPECT_NE(std::find(types.begin(), types.end(), "ready"), types.end());
+    EXPECT_NE(outcome.error.find(c.says), std::string::npos) << outcome.error;
+  }
+}
+
 TEST(RunCommand, PreviewSendsOnlyReady) {
   const Outcome outcome =
       RunTool({"--config", R"({"preview":true,"product":"outfit-1"})", "--frames", "30"});
