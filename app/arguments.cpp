@@ -10,6 +10,7 @@
 #include "app/exit_codes.h"
 #include "app/input_error.h"
 #include "engine/core/echo_text.h"
+#include "engine/core/json_record.h"
 
 namespace qor::app {
 namespace {
@@ -26,6 +27,15 @@ void RefuseArguments(std::string_view command, const std::string& problem, std::
 
 std::string Quoted(std::string_view text) {
   return "\"" + engine::EchoText(text) + "\"";
+}
+
+bool IsUtf8(std::string_view text) {
+  try {
+    (void)engine::Json(std::string(text)).dump();  // the JSON writer checks every sequence
+    return true;
+  } catch (const engine::Json::type_error&) {
+    return false;
+  }
 }
 
 bool ParseInt32(std::string_view text, int32_t& value) {

@@ -16,6 +16,9 @@ namespace qor::app {
 // An argument quoted back in a refusal, escaped and cut short.
 std::string Quoted(std::string_view text);
 
+// True when `text` is valid UTF-8, as a JSON text must be.
+bool IsUtf8(std::string_view text);
+
 // The whole of `text` as a 32-bit integer, or nothing.
 bool ParseInt32(std::string_view text, int32_t& value);
 // The whole of `text` as a finite number, or nothing.

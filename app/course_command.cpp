@@ -32,6 +32,8 @@ CourseOptions ParseOptions(std::span<const std::string_view> args) {
     if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
     const std::string_view value = args[++i];
     if (option == "--run-id") {
+      // The id goes into the launch's JSON text, which holds UTF-8 only.
+      if (!IsUtf8(value)) Usage("--run-id needs UTF-8 text, got " + Quoted(value));
       options.runId = std::string(value);
       continue;
     }

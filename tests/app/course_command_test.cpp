@@ -47,7 +47,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{{"--seed", "4294967296"}, "--seed needs a 32-bit integer"},
                       // A launch with seed 0 draws a fresh seed at every start.
                       Refusal{{"--seed", "0"}, "--seed must not be 0"},
-                      Refusal{{"--seed", "7", "--fast"}, "unknown argument \"--fast\""}));
+                      Refusal{{"--seed", "7", "--fast"}, "unknown argument \"--fast\""},
+                      // Refused before two seconds of rehearsal, not after.
+                      Refusal{{"--seed", "7", "--run-id", "r\xff\xfe" "1"},
+                              "--run-id needs UTF-8 text, got \"r\\xff\\xfe1\""},
+                      Refusal{{"--run-id", "\xc3", "--seed", "7"}, "--run-id needs UTF-8 text"}));
 
 TEST(CourseCommand, PrintsOneLaunchThatQorVerifyTakesAsItIs) {
   testing::LogCapture log;
