@@ -1,0 +1,20 @@
+#pragma once
+// The `qor` tool's front door: picks the subcommand named by the first word
+// and hands it the rest. `qor --version` prints the version; `qor --help`
+// lists the subcommands, and `qor <command> --help` (or -h) prints that
+// command's usage and what it does, each on stdout with status 0. Without a
+// known subcommand the tool prints every usage on stderr with status 64.
+
+#include <iosfwd>
+#include <span>
+#include <string_view>
+
+namespace qor::app {
+
+// The version `qor --version` reports.
+inline constexpr std::string_view QorVersion = "0.1.0";
+
+// Runs the tool on `words` (the arguments after the program's name).
+int RunQor(std::span<const std::string_view> words, std::ostream& out, std::ostream& err);
+
+}  // namespace qor::app
