@@ -1,13 +1,16 @@
 #include "app/verify_command.h"
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 
 #include "app/arguments.h"
 #include "app/exit_codes.h"
 #include "app/input_error.h"
 #include "app/json_file.h"
+#include "app/verify_batch.h"
 #include "app/verify_inputs.h"
 #include "app/verify_trace.h"
 #include "verified/input_limits.h"
@@ -23,7 +26,12 @@ struct VerifyOptions {
   std::optional<int32_t> shield;  // overrides the launch configuration's
   std::optional<int32_t> jump;
   bool trace = false;
+  std::optional<std::string> batch;  // the batch's input, "-" for standard input
+  std::optional<int32_t> jobs;
 };
+
+// More threads than this gain nothing on any machine a verifier runs on.
+constexpr int32_t MaxJobs = 1024;
 
 [[noreturn]] void Usage(const std::string& problem) {
   RefuseArguments("verify", problem, VerifyUsage);
@@ -45,8 +53,14 @@ VerifyOptions ParseOptions(std::span<const std::string_view> args) {
       options.trace = true;
       continue;
     }
+    if (option == "--batch") {
+      // The input is optional: standard input when none follows.
+      const bool named = i + 1 < args.size() && (args[i + 1] == "-" || !args[i + 1].starts_with("--"));
+      options.batch = named ? std::string(args[++i]) : std::string("-");
+      continue;
+    }
     if (option != "--course" && option != "--replay" && option != "--shield" &&
-        option != "--jump") {
+        option != "--jump" && option != "--jobs") {
       Usage("unknown argument " + Quoted(option));
     }
     if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
@@ -55,7 +69,23 @@ VerifyOptions ParseOptions(std::span<const std::string_view> args) {
     if (option == "--replay") options.replayPath = value;
     if (option == "--shield") options.shield = ParseCount(option, value);
     if (option == "--jump") options.jump = ParseCount(option, value);
+    if (option == "--jobs") {
+      options.jobs = ParseCount(option, value);
+      if (*options.jobs < 1 || *options.jobs > MaxJobs) {
+        Usage("--jobs needs a count of threads from 1 to " + std::to_string(MaxJobs) + ", got " +
+              Quoted(value));
+      }
+    }
   }
+  if (options.batch) {
+    if (!options.coursePath.empty() || !options.replayPath.empty() || options.shield ||
+        options.jump || options.trace) {
+      Usage("--batch takes its courses, replays and power-ups from its jobs, without --course, "
+            "--replay, --shield, --jump or --trace");
+    }
+    return options;
+  }
+  if (options.jobs) Usage("--jobs goes with --batch");
   if (options.coursePath.empty()) Usage("--course is required");
   if (options.replayPath.empty()) Usage("--replay is required");
   return options;
@@ -66,8 +96,13 @@ VerifyOptions ParseOptions(std::span<const std::string_view> args) {
 int RunVerify(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   try {
     const VerifyOptions options = ParseOptions(args);
+    if (options.batch) {
+      const int jobs =
+          options.jobs.value_or(static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())));
+      return RunVerifyBatch(*options.batch, jobs, out, err);
+    }
     const CourseInput course =
-        ReadCourseInput(ReadJsonFile("course", options.coursePath, CourseLimits));
+        ReadCourseInput(ReadJsonFile("course", options.coursePath, VerifiedCourseLimits));
     const VerifiedReplay replay =
         ReadReplayInput(ReadJsonFile("replay", options.replayPath, ReplayLimits));
 

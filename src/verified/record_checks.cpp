@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "verified/input_limits.h"
+
 namespace qor {
 namespace {
 
@@ -24,6 +26,12 @@ std::optional<std::string> OutsideRange(const std::string& field, int32_t value,
   if (value >= low && value <= high) return std::nullopt;
   return field + " is " + std::to_string(value) + ", expected " + std::to_string(low) + ".." +
          std::to_string(high);
+}
+
+std::optional<std::string> AboveLimit(const std::string& field, size_t count, size_t limit) {
+  if (count <= limit) return std::nullopt;
+  return field + " has " + std::to_string(count) + " entries, above the limit of " +
+         std::to_string(limit);
 }
 
 std::optional<std::string> CheckEnds(const std::vector<int32_t>& ends, const FieldNames& name) {
@@ -67,6 +75,9 @@ std::optional<std::string> CheckCourse(const VerifiedCourse& course, const std::
   if (course.version != 1) {
     return name("version") + " is " + std::to_string(course.version) + ", expected 1";
   }
+  if (auto wrong = AboveLimit(name("ends"), course.ends.size(), MaxCourseEnds)) return wrong;
+  if (auto wrong = AboveLimit(name("waves"), course.waves.size(), MaxCourseWaves)) return wrong;
+  if (auto wrong = AboveLimit(name("items"), course.items.size(), MaxCourseItems)) return wrong;
   if (auto wrong = CheckEnds(course.ends, name)) return wrong;
   for (size_t i = 0; i < course.items.size(); ++i) {
     if (auto wrong = CheckItem(course.items, i, name)) return wrong;
