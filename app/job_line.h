@@ -1,0 +1,30 @@
+#pragma once
+// One line of a verification batch, taken apart without being parsed whole:
+// the top-level members of its object and the exact bytes of their values.
+// A course is then looked up by its bytes before anything parses it, so a
+// course shared by many jobs is parsed once. The scan is linear and keeps no
+// stack however deep the values nest; each value is parsed on its own later,
+// within the limits of what it is.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qor::app {
+
+struct JobLine {
+  // The bytes of each member's value, or nothing when the member is absent.
+  std::optional<std::string_view> id;
+  std::optional<std::string_view> course;
+  std::optional<std::string_view> launch;
+  std::optional<std::string_view> replay;
+  std::optional<std::string_view> shield;
+  std::optional<std::string_view> jump;
+};
+
+// Takes `line` apart. Returns what is wrong with it ("not a JSON object",
+// "\"course\" appears twice", ...) or nothing. Members of other names are
+// passed over; values are checked only for where they end.
+std::optional<std::string> SplitJobLine(std::string_view line, JobLine& job);
+
+}  // namespace qor::app

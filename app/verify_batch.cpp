@@ -1,0 +1,307 @@
+#include "app/verify_batch.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <thread>
+#include <vector>
+
+#include "app/exit_codes.h"
+#include "app/input_error.h"
+#include "app/job_line.h"
+#include "app/verify_job.h"
+#include "engine/core/echo_text.h"
+#include "engine/core/json_document.h"
+#include "verified/input_limits.h"
+
+namespace qor::app {
+namespace {
+
+// --- Reading lines -----------------------------------------------------------
+
+// Lines of a file descriptor, each cut at MaxJobLineBytes (the rest of a
+// longer line is read and dropped). Read errors are told apart from the end,
+// which a stream would not do.
+class LineReader {
+ public:
+  explicit LineReader(const std::string& input) : name_(engine::EchoText(input)) {
+    if (input == "-") {
+      fd_ = STDIN_FILENO;
+      return;
+    }
+    fd_ = ::open(input.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd_ < 0) throw InputError(ExitNoInput, "batch: cannot read " + name_);
+    owned_ = true;
+    struct stat info {};
+    if (::fstat(fd_, &info) == 0 && S_ISDIR(info.st_mode)) {
+      throw InputError(ExitNoInput, "batch: cannot read " + name_ + ": it is a directory");
+    }
+  }
+  ~LineReader() {
+    if (owned_) ::close(fd_);
+  }
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // The next line without its line break; false at the end (or after a read
+  // error, see Failed). `tooLong` tells that the line was cut.
+  bool Next(std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    bool any = false;
+    for (;;) {
+      if (begin_ == end_ && !Fill()) return any && !failed_;
+      any = true;
+      const char* start = buffer_.data() + begin_;
+      const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
+      const size_t length = newline ? static_cast<size_t>(newline - start) : end_ - begin_;
+      const size_t room = MaxJobLineBytes - std::min(line.size(), MaxJobLineBytes);
+      if (length > room) tooLong = true;
+      line.append(start, std::min(length, room));
+      begin_ += length;
+      if (newline) {
+        ++begin_;
+        return true;
+      }
+    }
+  }
+
+  bool Failed() const { return failed_; }
+  const std::string& Error() const { return error_; }
+
+ private:
+  bool Fill() {
+    if (done_) return false;
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+      if (got > 0) {
+        begin_ = 0;
+        end_ = static_cast<size_t>(got);
+        return true;
+      }
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) {
+        failed_ = true;
+        error_ = "batch: cannot read " + name_ + ": " + std::strerror(errno);
+      }
+      done_ = true;
+      return false;
+    }
+  }
+
+  std::string name_;
+  int fd_ = -1;
+  bool owned_ = false;
+  std::vector<char> buffer_ = std::vector<char>(size_t{64} << 10);
+  size_t begin_ = 0;
+  size_t end_ = 0;
+  bool done_ = false;
+  bool failed_ = false;
+  std::string error_;
+};
+
+// --- Judging one line ----------------------------------------------------------
+
+JobResult Refused(std::string error) {
+  JobResult result;
+  result.error = std::move(error);
+  return result;
+}
+
+// A power-up count: a JSON integer that fits 32 bits.
+std::optional<int32_t> ReadCount(std::string_view text) {
+  try {
+    const engine::Json value = engine::ParseJsonDocument(text, {64, 0});
+    if (value.is_number_integer()) {
+      const auto count = value.get<int64_t>();
+      if (count >= INT32_MIN && count <= INT32_MAX) return static_cast<int32_t>(count);
+    }
+  } catch (const std::exception&) {
+  }
+  return std::nullopt;
+}
+
+std::string JudgeLine(const std::string& line, bool tooLong, CourseCache& courses) {
+  if (tooLong) {
+    return ResultLine("null", Refused("job: the line is longer than the limit of " +
+                                      std::to_string(MaxJobLineBytes) + " bytes"));
+  }
+  JobLine job;
+  if (auto wrong = SplitJobLine(line, job)) return ResultLine("null", Refused("job: " + *wrong));
+
+  std::string id = "null";
+  if (job.id) {
+    try {
+      id = engine::ParseJsonDocument(*job.id, {MaxJobIdBytes, MaxJsonDepth}).dump();
+    } catch (const std::exception& failure) {
+      return ResultLine("null", Refused("job: id: " + engine::JsonDocumentRefusal(failure)));
+    }
+  }
+  if (job.course && job.launch) return ResultLine(id, Refused("job: has both \"course\" and \"launch\""));
+  if (!job.course && !job.launch) return ResultLine(id, Refused("job: needs \"course\" or \"launch\""));
+  if (!job.replay) return ResultLine(id, Refused("job: needs \"replay\""));
+  std::optional<int32_t> counts[2];
+  const char* names[2] = {"shield", "jump"};
+  const std::optional<std::string_view> texts[2] = {job.shield, job.jump};
+  for (int i = 0; i < 2; ++i) {
+    if (!texts[i]) continue;
+    counts[i] = ReadCount(*texts[i]);
+    if (!counts[i]) {
+      return ResultLine(id, Refused(std::string("job: ") + names[i] +
+                                    " needs a 32-bit integer, got " +
+                                    engine::OneLine(*texts[i], engine::EchoMaxChars)));
+    }
+  }
+
+  const std::string_view courseText = job.course ? *job.course : *job.launch;
+  // A course over the limit is refused as it stands, without a place in the cache.
+  const std::shared_ptr<const CachedCourse> course =
+      courseText.size() > MaxVerifiedCourseBytes
+          ? std::make_shared<const CachedCourse>(ReadCourseText(courseText))
+          : courses.Get(courseText);
+  return ResultLine(id, VerifyReplay(*course, *job.replay, counts[0], counts[1]));
+}
+
+// --- The pipeline ------------------------------------------------------------
+
+// One line on its way through: read, judged by a worker, written in turn.
+struct Slot {
+  std::string line;
+  bool tooLong = false;
+  std::string result;
+  bool done = false;
+};
+
+class Pipeline {
+ public:
+  Pipeline(int jobs, std::ostream& out) : out_(out), window_(BatchWindowPerJob * jobs) {
+    for (int i = 0; i < jobs; ++i) workers_.emplace_back([this] { Work(); });
+  }
+  ~Pipeline() {
+    {
+      std::lock_guard lock(mutex_);
+      closed_ = true;
+    }
+    work_.notify_all();
+    for (std::thread& worker : workers_) worker.join();
+  }
+
+  // Takes one line, once the window has room for it; writes every result
+  // that is due meanwhile. Only this thread writes, so it makes the room.
+  void Add(std::string line, bool tooLong) {
+    auto slot = std::make_shared<Slot>();
+    slot->line = std::move(line);
+    slot->tooLong = tooLong;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      WriteDue(lock, false);
+      if (inOrder_.size() < window_ && bytes_ < BatchWindowBytes) break;
+      done_.wait(lock, [&] { return inOrder_.front()->done; });
+    }
+    bytes_ += slot->line.size();
+    inOrder_.push_back(slot);
+    pending_.push_back(std::move(slot));
+    work_.notify_one();
+  }
+
+  // Waits for every line taken and writes the rest.
+  void Finish() {
+    std::unique_lock lock(mutex_);
+    WriteDue(lock, true);
+    out_.flush();
+  }
+
+ private:
+  void Work() {
+    CourseCache& courses = courses_;
+    std::unique_lock lock(mutex_);
+    for (;;) {
+      work_.wait(lock, [&] { return closed_ || !pending_.empty(); });
+      if (pending_.empty()) return;
+      std::shared_ptr<Slot> slot = pending_.front();
+      pending_.pop_front();
+      lock.unlock();
+      std::string result;
+      try {
+        result = JudgeLine(slot->line, slot->tooLong, courses);
+      } catch (const std::exception& failure) {
+        // Out of memory, say: this job is refused and the batch goes on.
+        result = ResultLine("null", Refused(std::string("job: ") + failure.what()));
+      }
+      lock.lock();
+      slot->result = std::move(result);
+      slot->done = true;
+      done_.notify_all();
+    }
+  }
+
+  // Writes the finished results at the head of the window, in order; with
+  // `all`, waits for each until the window is empty. Writes outside the lock.
+  void WriteDue(std::unique_lock<std::mutex>& lock, bool all) {
+    for (;;) {
+      if (all) done_.wait(lock, [&] { return inOrder_.empty() || inOrder_.front()->done; });
+      std::vector<std::shared_ptr<Slot>> due;
+      while (!inOrder_.empty() && inOrder_.front()->done) {
+        bytes_ -= inOrder_.front()->line.size();
+        due.push_back(std::move(inOrder_.front()));
+        inOrder_.pop_front();
+      }
+      if (due.empty()) {
+        if (!all || inOrder_.empty()) return;
+        continue;
+      }
+      lock.unlock();
+      for (const auto& slot : due) out_ << slot->result << '\n';
+      out_.flush();
+      lock.lock();
+    }
+  }
+
+  std::ostream& out_;
+  const size_t window_;
+  CourseCache courses_ = MakeCourseCache();
+
+  std::mutex mutex_;
+  std::condition_variable work_;  // a line to judge, or the end
+  std::condition_variable done_;  // a line judged
+  std::deque<std::shared_ptr<Slot>> inOrder_;  // every line not yet written
+  std::deque<std::shared_ptr<Slot>> pending_;  // lines not yet taken by a worker
+  size_t bytes_ = 0;                           // of the lines in inOrder_
+  bool closed_ = false;
+  std::vector<std::thread> workers_;  // last: they start once all else exists
+};
+
+}  // namespace
+
+int RunVerifyBatch(const std::string& input, int jobs, std::ostream& out, std::ostream& err) {
+  try {
+    LineReader reader(input);
+    {
+      Pipeline pipeline(jobs, out);
+      std::string line;
+      bool tooLong = false;
+      while (reader.Next(line, tooLong))
+        pipeline.Add(std::move(line), tooLong);
+      pipeline.Finish();
+    }
+    if (reader.Failed()) {
+      err << reader.Error() << '\n';
+      return ExitData;
+    }
+    return ExitOk;
+  } catch (const InputError& error) {
+    err << error.what() << '\n';
+    return error.Status();
+  }
+}
+
+}  // namespace qor::app

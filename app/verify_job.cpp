@@ -1,0 +1,85 @@
+#include "app/verify_job.h"
+
+#include "app/exit_codes.h"
+#include "app/input_error.h"
+#include "app/verify_inputs.h"
+#include "engine/core/json_record.h"
+#include "verified/input_limits.h"
+#include "verified/replay_rerun.h"
+
+namespace qor::app {
+namespace {
+
+using engine::Json;
+
+// The document in `text` within `limits`; throws InputError with the
+// refusal a file of that text would get, starting with `role`.
+Json ReadDocument(const char* role, std::string_view text, const engine::JsonLimits& limits) {
+  try {
+    return engine::ParseJsonDocument(text, limits);
+  } catch (const std::exception& failure) {
+    throw InputError(ExitData, std::string(role) + ": " + engine::JsonDocumentRefusal(failure));
+  }
+}
+
+}  // namespace
+
+CachedCourse ReadCourseText(std::string_view text) {
+  CachedCourse course;
+  try {
+    course.input = ReadCourseInput(ReadDocument("course", text, VerifiedCourseLimits));
+  } catch (const InputError& refusal) {
+    course.refusal = refusal.what();
+  }
+  return course;
+}
+
+JobResult VerifyReplay(const CachedCourse& course, std::string_view replayText,
+                       std::optional<int32_t> shield, std::optional<int32_t> jump) {
+  JobResult result;
+  if (!course.refusal.empty()) {
+    result.error = course.refusal;
+    return result;
+  }
+  try {
+    const VerifiedReplay replay = ReadReplayInput(ReadDocument("replay", replayText, ReplayLimits));
+    VerifiedRun run(course.input.course, shield.value_or(course.input.shield),
+                    jump.value_or(course.input.jump));
+    RerunReplay(run, replay);
+    result.state = run.State();
+  } catch (const InputError& refusal) {
+    result.error = refusal.what();
+  }
+  return result;
+}
+
+CourseCache MakeCourseCache() {
+  return CourseCache(MaxCachedCourses, MaxCachedCourseBytes, &ReadCourseText);
+}
+
+std::string ResultLine(std::optional<std::string_view> id, const JobResult& result) {
+  std::string line = "{";
+  if (id) {
+    line += "\"id\":";
+    line += *id;
+    line += ',';
+  }
+  if (result.state) {
+    const VerifiedState& state = *result.state;
+    Json fields = Json::object();
+    fields["tick"] = state.tick;
+    fields["score"] = state.score;
+    fields["banked"] = state.banked;
+    fields["stage"] = state.stage;
+    fields["won"] = state.ended && state.completed == 10;
+    line += "\"ok\":true,";
+    line += fields.dump().substr(1);  // the members, after the opening brace
+  } else {
+    line += "\"ok\":false,\"error\":";
+    line += Json(result.error).dump(-1, ' ', false, Json::error_handler_t::replace);
+    line += '}';
+  }
+  return line;
+}
+
+}  // namespace qor::app

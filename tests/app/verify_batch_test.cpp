@@ -1,0 +1,287 @@
+// `qor verify --batch`: one result per line in input order, each what the
+// single-job form says of the same course and replay; the same output on
+// any number of threads; hostile lines refused one by one; the exit
+// statuses. Also the pieces: a job line taken apart, the course cache.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/course_cache.h"
+#include "app/job_line.h"
+#include "app/verify_command.h"
+#include "app/verify_job.h"
+#include "engine/core/json_document.h"
+#include "engine/core/json_record.h"
+#include "support/verified_fixtures.h"
+#include "verified/input_limits.h"
+#include "verified/verified_json.h"
+
+namespace qor::app {
+namespace {
+
+using engine::Json;
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+// Stage ends 1..10 units, litter in lane 2 at 0.7 units, a rock in lane 2 at 5.
+const std::string CourseText =
+    R"({"version":1,"seed":0,"ends":[1000,2000,3000,4000,5000,6000,7000,8000,9000,10000],)"
+    R"("waves":[],"items":[)"
+    R"({"id":0,"kind":0,"lane":2,"z":700,"stage":1,"radius":500,"height":0,"direction":0},)"
+    R"({"id":1,"kind":2,"lane":2,"z":5000,"stage":5,"radius":500,"height":1000,"direction":0}]})";
+const std::string StayReplay = R"({"version":1,"ticks":100,"inputs":[]})";
+const std::string DodgeReplay = R"({"version":1,"ticks":100,"inputs":[{"tick":3,"lane":3,"jump":false}]})";
+
+class VerifyBatch : public ::testing::Test {
+ protected:
+  std::filesystem::path dir_ =
+      std::filesystem::temp_directory_path() /
+      ("qor-batch-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+
+  void SetUp() override { std::filesystem::create_directories(dir_); }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::string File(const std::string& name, const std::string& text) {
+    const std::filesystem::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << text;
+    return path.string();
+  }
+
+  struct Outcome {
+    int status;
+    std::vector<std::string> lines;
+    std::string error;
+  };
+
+  static Outcome Run(const std::vector<std::string>& words) {
+    std::vector<std::string_view> args(words.begin(), words.end());
+    std::ostringstream out;
+    std::ostringstream err;
+    Outcome outcome{RunVerify(args, out, err), {}, err.str()};
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+      outcome.lines.push_back(line);
+    return outcome;
+  }
+
+  Outcome Batch(const std::string& text, const std::string& jobs = "3") {
+    return Run({"--batch", File("batch.jsonl", text), "--jobs", jobs});
+  }
+
+  // What the single-job form says of a course and a replay, as a batch
+  // result line would say it.
+  std::string Single(const std::string& course, const std::string& replay, const std::string& id,
+                     const std::vector<std::string>& extra = {}) {
+    std::vector<std::string> words = {"--course", File("course.json", course), "--replay",
+                                      File("replay.json", replay)};
+    words.insert(words.end(), extra.begin(), extra.end());
+    const Outcome outcome = Run(words);
+    if (outcome.status != 0) {
+      std::string error = outcome.error.substr(0, outcome.error.size() - 1);  // its line break
+      return R"({"id":)" + id + R"(,"ok":false,"error":)" + Json(error).dump() + "}";
+    }
+    const Json result = Json::parse(outcome.lines.back());
+    Json line = Json::object();
+    line["id"] = Json::parse(id);
+    line["ok"] = true;
+    for (const char* key : {"tick", "score", "banked", "stage", "won"}) line[key] = result[key];
+    return line.dump();
+  }
+};
+
+std::string Job(const std::string& id, const std::string& courseKey, const std::string& course,
+                const std::string& replay, const std::string& extra = "") {
+  return R"({"id":)" + id + R"(,")" + courseKey + R"(":)" + course + R"(,"replay":)" + replay +
+         extra + "}";
+}
+
+TEST_F(VerifyBatch, GivesEachLineTheSingleJobFormsResultInInputOrder) {
+  std::string badLane = DodgeReplay;
+  badLane.replace(badLane.find(R"("lane":3)"), 8, R"("lane":7)");
+  const std::string launch = R"({"shield":1,"course":)" + CourseText + "}";
+  const std::string message = R"({"type":"replay","replay":)" + DodgeReplay + R"(,"runId":"r"})";
+  struct Case {
+    std::string id, key, course, replay;
+  };
+  const std::vector<Case> judged = {
+      {"1", "course", CourseText, StayReplay},
+      {R"("two")", "course", CourseText, DodgeReplay},
+      {R"({"run":3,"tag":[1,2]})", "launch", launch, StayReplay},
+      {"4", "course", CourseText, message},
+      {"5", "course", CourseText, badLane},
+      {"6", "course", R"({"version":2})", StayReplay},
+      {"7", "course", CourseText, R"({"version":1,"ticks":36001,"inputs":[]})"},
+      {"null", "course", R"({"version":1,"seed":0,"ends":[1],"waves":[],"items":[]})", StayReplay},
+  };
+  std::string batch;
+  for (const Case& job : judged) batch += Job(job.id, job.key, job.course, job.replay) + "\n";
+  batch += "not json\n";
+  batch += "\n";
+  batch += R"({"id":9,"course":)" + CourseText + "}\n";
+  batch += R"({"id":10,"course":{},"launch":{},"replay":{}})" "\n";
+  batch += R"([1,2,3])" "\n";
+  batch += Job("11", "course", CourseText, StayReplay, R"(,"shield":"many")") + "\n";
+  batch += Job("12", "course", CourseText, StayReplay, R"(,"shield":1)");  // no final line break
+
+  const Outcome outcome = Batch(batch);
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  EXPECT_EQ(outcome.error, "");
+  ASSERT_EQ(outcome.lines.size(), judged.size() + 7);
+  for (size_t i = 0; i < judged.size(); ++i) {
+    EXPECT_EQ(outcome.lines[i], Single(judged[i].course, judged[i].replay, judged[i].id))
+        << "job " << judged[i].id;
+  }
+  const size_t n = judged.size();
+  EXPECT_EQ(outcome.lines[n], R"({"id":null,"ok":false,"error":"job: not a JSON object"})");
+  EXPECT_EQ(outcome.lines[n + 1],
+            R"({"id":null,"ok":false,"error":"job: an empty line, expected a job object"})");
+  EXPECT_EQ(outcome.lines[n + 2], R"({"id":9,"ok":false,"error":"job: needs \"replay\""})");
+  EXPECT_EQ(outcome.lines[n + 3],
+            R"({"id":10,"ok":false,"error":"job: has both \"course\" and \"launch\""})");
+  EXPECT_EQ(outcome.lines[n + 4], R"({"id":null,"ok":false,"error":"job: not a JSON object"})");
+  EXPECT_EQ(outcome.lines[n + 5],
+            R"({"id":11,"ok":false,"error":"job: shield needs a 32-bit integer, got \"many\""})");
+  // The job's shield stands in for --shield: the rock is absorbed.
+  EXPECT_EQ(outcome.lines[n + 6], Single(CourseText, StayReplay, "12", {"--shield", "1"}));
+  EXPECT_EQ(Json::parse(outcome.lines[n + 6])["won"], true);
+}
+
+TEST_F(VerifyBatch, ManyThreadsWriteWhatOneThreadWrites) {
+  // Real courses of three densities and planned replays of them, each course
+  // shared by many jobs, mixed with refusals.
+  std::vector<std::string> courses;
+  std::vector<std::string> replays;
+  for (int32_t seed = 1; seed <= 3; ++seed) {
+    testing::CourseShape shape;
+    shape.seed = seed;
+    shape.itemSpacing = 1000 * seed;
+    auto course = std::make_shared<const VerifiedCourse>(testing::MakeCourse(shape));
+    courses.push_back(ToJson(*course).dump());
+    replays.push_back(ToJson(testing::PlanReplay(course, 0, seed, 9000)).dump());
+  }
+  std::string batch;
+  for (int i = 0; i < 240; ++i) {
+    const size_t c = static_cast<size_t>(i) % courses.size();
+    const size_t r = static_cast<size_t>(i / 3) % replays.size();
+    batch += i % 17 == 5 ? "{broken\n" : Job(std::to_string(i), "course", courses[c], replays[r]) + "\n";
+  }
+  const Outcome one = Batch(batch, "1");
+  const Outcome eight = Batch(batch, "8");
+  EXPECT_EQ(one.status, 0);
+  EXPECT_EQ(eight.status, 0);
+  ASSERT_EQ(one.lines.size(), 240u);
+  EXPECT_EQ(one.lines, eight.lines);
+  EXPECT_EQ(Json::parse(one.lines[239])["id"], 239);
+}
+
+TEST_F(VerifyBatch, RefusesAnOverLimitCourseAsTheSingleJobFormDoes) {
+  VerifiedCourse crowded = testing::MakeCourse({});
+  crowded.items.resize(MaxCourseItems + 1, crowded.items.back());
+  for (size_t i = 0; i < crowded.items.size(); ++i) crowded.items[i].id = static_cast<int32_t>(i);
+  const std::string crowdedText = ToJson(crowded).dump();
+  const std::string huge = R"({"pad":")" + std::string(MaxVerifiedCourseBytes, 'x') + R"("})";
+
+  const Outcome outcome = Batch(Job("1", "course", crowdedText, StayReplay) + "\n" +
+                                Job("2", "launch", huge, StayReplay) + "\n");
+  ASSERT_EQ(outcome.lines.size(), 2u);
+  EXPECT_EQ(outcome.lines[0], Single(crowdedText, StayReplay, "1"));
+  EXPECT_THAT(outcome.lines[0],
+              HasSubstr("course: items has 10001 entries, above the limit of 10000"));
+  // A file names itself in the refusal; a job's course is a count of bytes.
+  EXPECT_EQ(outcome.lines[1],
+            R"({"id":2,"ok":false,"error":"course: )" +
+                engine::TooLongMessage(huge.size(), MaxVerifiedCourseBytes) + R"("})");
+  EXPECT_THAT(Single(huge, StayReplay, "2"),
+              HasSubstr("is longer than the limit of " + std::to_string(MaxVerifiedCourseBytes)));
+}
+
+TEST_F(VerifyBatch, ExitStatusesAndArguments) {
+  EXPECT_EQ(Run({"--batch", (dir_ / "missing.jsonl").string()}).status, 66);
+  EXPECT_EQ(Run({"--batch", dir_.string()}).status, 66);
+  EXPECT_EQ(Batch("").status, 0);
+  EXPECT_TRUE(Batch("").lines.empty());
+  // Reading fails part way (the process's memory at address 0 cannot be
+  // read): the input cannot be read as lines.
+  const Outcome unreadable = Run({"--batch", "/proc/self/mem"});
+  EXPECT_EQ(unreadable.status, 65);
+  EXPECT_THAT(unreadable.error, StartsWith("batch: cannot read /proc/self/mem: "));
+
+  for (const std::vector<std::string>& words :
+       {std::vector<std::string>{"--batch", "-", "--course", "c.json"},
+        {"--batch", "--trace"},
+        {"--batch", "-", "--jobs", "0"},
+        {"--batch", "-", "--jobs", "many"},
+        {"--course", "c.json", "--replay", "r.json", "--jobs", "2"}}) {
+    const Outcome refused = Run(words);
+    EXPECT_EQ(refused.status, 64) << words[0] << " " << words[1];
+  }
+}
+
+TEST(JobLine, TakesTopLevelMembersApartHoweverTheyNest) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  JobLine job;
+  const std::string line = R"( {"id" : "a}\"b", "extra":{"course":1}, "course":)" + deep +
+                           R"(, "cour\u0073e2":0, "replay":{"x":"]"}, "jump":-3 } )";
+  ASSERT_EQ(SplitJobLine(line, job), std::nullopt);
+  EXPECT_EQ(job.id, R"("a}\"b")");
+  EXPECT_EQ(job.course, deep);
+  EXPECT_EQ(job.replay, R"({"x":"]"})");
+  EXPECT_EQ(job.jump, "-3");
+  EXPECT_EQ(job.launch, std::nullopt);
+
+  ASSERT_EQ(SplitJobLine(R"({"l\u0061unch":{}})", job), std::nullopt);
+  EXPECT_EQ(job.launch, "{}");
+
+  const std::pair<std::string, std::string> refused[] = {
+      {R"({"id":1,"id":2})", R"("id" appears twice)"},
+      {R"({"id":1} {})", "not JSON: text after the job object at byte 10"},
+      {R"({"id":[1,2})", "not JSON: expected ',' or '}' at byte 12"},
+      {R"({"id" 1})", "not JSON: expected ':' at byte 7"},
+      {R"({"id":"open})", "not JSON: expected a value at byte 13"},
+      {R"({id:1})", "not JSON: expected a key at byte 2"},
+      {"[]", "not a JSON object"},
+  };
+  for (const auto& [text, problem] : refused) {
+    EXPECT_EQ(SplitJobLine(text, job), problem) << text;
+  }
+}
+
+TEST(CourseCache, ReadsEachTextOnceAndKeepsWithinItsBounds) {
+  std::atomic<int> reads{0};
+  CourseCache cache(2, 1000, [&](std::string_view text) {
+    ++reads;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // let other threads arrive
+    CachedCourse course;
+    course.refusal = "read " + std::string(text);
+    return course;
+  });
+  std::vector<std::thread> threads;
+  for (int i = 0; i < 8; ++i) {
+    threads.emplace_back([&] { EXPECT_EQ(cache.Get("a")->refusal, "read a"); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(reads, 1);
+
+  cache.Get("b");
+  cache.Get("a");  // now the most recent
+  cache.Get("c");  // evicts b
+  EXPECT_EQ(reads, 3);
+  cache.Get("a");
+  EXPECT_EQ(reads, 3);
+  cache.Get("b");
+  EXPECT_EQ(reads, 4);
+  cache.Get(std::string(2000, 'x'));  // alone above the bytes bound: kept while newest
+  EXPECT_EQ(cache.Reads(), 5u);
+}
+
+}  // namespace
+}  // namespace qor::app
