@@ -97,6 +97,31 @@ QOR_API qor_status qor_autopilot(qor_game* game, int on);
 /* Stops the game and frees it. NULL is accepted and does nothing. */
 QOR_API qor_status qor_stop(qor_game* game);
 
+/* --- Verifying replays, for game servers -------------------------------- */
+
+/* The largest course (or launch carrying one) and replay a verifier takes.
+ * A text above its limit is refused by its length alone: its bytes are never
+ * read, so it may be passed as NULL with its length. */
+#define QOR_MAX_COURSE_BYTES ((size_t)4 << 20)
+#define QOR_MAX_REPLAY_BYTES ((size_t)4 << 20)
+/* A result never needs more bytes than this, its NUL included. */
+#define QOR_VERIFY_RESULT_CAPACITY 1024
+
+/* Re-runs a replay on the course it was played on, as `qor verify` does: the
+ * course text is a course or a launch configuration carrying one; the replay
+ * text a replay or a whole "replay" message. `shield` and `jump` give the
+ * power-ups (NULL: the launch's, else 0). Writes the result into `result`
+ * (`capacity` bytes) as one JSON object and NUL:
+ *   {"ok":true,"tick":..,"score":..,"banked":..,"stage":..,"won":..}
+ *   {"ok":false,"error":"<why the course or the replay was refused>"}
+ * A refusal is a result. Returns the result's length without its NUL, or 0
+ * when `result` is NULL or too small for it. Safe from any number of threads
+ * at once, with or without a game running; courses are read once per distinct
+ * text (a bounded cache shared by all callers). */
+QOR_API size_t qor_verify(const char* course, size_t course_length, const char* replay,
+                          size_t replay_length, const int* shield, const int* jump, char* result,
+                          size_t capacity);
+
 /* A constant English name of a status ("QOR_WRONG_THREAD"). */
 QOR_API const char* qor_status_name(qor_status status);
 

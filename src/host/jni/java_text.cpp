@@ -65,7 +65,7 @@ const JavaText& JavaText::Get(JNIEnv* env) {
   return text;
 }
 
-LocalRef<jbyteArray> JavaText::NewBytes(JNIEnv* env, std::string_view bytes) const {
+LocalRef<jbyteArray> JavaText::NewBytes(JNIEnv* env, std::string_view bytes) {
   if (bytes.size() > static_cast<size_t>(std::numeric_limits<jsize>::max())) {
     // No Java array holds it; raise what the JVM itself would.
     if (const LocalRef<jclass> error(env, env->FindClass("java/lang/OutOfMemoryError")); error) {

@@ -38,7 +38,7 @@ class JavaText {
   // JVM could not make it.
   LocalRef<jstring> NewString(JNIEnv* env, std::string_view utf8) const;
   // A new byte[] holding `bytes`; null with an exception pending on failure.
-  LocalRef<jbyteArray> NewBytes(JNIEnv* env, std::string_view bytes) const;
+  static LocalRef<jbyteArray> NewBytes(JNIEnv* env, std::string_view bytes);
 
   // The UTF-8 bytes of `text` (not null); nothing, with an exception pending,
   // when the JVM could not encode it. Unpaired surrogates become '?'.

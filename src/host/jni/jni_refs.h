@@ -25,6 +25,8 @@ class LocalRef {
 
   Ref Get() const { return ref_; }
   explicit operator bool() const { return ref_ != nullptr; }
+  // Gives the reference up, to return it to Java from a native method.
+  Ref Release() { return std::exchange(ref_, nullptr); }
 
  private:
   JNIEnv* env_;
