@@ -31,7 +31,8 @@ constexpr std::array<Subcommand, 5> Subcommands{{
     {"course", RunCourse, CourseUsage,
      "Prints a launch configuration whose verified course is seed N's ordinary run."},
     {"verify", RunVerify, VerifyUsage,
-     "Re-runs a replay on its course and prints the final state."},
+     "Re-runs a replay on its course and prints the final state; with --batch, "
+     "verifies one job a line of JSON Lines and prints one result a line."},
 }};
 
 bool AsksForHelp(std::string_view word) {
