@@ -15,14 +15,16 @@ void AudioSource::Play() {
   playing_ = true;
   paused_ = false;
   position_ = 0.0f;
-  Record(*clip, volume, false);
+  Record(clip, volume, false);
 }
 
 void AudioSource::Pause() {
   if (playing_) paused_ = true;
 }
 
-void AudioSource::UnPause() { paused_ = false; }
+void AudioSource::UnPause() {
+  paused_ = false;
+}
 
 void AudioSource::Stop() {
   playing_ = false;
@@ -32,12 +34,13 @@ void AudioSource::Stop() {
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShotClip, float volumeScale) {
   if (!IsLive(oneShotClip)) return;
-  Record(*oneShotClip, volume * volumeScale, true);
+  Record(oneShotClip, volume * volumeScale, true);
 }
 
-void AudioSource::Record(const AudioClip& played, float effectiveVolume, bool oneShot) {
+void AudioSource::Record(const AudioClipPtr& played, float effectiveVolume, bool oneShot) {
   const double now = IsAttached() ? GetScene().Clock().Time() : 0.0;
-  playLog_.push_back({played.Name(), std::clamp(effectiveVolume, 0.0f, 1.0f), oneShot, mute, now});
+  playLog_.push_back(
+      {played->Name(), std::clamp(effectiveVolume, 0.0f, 1.0f), oneShot, mute, now, played});
 }
 
 void AudioSource::StepSystem(float deltaTime) {
@@ -46,7 +49,7 @@ void AudioSource::StepSystem(float deltaTime) {
     Stop();
     return;
   }
-  position_ += deltaTime;
+  position_ += deltaTime * std::max(0.0f, pitch);
   const float length = clip->LengthSeconds();
   if (position_ < length) return;
   if (loop && length > 0.0f) {

@@ -18,17 +18,19 @@ struct AudioPlayRecord {
   std::string clip;     // the clip's name
   float volume = 1.0f;  // effective volume: the source's volume times the one-shot scale
   bool oneShot = false;
-  bool muted = false;   // the source was muted, so nothing was heard
-  double time = 0.0;    // scaled seconds since start when it began
+  bool muted = false;  // the source was muted, so nothing was heard
+  double time = 0.0;   // scaled seconds since start when it began
+  AudioClipPtr sound;  // the clip itself, for a mixer to play
 };
 
 class AudioSource : public Component, public FrameSystem {
  public:
-  AudioClipPtr clip;        // what Play plays; shared, may be null
+  AudioClipPtr clip;  // what Play plays; shared, may be null
   bool loop = false;
-  float volume = 1.0f;      // 0..1
-  bool mute = false;        // silent, but playing and logging go on
-  bool playOnAwake = false; // Play when the source enters the scene
+  float volume = 1.0f;       // 0..1
+  float pitch = 1.0f;        // playback speed of the clip: 2 an octave up and twice as fast
+  bool mute = false;         // silent, but playing and logging go on
+  bool playOnAwake = false;  // Play when the source enters the scene
 
   // Starts the clip from the beginning. Without a live clip nothing plays.
   void Play();
@@ -54,7 +56,7 @@ class AudioSource : public Component, public FrameSystem {
   void OnLeaveScene() override;
 
  private:
-  void Record(const AudioClip& played, float effectiveVolume, bool oneShot);
+  void Record(const AudioClipPtr& played, float effectiveVolume, bool oneShot);
 
   std::vector<AudioPlayRecord> playLog_;
   float position_ = 0.0f;

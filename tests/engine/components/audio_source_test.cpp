@@ -57,6 +57,18 @@ TEST_F(AudioSourceTest, PlayPauseUnpauseStopAndTheEndOfAClip) {
   EXPECT_FALSE(source.PlayLog()[1].oneShot);
 }
 
+TEST_F(AudioSourceTest, PitchSpeedsTheClipUpAndTheLogKeepsTheClipForAMixer) {
+  source.clip = Clip("music", 1.0f);
+  source.pitch = 2.0f;
+  source.Play();
+  scene.RunFrame(0.25f);
+  EXPECT_FLOAT_EQ(source.PlayPosition(), 0.5f);
+  scene.RunFrame(0.3f);
+  EXPECT_FALSE(source.IsPlaying());  // a one-second clip at double speed is over after half
+  ASSERT_EQ(source.PlayLog().size(), 1u);
+  EXPECT_EQ(source.PlayLog()[0].sound, source.clip);
+}
+
 TEST_F(AudioSourceTest, PlayWithoutALiveClipPlaysNothing) {
   source.Play();
   EXPECT_FALSE(source.IsPlaying());

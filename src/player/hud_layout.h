@@ -1,0 +1,29 @@
+#pragma once
+// Lays the HUD out as overlay quads for one frame, the way a phone host draws
+// its views over the game: the stage and score bar at the top with the
+// stage's progress, the bag, shields, jumps and a carried sapling below it,
+// the countdown in the middle, "+N" rewards floating up from where they were
+// earned, and a card for a paused or finished run. Sizes follow the output's
+// width, so the HUD looks the same in any window.
+
+#include "player/hud_font.h"
+#include "player/hud_state.h"
+#include "render/overlay.h"
+
+namespace qor::player {
+
+// What the player itself knows beside the messages.
+struct HudContext {
+  int width = 0;        // output pixels
+  int height = 0;       // output pixels
+  double now = 0;       // seconds on the player's clock, as given to HudState
+  bool paused = false;  // the run is paused (P, Escape, a host command or focus loss)
+  bool muted = false;   // the sound is off
+};
+
+// Fills `overlay` (cleared first) with this frame's HUD; bakes the font at
+// the sizes this output needs when they changed.
+void LayOutHud(const HudState& state, HudFont& font, const HudContext& context,
+               render::Overlay& overlay);
+
+}  // namespace qor::player

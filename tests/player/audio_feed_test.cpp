@@ -1,0 +1,101 @@
+#include "player/audio_feed.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/components/audio_source.h"
+#include "engine/scene/scene.h"
+
+namespace qor::player {
+namespace {
+
+constexpr int Rate = 1000;
+
+engine::AudioClipPtr Clip(const std::string& name, float value, size_t frames) {
+  return std::make_shared<engine::AudioClip>(name, std::vector<float>(frames, value), Rate);
+}
+
+class AudioFeedTest : public ::testing::Test {
+ protected:
+  float Heard(size_t frames = 10) {
+    std::vector<float> out(2 * frames);
+    mixer.Render(out.data(), frames);
+    float peak = 0;
+    for (const float sample : out)
+      peak = std::max(peak, std::fabs(sample));
+    return peak;
+  }
+
+  engine::Scene scene;
+  engine::AudioSource& effects = scene.CreateNode("effects").AddComponent<engine::AudioSource>();
+  AudioMixer mixer{Rate};
+  AudioFeed feed{mixer};
+};
+
+TEST_F(AudioFeedTest, OneShotsPlayAtTheirVolumeAndThePlayLogIsConsumed) {
+  effects.volume = 0.5f;
+  effects.PlayOneShot(Clip("collect", 0.8f, 500), 0.5f);
+  feed.Update(scene);
+  EXPECT_TRUE(effects.PlayLog().empty());
+  EXPECT_FLOAT_EQ(Heard(), 0.2f);
+  feed.Update(scene);  // nothing new: not played twice
+  EXPECT_FLOAT_EQ(Heard(), 0.2f);
+}
+
+TEST_F(AudioFeedTest, AMutedSourceIsSilentAndSoundReturnsWithItsUnmute) {
+  const engine::AudioClipPtr music = Clip("music", 0.5f, 5000);
+  effects.clip = music;
+  effects.loop = true;
+  effects.Play();
+  effects.mute = true;
+  effects.PlayOneShot(Clip("collect", 0.8f, 5000));
+  feed.Update(scene);
+  EXPECT_EQ(Heard(), 0.0f);
+  effects.mute = false;
+  feed.Update(scene);
+  Heard(100);                      // the ramp up
+  EXPECT_FLOAT_EQ(Heard(), 0.5f);  // the music; the one-shot was started muted
+}
+
+TEST_F(AudioFeedTest, TheSourcesClipFollowsPlayPauseAndStop) {
+  effects.clip = Clip("music", 0.5f, 5000);
+  effects.Play();
+  feed.Update(scene);
+  EXPECT_FLOAT_EQ(Heard(), 0.5f);
+  effects.Pause();
+  feed.Update(scene);
+  EXPECT_EQ(Heard(), 0.0f);
+  effects.UnPause();
+  effects.volume = 0.5f;
+  feed.Update(scene);
+  Heard(100);
+  EXPECT_FLOAT_EQ(Heard(), 0.25f);
+  effects.Stop();
+  feed.Update(scene);
+  EXPECT_EQ(Heard(), 0.0f);
+}
+
+TEST_F(AudioFeedTest, ASourceThatLeavesTheSceneFallsSilent) {
+  engine::Node& node = scene.CreateNode("speaker");
+  engine::AudioSource& speaker = node.AddComponent<engine::AudioSource>();
+  speaker.PlayOneShot(Clip("win", 0.5f, 5000));
+  feed.Update(scene);
+  EXPECT_FLOAT_EQ(Heard(), 0.5f);
+  node.Destroy();
+  scene.FlushDestroyed();
+  feed.Update(scene);
+  EXPECT_EQ(Heard(), 0.0f);
+}
+
+TEST_F(AudioFeedTest, SourcesBeyondTheMixersSlotsAreCountedNotHeard) {
+  for (size_t i = 0; i < AudioMixer::SourceSlots; ++i)
+    scene.CreateNode("speaker").AddComponent<engine::AudioSource>();
+  feed.Update(scene);
+  EXPECT_EQ(feed.UnheardSources(), 1u);
+}
+
+}  // namespace
+}  // namespace qor::player

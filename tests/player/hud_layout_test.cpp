@@ -1,0 +1,164 @@
+#include "player/hud_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace qor::player {
+namespace {
+
+constexpr const char* Hud =
+    R"({"type":"hud","name":"Green Avenue","score":12.0,"banked":40.0,"level":2,"bag":3,)"
+    R"("missed":0,"shield":2,"jumps":1,"progress":0.5,"countdown":0.0,"sapling":false})";
+
+class HudLayoutTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const std::string path = FindHudFontFile();
+    ASSERT_FALSE(path.empty()) << "no font of the Debian font packages; run scripts/setup";
+    font = std::make_unique<HudFont>(path);
+  }
+
+  render::Overlay Lay(const HudState& state, HudContext context = {540, 1200, 10.0}) {
+    render::Overlay overlay;
+    LayOutHud(state, *font, context, overlay);
+    return overlay;
+  }
+
+  // The atlas's coverage at a quad's centre texel.
+  int CoverageAt(const render::OverlayQuad& quad) const {
+    const render::OverlayAtlas& atlas = font->Atlas();
+    const int x =
+        std::clamp(static_cast<int>(0.5f * (quad.u0 + quad.u1) * atlas.width), 0, atlas.width - 1);
+    const int y = std::clamp(static_cast<int>(0.5f * (quad.v0 + quad.v1) * atlas.height), 0,
+                             atlas.height - 1);
+    return atlas.coverage[static_cast<size_t>(y * atlas.width + x)];
+  }
+
+  std::unique_ptr<HudFont> font;
+};
+
+TEST_F(HudLayoutTest, NothingBeforeTheFirstSnapshot) {
+  const render::Overlay overlay = Lay(HudState());
+  EXPECT_TRUE(overlay.quads.empty());
+}
+
+TEST_F(HudLayoutTest, ASnapshotGivesQuadsInsideTheOutputOverACoveredAtlas) {
+  HudState state;
+  state.Receive(Hud, 9.0);
+  const render::Overlay overlay = Lay(state);
+  ASSERT_EQ(overlay.atlas, &font->Atlas());
+  ASSERT_GT(overlay.quads.size(), 40u);  // the stage's name alone has 12 characters
+  for (const render::OverlayQuad& quad : overlay.quads) {
+    EXPECT_LE(quad.x0, quad.x1);
+    EXPECT_LE(quad.y0, quad.y1);
+    EXPECT_GE(quad.x0, -1.0f);
+    EXPECT_LE(quad.x1, 541.0f);
+    EXPECT_GE(quad.y0, -1.0f);
+    EXPECT_LE(quad.y1, 1201.0f);
+    for (const float uv : {quad.u0, quad.v0, quad.u1, quad.v1}) {
+      EXPECT_GE(uv, 0.0f);
+      EXPECT_LE(uv, 1.0f);
+    }
+  }
+  // Solid rectangles (the bar, the progress) read the fully covered block.
+  const auto solid = std::find_if(overlay.quads.begin(), overlay.quads.end(),
+                                  [](const render::OverlayQuad& q) { return q.u0 == q.u1; });
+  ASSERT_NE(solid, overlay.quads.end());
+  EXPECT_EQ(CoverageAt(*solid), 255);
+  // The top bar spans the width, in the top tenth of the screen.
+  EXPECT_FLOAT_EQ(solid->x0, 0);
+  EXPECT_FLOAT_EQ(solid->x1, 540);
+  EXPECT_LT(solid->y1, 120);
+}
+
+TEST_F(HudLayoutTest, TheProgressBarFillsWithTheStage) {
+  const auto fillWidth = [this](float progress) {
+    HudState state;
+    state.Receive(R"({"type":"hud","name":"A","progress":)" + std::to_string(progress) + "}", 0);
+    const render::Overlay overlay = Lay(state);
+    // The progress is the one solid quad starting at x 0 that is not full width.
+    float width = 0;
+    for (const render::OverlayQuad& q : overlay.quads) {
+      if (q.u0 == q.u1 && q.x0 == 0 && q.x1 < 540) width = q.x1;
+    }
+    return width;
+  };
+  EXPECT_FLOAT_EQ(fillWidth(0.25f), 135);
+  EXPECT_FLOAT_EQ(fillWidth(0.75f), 405);
+  EXPECT_FLOAT_EQ(fillWidth(-1.0f), 0);
+}
+
+TEST_F(HudLayoutTest, TheCountdownRewardsAndCardsAddToTheHud) {
+  HudState state;
+  state.Receive(Hud, 0);
+  const size_t plain = Lay(state).quads.size();
+
+  HudState counting;
+  counting.Receive(R"({"type":"hud","name":"Green Avenue","countdown":2.5})", 0);
+  EXPECT_GT(Lay(counting).quads.size(),
+            Lay([] {
+              HudState s;
+              s.Receive(R"({"type":"hud","name":"Green Avenue","countdown":0})", 0);
+              return s;
+            }())
+                .quads.size());
+
+  state.Receive(R"({"type":"reward","points":25.0,"planting":true,"x":0.5,"y":0.6})", 9.8);
+  const render::Overlay rewarded = Lay(state);
+  EXPECT_GE(rewarded.quads.size(), plain + 3);  // "+25", with its shadow
+  // The reward floats near where it was earned.
+  const render::OverlayQuad& last = rewarded.quads.back();
+  EXPECT_NEAR(0.5f * (last.x0 + last.x1), 270, 60);
+  EXPECT_NEAR(last.y1, 0.6f * 1200, 120);
+
+  HudContext paused{540, 1200, 10.0, true};
+  EXPECT_GT(Lay(state, paused).quads.size(), rewarded.quads.size());
+  state.Receive(R"({"type":"finish","score":52.0,"level":2,"win":false})", 10);
+  EXPECT_GT(Lay(state).quads.size(), rewarded.quads.size());
+}
+
+TEST_F(HudLayoutTest, TheFontIsBakedForTheOutputSizeOnlyWhenItChanges) {
+  HudState state;
+  state.Receive(Hud, 0);
+  Lay(state);
+  const uint32_t version = font->Atlas().version;
+  Lay(state);
+  EXPECT_EQ(font->Atlas().version, version);
+  const float small = font->PixelHeight(TextSize::Body);
+  Lay(state, HudContext{1080, 2400, 10.0});
+  EXPECT_NE(font->Atlas().version, version);
+  EXPECT_NEAR(font->PixelHeight(TextSize::Body), 2 * small, 1.0f);
+}
+
+TEST_F(HudLayoutTest, AnEmptyOutputDrawsNothing) {
+  HudState state;
+  state.Receive(Hud, 0);
+  EXPECT_TRUE(Lay(state, HudContext{0, 0, 0}).quads.empty());
+}
+
+TEST(HudFont, MeasuresWhatItDrawsAndDrawsUnknownCharactersAsQuestionMarks) {
+  HudFont font(FindHudFontFile());
+  font.Bake({12, 16, 24, 60}, 16);
+  render::Overlay overlay;
+  const float end = font.Draw(overlay, "Stage 1", TextSize::Body, 10, 30, engine::Color{});
+  EXPECT_FLOAT_EQ(end - 10, font.Measure("Stage 1", TextSize::Body));
+  EXPECT_EQ(overlay.quads.size(), 6u);  // the space has no quad
+  overlay.Clear();
+  font.Draw(overlay, "\xc3\xa9t\xc3\xa9", TextSize::Body, 0, 30, engine::Color{});  // "été"
+  EXPECT_EQ(overlay.quads.size(), 3u);
+  EXPECT_FLOAT_EQ(font.Measure("\xc3\xa9", TextSize::Body), font.Measure("?", TextSize::Body));
+  // The big size has digits only (and a few signs): letters become '?'.
+  EXPECT_FLOAT_EQ(font.Measure("x", TextSize::Huge), font.Measure("?", TextSize::Huge));
+  EXPECT_GT(font.Measure("3", TextSize::Huge), 2 * font.Measure("3", TextSize::Body));
+}
+
+TEST(HudFont, RefusesAFileThatIsNoFont) {
+  EXPECT_THROW(HudFont("/nonexistent/font.ttf"), std::runtime_error);
+  EXPECT_THROW(HudFont(std::string(QOR_TEST_DATA_DIR) + "/hud_font_test_not_a_font.txt"),
+               std::runtime_error);
+}
+
+}  // namespace
+}  // namespace qor::player
