@@ -7,6 +7,7 @@
 #include "app/course_command.h"
 #include "app/exit_codes.h"
 #include "app/plan_command.h"
+#include "app/play_command.h"
 #include "app/run_command.h"
 #include "app/shot_command.h"
 #include "app/verify_command.h"
@@ -23,7 +24,9 @@ struct Subcommand {
   std::string_view purpose;  // one line for the help
 };
 
-constexpr std::array<Subcommand, 5> Subcommands{{
+constexpr std::array<Subcommand, 6> Subcommands{{
+    {"play", RunPlay, PlayUsage,
+     "Plays the game in a window with sound and a HUD; a person (or the autopilot) plays."},
     {"run", RunRun, RunUsage,
      "Plays a run headlessly; every message the game sends its host goes to stdout."},
     {"shot", RunShot, ShotUsage, "Plays a run headlessly and draws chosen frames into PNGs."},
@@ -40,7 +43,8 @@ bool AsksForHelp(std::string_view word) {
 }
 
 void ListUsages(std::ostream& stream) {
-  for (const Subcommand& command : Subcommands) stream << command.usage << '\n';
+  for (const Subcommand& command : Subcommands)
+    stream << command.usage << '\n';
 }
 
 }  // namespace

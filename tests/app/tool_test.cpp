@@ -10,6 +10,7 @@
 
 #include "app/course_command.h"
 #include "app/plan_command.h"
+#include "app/play_command.h"
 #include "app/run_command.h"
 #include "app/shot_command.h"
 #include "app/verify_command.h"
@@ -33,7 +34,7 @@ Outcome Qor(const std::vector<std::string_view>& words) {
 TEST(Tool, EveryCommandsHelpGoesToStdoutWithStatus0) {
   const std::pair<std::string_view, std::string_view> commands[] = {
       {"run", RunUsage},       {"shot", ShotUsage},     {"plan", PlanUsage},
-      {"course", CourseUsage}, {"verify", VerifyUsage},
+      {"course", CourseUsage}, {"verify", VerifyUsage}, {"play", PlayUsage},
   };
   for (const auto& [name, usage] : commands) {
     for (const std::string_view help : {"--help", "-h"}) {

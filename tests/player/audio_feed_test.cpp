@@ -6,8 +6,11 @@
 #include <cmath>
 #include <vector>
 
+#include "art/default_scene.h"
 #include "engine/components/audio_source.h"
 #include "engine/scene/scene.h"
+#include "host/capture_bridge.h"
+#include "world/runner_world.h"
 
 namespace qor::player {
 namespace {
@@ -95,6 +98,41 @@ TEST_F(AudioFeedTest, SourcesBeyondTheMixersSlotsAreCountedNotHeard) {
     scene.CreateNode("speaker").AddComponent<engine::AudioSource>();
   feed.Update(scene);
   EXPECT_EQ(feed.UnheardSources(), 1u);
+}
+
+// The game's own sources through the feed: the music plays from the start,
+// and the world's Sound command silences it and its effects, then brings
+// them back.
+TEST(AudioFeedOfAGame, TheSoundCommandSilencesTheRunAndBringsItBack) {
+  host::CaptureBridge host(R"({"seed":7})");
+  host::ScopedBridge installed(host);
+  engine::Scene scene;
+  const art::DefaultScene defaults = art::BuildDefaultScene(scene);
+  RunnerWorld& world = defaults.world->AddComponent<RunnerWorld>();
+  world.art = defaults.art;
+  AudioMixer mixer(22050);
+  AudioFeed feed(mixer);
+  const auto frame = [&] {
+    scene.RunFrame(1.0f / 60);
+    feed.Update(scene);
+    std::vector<float> out(2 * 2048);
+    mixer.Render(out.data(), 2048);
+    float peak = 0;
+    for (const float sample : out)
+      peak = std::max(peak, std::fabs(sample));
+    return peak;
+  };
+  frame();
+  EXPECT_GT(frame(), 0.01f);  // the music
+
+  world.Sound("0");
+  frame();  // fading out
+  world.audioSource->PlayOneShot(world.collectSound);
+  EXPECT_EQ(frame(), 0.0f);
+
+  world.Sound("1");
+  frame();
+  EXPECT_GT(frame(), 0.01f);
 }
 
 }  // namespace

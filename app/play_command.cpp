@@ -1,0 +1,98 @@
+#include "app/play_command.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/arguments.h"
+#include "app/exit_codes.h"
+#include "app/input_error.h"
+#include "app/run_scene.h"
+#include "engine/input/input_script.h"
+#include "player/desktop_player.h"
+#include "verified/input_limits.h"
+
+namespace qor::app {
+namespace {
+
+[[noreturn]] void Usage(const std::string& problem) {
+  RefuseArguments("play", problem, PlayUsage);
+}
+
+std::pair<int, int> ParseWindow(std::string_view text) {
+  const size_t cross = text.find('x');
+  int32_t width = 0;
+  int32_t height = 0;
+  if (cross == std::string_view::npos || !ParseInt32(text.substr(0, cross), width) ||
+      !ParseInt32(text.substr(cross + 1), height) || width < 90 || height < 90 || width > 16384 ||
+      height > 16384) {
+    Usage("--window needs WIDTHxHEIGHT, each 90 to 16384, got " + Quoted(text));
+  }
+  return {width, height};
+}
+
+std::vector<engine::InputEvent> ReadScript(const std::string& path) {
+  try {
+    return engine::ParseInputScript(ReadTextFile("input", path, MaxInputScriptBytes));
+  } catch (const engine::InputScriptError& error) {
+    throw InputError(ExitData, "input: " + std::string(error.what()));
+  }
+}
+
+player::PlayOptions ParseOptions(std::span<const std::string_view> args) {
+  player::PlayOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view option = args[i];
+    if (option == "--autopilot") {
+      options.autopilot = true;
+      continue;
+    }
+    if (option == "--mute") {
+      options.mute = true;
+      continue;
+    }
+    if (option != "--config" && option != "--window" && option != "--input" &&
+        option != "--seconds") {
+      Usage("unknown argument " + Quoted(option));
+    }
+    if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
+    const std::string_view value = args[++i];
+    if (option == "--config") {
+      options.config = value.starts_with('@')
+                           ? ReadTextFile("config", std::string(value.substr(1)), MaxCourseBytes)
+                           : std::string(value);
+    } else if (option == "--window") {
+      options.window = ParseWindow(value);
+    } else if (option == "--input") {
+      options.script = ReadScript(std::string(value));
+    } else {
+      double seconds = 0;
+      if (!ParseNumber(value, seconds) || seconds <= 0) {
+        Usage("--seconds needs a positive number, got " + Quoted(value));
+      }
+      options.seconds = seconds;
+    }
+  }
+  return options;
+}
+
+}  // namespace
+
+int RunPlay(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  try {
+    player::DesktopPlayer player(ParseOptions(args), out, err);
+    const auto [width, height] = player.SurfaceSize();
+    RunScene run(width, height);
+    player.Run(run.Scene(), run.World());
+    return ExitOk;
+  } catch (const InputError& error) {
+    err << error.what() << '\n';
+    return error.Status();
+  } catch (const player::PlayerUnavailable& error) {
+    err << "play: " << error.what() << '\n';
+    return ExitUnavailable;
+  }
+}
+
+}  // namespace qor::app

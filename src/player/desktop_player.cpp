@@ -1,0 +1,224 @@
+#include "player/desktop_player.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+#include "autopilot/autopilot.h"
+#include "engine/input/input_script_player.h"
+#include "engine/input/input_state.h"
+#include "host/host_bridge.h"
+#include "player/audio_device.h"
+#include "player/audio_feed.h"
+#include "player/command_reader.h"
+#include "player/event_mapping.h"
+#include "player/game_window.h"
+#include "player/hud_font.h"
+#include "player/hud_layout.h"
+#include "player/hud_state.h"
+#include "player/player_host.h"
+#include "render/gl/renderer.h"
+#include "render/overlay.h"
+
+namespace qor::player {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr float FirstFrameSeconds = 1.0f / 60;
+
+GameWindow OpenWindow(const PlayOptions& options) {
+  std::optional<SDL_Point> size;
+  if (options.window) size = SDL_Point{options.window->first, options.window->second};
+  try {
+    return GameWindow(size);
+  } catch (const std::runtime_error& error) {
+    throw PlayerUnavailable(error.what());
+  }
+}
+
+}  // namespace
+
+struct DesktopPlayer::Parts {
+  Parts(PlayOptions playOptions, std::ostream& output, std::ostream& errors)
+      : options(std::move(playOptions)),
+        out(output),
+        err(errors),
+        host(out, options.config, hud, [this] { return Now(); }),
+        installed(host),
+        window(OpenWindow(options)),
+        commands(options.commandFd) {}
+
+  double Now() const { return std::chrono::duration<double>(Clock::now() - started).count(); }
+
+  PlayOptions options;
+  std::ostream& out;
+  std::ostream& err;
+  Clock::time_point started = Clock::now();
+  HudState hud;
+  PlayerHost host;
+  host::ScopedBridge installed;
+  GameWindow window;
+  // Made and destroyed while the window's context is current.
+  std::unique_ptr<render::gl::Renderer> renderer;
+  std::unique_ptr<HudFont> font;  // none: the HUD is not drawn
+  render::Overlay overlay;
+  // The feed keeps the PCM the device's callback reads, so the device (and
+  // its callback) goes first.
+  std::unique_ptr<AudioMixer> quietMixer;  // when there is no sound device
+  std::unique_ptr<AudioFeed> feed;
+  std::unique_ptr<AudioDevice> audio;
+  EventMapping events;
+  CommandReader commands;
+  bool applicationPaused = false;
+  bool closing = false;
+};
+
+DesktopPlayer::DesktopPlayer(PlayOptions options, std::ostream& out, std::ostream& err)
+    : parts_(std::make_unique<Parts>(std::move(options), out, err)) {
+  Parts& parts = *parts_;
+  try {
+    parts.renderer = std::make_unique<render::gl::Renderer>();
+  } catch (const std::runtime_error& error) {
+    throw PlayerUnavailable(std::string("no renderer: ") + error.what());
+  }
+
+  const std::string fontFile = FindHudFontFile();
+  if (fontFile.empty()) {
+    parts.err << "play: no font found (install fonts-dejavu-core); the HUD is not drawn\n";
+  } else {
+    parts.font = std::make_unique<HudFont>(fontFile);
+  }
+
+  AudioMixer* mixer = nullptr;
+  try {
+    parts.audio = std::make_unique<AudioDevice>();
+    mixer = &parts.audio->Mixer();
+  } catch (const std::runtime_error& error) {
+    parts.err << "play: " << error.what() << "; playing without sound\n";
+    parts.quietMixer = std::make_unique<AudioMixer>(48000);
+    mixer = parts.quietMixer.get();
+  }
+  mixer->SetMasterMute(parts.options.mute);
+  parts.feed = std::make_unique<AudioFeed>(*mixer);
+  if (parts.audio) parts.audio->Start();
+}
+
+DesktopPlayer::~DesktopPlayer() = default;
+
+std::pair<int, int> DesktopPlayer::SurfaceSize() const {
+  const WindowGeometry geometry = parts_->window.Geometry();
+  return {geometry.surfaceWidth, geometry.surfaceHeight};
+}
+
+void DesktopPlayer::Run(engine::Scene& scene, RunnerWorld& world) {
+  Parts& parts = *parts_;
+  engine::InputState& input = engine::GlobalInput();
+  input = engine::InputState();
+  engine::HostCommandQueue& queue = scene.HostCommands();
+  const std::string target = world.GetNode().Name();
+  engine::InputScriptPlayer script(std::move(parts.options.script), input);
+  script.SetCommandSink([&queue, &target](const std::string& name, const std::string& text) {
+    queue.QueueCommand(target, name, text);
+  });
+  script.SetPauseSink([&queue](bool paused) { queue.PostApplicationPause(paused); });
+  std::optional<Autopilot> pilot;
+  if (parts.options.autopilot) pilot.emplace(FirstFrameSeconds);
+
+  WindowGeometry surface = parts.window.Geometry();
+  Clock::time_point last = Clock::now();
+  bool first = true;
+  std::vector<std::string> problems;
+  for (;;) {
+    if (parts.options.seconds && scene.Clock().UnscaledTime() + 1e-9 >= *parts.options.seconds) {
+      break;
+    }
+    // The game's frame time is the real time since the last frame began.
+    const Clock::time_point begun = Clock::now();
+    const float dt = first ? FirstFrameSeconds : std::chrono::duration<float>(begun - last).count();
+    last = begun;
+    first = false;
+
+    // 1. The player's hands: the script by the game's clock, then the window.
+    script.StartFrame(scene.Clock().UnscaledTime() + dt);
+    const WindowGeometry geometry = parts.window.Geometry();
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      switch (parts.events.Apply(event, geometry, input)) {
+        case PlayerAction::Jump:
+          queue.QueueCommand(target, "Jump", "");
+          break;
+        case PlayerAction::TogglePause:
+          queue.QueueCommand(target, "Pause", world.paused ? "0" : "1");
+          break;
+        case PlayerAction::ApplicationPause:
+          if (!parts.applicationPaused) queue.PostApplicationPause(true);
+          parts.applicationPaused = true;
+          break;
+        case PlayerAction::ApplicationResume:
+          if (parts.applicationPaused) queue.PostApplicationPause(false);
+          parts.applicationPaused = false;
+          break;
+        case PlayerAction::Close:
+          parts.closing = true;
+          break;
+        case PlayerAction::None:
+          break;
+      }
+    }
+
+    // 2. The host's commands typed on stdin.
+    problems.clear();
+    for (const CommandLine& command : parts.commands.Poll(problems))
+      queue.QueueCommand(target, command.name, command.argument);
+    for (const std::string& problem : problems)
+      parts.err << problem << '\n';
+
+    // 3. A resized window is a new surface for the game.
+    if (geometry.surfaceWidth != surface.surfaceWidth ||
+        geometry.surfaceHeight != surface.surfaceHeight) {
+      scene.GetDisplay().SetNativeSize(geometry.surfaceWidth, geometry.surfaceHeight);
+      surface = geometry;
+    }
+
+    // 4. Closing: the application's pause, then Leave, and one last frame
+    // to deliver them, so that the final messages go out.
+    if (parts.closing) {
+      if (!parts.applicationPaused) queue.PostApplicationPause(true);
+      queue.QueueCommand(target, "Leave", "");
+      scene.RunFrame(dt);
+      break;
+    }
+
+    // 5. The game's frame, and what it sounds like.
+    if (pilot) pilot->Step(world);
+    scene.RunFrame(dt);
+    if (pilot) pilot->Observe(world);
+    parts.feed->Update(scene);
+    parts.window.KeepScreenOn(scene.GetDisplay().GetSleepTimeout() ==
+                              engine::SleepTimeout::NeverSleep);
+
+    // 6. The picture, with the HUD over it.
+    const double now = parts.Now();
+    parts.hud.Expire(now);
+    if (parts.font) {
+      const HudContext context{geometry.surfaceWidth, geometry.surfaceHeight, now, world.paused,
+                               parts.options.mute || world.muted};
+      LayOutHud(parts.hud, *parts.font, context, parts.overlay);
+    }
+    parts.renderer->Render(scene, geometry.surfaceWidth, geometry.surfaceHeight,
+                           parts.font ? &parts.overlay : nullptr);
+    parts.window.Present();
+
+    // 7. Without vertical sync (or on a faster screen), hold the game's
+    // frame rate.
+    const int rate = scene.GetDisplay().TargetFrameRate();
+    if (rate > 0) std::this_thread::sleep_until(begun + std::chrono::duration<double>(1.0 / rate));
+  }
+  parts.out.flush();
+  if (pilot) parts.err << pilot->Summary(world) << '\n';
+}
+
+}  // namespace qor::player
