@@ -10,7 +10,6 @@
 #include "jvm/native/game_natives.h"
 
 #include <cstdio>
-#include <exception>
 #include <string>
 
 #include "host/jni/java_text.h"
@@ -85,15 +84,8 @@ JvmGame* GameOf(JNIEnv* env, jlong handle) {
   return game;
 }
 
-jlong Start(JNIEnv* env, jclass, jobject activity, jobject log) {
-  JvmGame* self = nullptr;
-  try {
-    self = new JvmGame(env, activity, log);
-  } catch (const std::exception& failure) {
-    ThrowJava(env, "java/lang/IllegalStateException", failure.what());
-    return 0;
-  }
-  env->GetJavaVM(&self->vm);
+// The launch request, read through the JNI bridge, and the game started on it.
+jlong StartOn(JNIEnv* env, JvmGame* self) {
   if (self->log) {
     const LocalRef<jclass> type(env, env->GetObjectClass(self->log.Get()));
     self->logLine = env->GetMethodID(type.Get(), "line", "(ILjava/lang/String;)V");
@@ -115,13 +107,28 @@ jlong Start(JNIEnv* env, jclass, jobject activity, jobject log) {
 
   const qor_status status = qor_start(&launch, &host, &self->game);
   if (status != QOR_OK) {
-    self->host.Release(env);
-    self->log.Release(env);
-    delete self;
     ThrowStatus(env, status);
     return 0;
   }
   return reinterpret_cast<jlong>(self);
+}
+
+void Free(JNIEnv* env, JvmGame* self) {
+  self->host.Release(env);
+  self->log.Release(env);
+  delete self;
+}
+
+jlong Start(JNIEnv* env, jclass, jobject activity, jobject log) {
+  JvmGame* self = Guarded(env, static_cast<JvmGame*>(nullptr), [&] {
+    auto* made = new JvmGame(env, activity, log);
+    env->GetJavaVM(&made->vm);
+    return made;
+  });
+  if (self == nullptr) return 0;
+  const jlong handle = Guarded(env, jlong{0}, [&] { return StartOn(env, self); });
+  if (handle == 0) Free(env, self);
+  return handle;
 }
 
 void Frames(JNIEnv* env, jclass, jlong handle, jint count, jfloat seconds) {
@@ -142,10 +149,13 @@ void Command(JNIEnv* env, jclass, jlong handle, jbyteArray name, jbyteArray text
     ThrowJava(env, "java/lang/NullPointerException", "a command needs a name and a text");
     return;
   }
-  const std::string commandName = JavaText::Bytes(env, name);
-  const std::string commandText = JavaText::Bytes(env, text);
-  ThrowStatus(env, qor_command(self->game, commandName.c_str(), commandText.data(),
-                               commandText.size()));
+  Guarded(env, 0, [&] {
+    const std::string commandName = JavaText::Bytes(env, name);
+    const std::string commandText = JavaText::Bytes(env, text);
+    ThrowStatus(env, qor_command(self->game, commandName.c_str(), commandText.data(),
+                                 commandText.size()));
+    return 0;
+  });
 }
 
 void ApplicationPause(JNIEnv* env, jclass, jlong handle, jboolean paused) {
@@ -161,13 +171,14 @@ void SetAutopilot(JNIEnv* env, jclass, jlong handle, jboolean on) {
 void Stop(JNIEnv* env, jclass, jlong handle) {
   JvmGame* self = GameOf(env, handle);
   if (self == nullptr) return;
-  if (const qor_status status = qor_stop(self->game); status != QOR_OK) {
+  const qor_status status = qor_stop(self->game);
+  // Refused from another thread or from inside a callback, the game runs on;
+  // otherwise it is gone (a failure while tearing it down included).
+  if (status == QOR_WRONG_THREAD || status == QOR_BUSY) {
     ThrowStatus(env, status);
     return;
   }
-  self->host.Release(env);
-  self->log.Release(env);
-  delete self;
+  Free(env, self);
 }
 
 }  // namespace

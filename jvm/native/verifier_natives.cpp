@@ -39,7 +39,7 @@ jbyteArray Verify(JNIEnv* env, jclass, jbyteArray course, jbyteArray replay, jbo
     ThrowJava(env, "java/lang/NullPointerException", "a verification needs a course and a replay");
     return nullptr;
   }
-  try {
+  return Guarded(env, static_cast<jbyteArray>(nullptr), [&] {
     const Bytes courseBytes = Take(env, course, QOR_MAX_COURSE_BYTES);
     const Bytes replayBytes = Take(env, replay, QOR_MAX_REPLAY_BYTES);
     const int shields = shield;
@@ -52,10 +52,7 @@ jbyteArray Verify(JNIEnv* env, jclass, jbyteArray course, jbyteArray replay, jbo
                    sizeof result);
     // A new array, or null with the JVM's OutOfMemoryError on its way.
     return JavaText::NewBytes(env, std::string_view(result, length)).Release();
-  } catch (const std::exception&) {
-    ThrowJava(env, "java/lang/OutOfMemoryError", "no memory to verify the replay");
-    return nullptr;
-  }
+  });
 }
 
 }  // namespace
