@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace qor::player {
 namespace {
@@ -24,6 +25,13 @@ SDL_Point FitPhoneToDesktop(SDL_Rect desktop, float fraction) {
 
 GameWindow::GameWindow(std::optional<SDL_Point> size) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) Fail("no display");
+  // Without a display SDL falls back to drawing nowhere; a window nobody
+  // sees is no player, unless someone asked for it by name.
+  const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  if ((driver == "offscreen" || driver == "dummy") && SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    throw std::runtime_error("no display (set DISPLAY or WAYLAND_DISPLAY)");
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
