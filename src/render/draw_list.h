@@ -65,15 +65,26 @@ struct MeshDraw {
   glm::mat4 world{1.0f};
   float depth = 0.0f;  // units ahead of the camera (the centre of its bounds)
   float hue = 0.0f;    // "_Hue", from the overrides or the material
+  int family = 0;      // the material's ShaderFamily (Lit when unknown), for sorting
   Pass pass = Pass::Opaque;
   bool receiveShadows = true;
 };
 
-// Consecutive draws of one list that share mesh and material and are drawn
-// as one instanced call.
+// Consecutive draws of one list drawn with one call: either copies of one
+// mesh (instanced), or small meshes of one material moved into world space
+// together (merged).
 struct Batch {
-  uint32_t first = 0;  // index of the first draw
-  uint32_t count = 0;  // draws in the batch
+  uint32_t first = 0;   // index of the first draw
+  uint32_t count = 0;   // draws in the batch
+  bool merged = false;  // different meshes, one material
+};
+
+// The sphere round the part of the view that gets the sun's shadows.
+struct ShadowVolume {
+  bool on = false;
+  glm::vec3 centre{0.0f};
+  float radius = 0.0f;  // units
+  float reach = 0.0f;   // units from the camera where shadows end
 };
 
 // A vertex of generated geometry (particles, lines), in world space.
@@ -108,8 +119,8 @@ struct DrawList {
   std::vector<MeshDraw> opaque;        // sorted by material then mesh
   std::vector<Batch> opaqueBatches;
   std::vector<MeshDraw> blended;       // transparent far to near, then additive far to near
-  std::vector<MeshDraw> shadowCasters; // opaque casters within the shadow distance, sorted
-  std::vector<Batch> shadowBatches;
+  ShadowVolume shadow;
+  std::vector<MeshDraw> shadowCasters; // opaque casters whose shadow can fall in the volume
 
   std::vector<GeneratedVertex> generatedVertices;
   std::vector<GeneratedDraw> generated;  // particles and lines, far to near
@@ -119,5 +130,10 @@ struct DrawList {
 
   void Clear();
 };
+
+// The draw calls a backend makes for the list: a call a batch, blended draw
+// and generated run, one for all shadow casters, the sky, and the image
+// passes (at least the copy to the output).
+size_t DrawCallCount(const DrawList& list);
 
 }  // namespace qor::render

@@ -67,30 +67,26 @@ bool SameBatch(const MeshDraw& a, const MeshDraw& b) {
 
 // Opaque draws: by family (fewer program switches), then material, then mesh.
 bool DrawOrder(const MeshDraw& a, const MeshDraw& b) {
-  const auto family = [](const MeshDraw& d) {
-    return static_cast<int>(d.material->Family().value_or(ShaderFamily::Lit));
-  };
-  const int fa = family(a);
-  const int fb = family(b);
-  if (fa != fb) return fa < fb;
+  if (a.family != b.family) return a.family < b.family;
   if (a.material != b.material) return a.material < b.material;
   if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
   if (a.receiveShadows != b.receiveShadows) return a.receiveShadows < b.receiveShadows;
   return a.overrides < b.overrides;
 }
 
+// Ties broken by what is drawn, so the order is the same every frame (and
+// no stable sort's buffer is allocated).
 bool FarToNear(const MeshDraw& a, const MeshDraw& b) {
   if (a.pass != b.pass) return a.pass < b.pass;
-  return a.depth > b.depth;
-}
-
-// Shadow casters only need their shape: one batch a mesh, whatever the material.
-bool ShadowOrder(const MeshDraw& a, const MeshDraw& b) {
+  if (a.depth != b.depth) return a.depth > b.depth;
+  if (a.material != b.material) return a.material < b.material;
   return a.mesh->get() < b.mesh->get();
 }
 
-bool SameShape(const MeshDraw& a, const MeshDraw& b) {
-  return a.mesh->get() == b.mesh->get();
+bool GeneratedFarToNear(const GeneratedDraw& a, const GeneratedDraw& b) {
+  if (a.pass != b.pass) return a.pass < b.pass;
+  if (a.depth != b.depth) return a.depth > b.depth;
+  return a.firstVertex < b.firstVertex;
 }
 
 template <class Joins>
@@ -235,7 +231,96 @@ void ExtractLines(const engine::Scene& scene, const Frustum& frustum, DrawList& 
   }
 }
 
+// Whether a caster's shadow, followed from it along the light, can fall in
+// the volume: the segment from the caster's centre comes within the volume's
+// radius plus the caster's own.
+bool ShadowFallsIn(const ShadowVolume& volume, const glm::vec3& light, const glm::vec3& centre,
+                   float reach) {
+  const glm::vec3 end = centre + light * ShadowLength;
+  const glm::vec3 along = end - centre;
+  const float t = std::clamp(glm::dot(volume.centre - centre, along) / glm::dot(along, along), 0.0f, 1.0f);
+  const glm::vec3 nearest = centre + along * t;
+  const float limit = volume.radius + reach;
+  return glm::dot(volume.centre - nearest, volume.centre - nearest) < limit * limit;
+}
+
+bool Mergeable(const MeshDraw& first, const Batch& batch) {
+  return first.overrides == nullptr && batch.count <= MergeMaxCopies &&
+         (*first.mesh)->VertexCount() <= MergeMaxVertices &&
+         first.family != static_cast<int>(ShaderFamily::LitHue);
+}
+
+bool SameMaterial(const MeshDraw& a, const MeshDraw& b) {
+  return a.material == b.material && a.receiveShadows == b.receiveShadows;
+}
+
 }  // namespace
+
+ShadowVolume ShadowVolumeOf(const CameraView& cam, float reach) {
+  const float tanHalf = std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  std::array<glm::vec3, 8> corners;
+  size_t n = 0;
+  for (const float d : {cam.nearClip, reach}) {
+    const glm::vec3 middle = cam.position + cam.forward * d;
+    const glm::vec3 up = cam.up * (d * tanHalf);
+    const glm::vec3 right = cam.right * (d * tanHalf * cam.aspect);
+    for (const float sx : {-1.0f, 1.0f})
+      for (const float sy : {-1.0f, 1.0f}) corners[n++] = middle + right * sx + up * sy;
+  }
+  ShadowVolume volume;
+  volume.on = true;
+  volume.reach = reach;
+  for (const glm::vec3& c : corners) volume.centre += c / 8.0f;
+  for (const glm::vec3& c : corners) volume.radius = std::max(volume.radius, glm::length(c - volume.centre));
+  // Whole units, so that the sun's map keeps its scale as the view turns.
+  volume.radius = std::ceil(volume.radius);
+  return volume;
+}
+
+size_t DrawCallCount(const DrawList& list) {
+  if (!list.hasCamera) return 0;
+  const engine::Material* sky = list.settings != nullptr ? list.settings->skyMaterial.get() : nullptr;
+  const bool drawsSky = list.camera.clearToSky && sky != nullptr && sky->IsLive() &&
+                        sky->Family() == ShaderFamily::Sky;
+  return list.opaqueBatches.size() + list.blended.size() + list.generated.size() +
+         (list.shadowCasters.empty() ? 0 : 1) + (drawsSky ? 1 : 0) +
+         std::max<size_t>(list.imagePasses.size(), 1);
+}
+
+// Within each material, the batches of small meshes become one merged batch,
+// placed after that material's instanced batches.
+void Extractor::MergeSmallMeshes(DrawList& out) {
+  scratchDraws_.clear();
+  scratchBatches_.clear();
+  const std::vector<Batch>& batches = out.opaqueBatches;
+  for (size_t group = 0; group < batches.size();) {
+    size_t end = group + 1;
+    while (end < batches.size() &&
+           SameMaterial(out.opaque[batches[group].first], out.opaque[batches[end].first]))
+      ++end;
+    size_t small = 0;
+    for (size_t b = group; b < end; ++b) small += Mergeable(out.opaque[batches[b].first], batches[b]) ? 1 : 0;
+    const auto copy = [&](const Batch& batch, bool merged) {
+      if (!merged || scratchBatches_.empty() || !scratchBatches_.back().merged ||
+          !SameMaterial(scratchDraws_[scratchBatches_.back().first], out.opaque[batch.first])) {
+        scratchBatches_.push_back({static_cast<uint32_t>(scratchDraws_.size()), 0, merged});
+      }
+      for (uint32_t i = 0; i < batch.count; ++i) scratchDraws_.push_back(out.opaque[batch.first + i]);
+      scratchBatches_.back().count += batch.count;
+    };
+    for (size_t b = group; b < end; ++b) {
+      const bool merge = small >= 2 && Mergeable(out.opaque[batches[b].first], batches[b]);
+      if (!merge) copy(batches[b], false);
+    }
+    for (size_t b = group; b < end; ++b) {
+      const bool merge = small >= 2 && Mergeable(out.opaque[batches[b].first], batches[b]);
+      if (merge) copy(batches[b], true);
+    }
+    group = end;
+  }
+  out.opaque.swap(scratchDraws_);
+  out.opaqueBatches.swap(scratchBatches_);
+}
 
 Pass PassOf(const engine::Material& material) {
   switch (material.Blend()) {
@@ -260,8 +345,8 @@ void DrawList::Clear() {
   opaque.clear();
   opaqueBatches.clear();
   blended.clear();
+  shadow = {};
   shadowCasters.clear();
-  shadowBatches.clear();
   generatedVertices.clear();
   generated.clear();
   imagePasses.clear();
@@ -308,7 +393,8 @@ void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
 
   ExtractLights(scene, frustum, out);
 
-  const bool shadows = out.sun.present && out.sun.shadows && settings.shadowDistance > 0.0f;
+  const bool shadows = out.sun.present && out.sun.shadows && settings.shadowDistance > cam.nearClip;
+  if (shadows) out.shadow = ShadowVolumeOf(cam, std::min(settings.shadowDistance, cam.drawDistance));
   for (const engine::MeshRenderer* renderer : scene.Registry().meshRenderers) {
     if (!renderer->IsActiveAndEnabled() || !engine::IsLive(renderer->mesh)) continue;
     if (renderer->mesh->TriangleCount() == 0 || renderer->materials.empty()) continue;
@@ -319,7 +405,7 @@ void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
     const bool visible = frustum.Intersects(box);
     const float reach = glm::length(box.extents);
     const bool casts = shadows && renderer->castShadows && material->Blend() == BlendMode::Opaque &&
-                       glm::length(box.center - cam.position) - reach < settings.shadowDistance;
+                       ShadowFallsIn(out.shadow, out.sun.direction, box.center, reach);
     if (!visible && !casts) continue;
 
     NoteMaterial(*material);
@@ -329,6 +415,7 @@ void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
     draw.world = renderer->GetNode().LocalToWorld();
     draw.depth = glm::dot(box.center - cam.position, cam.forward);
     draw.pass = PassOf(*material);
+    draw.family = static_cast<int>(material->Family().value_or(ShaderFamily::Lit));
     draw.receiveShadows = renderer->receiveShadows;
     const engine::MaterialProperties& overrides = renderer->propertyOverrides;
     draw.hue = overrides.FindFloat(std::string(HueName)).value_or(material->GetFloat("_Hue"));
@@ -344,17 +431,12 @@ void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
   }
   std::sort(out.opaque.begin(), out.opaque.end(), DrawOrder);
   FormBatches(out.opaque, out.opaqueBatches, SameBatch);
-  std::sort(out.shadowCasters.begin(), out.shadowCasters.end(), ShadowOrder);
-  FormBatches(out.shadowCasters, out.shadowBatches, SameShape);
-  std::stable_sort(out.blended.begin(), out.blended.end(), FarToNear);
+  MergeSmallMeshes(out);
+  std::sort(out.blended.begin(), out.blended.end(), FarToNear);
 
   ExtractParticles(scene, frustum, out);
   ExtractLines(scene, frustum, out);
-  std::stable_sort(out.generated.begin(), out.generated.end(),
-                   [](const GeneratedDraw& a, const GeneratedDraw& b) {
-                     if (a.pass != b.pass) return a.pass < b.pass;
-                     return a.depth > b.depth;
-                   });
+  std::sort(out.generated.begin(), out.generated.end(), GeneratedFarToNear);
 
   for (const engine::ImagePass& pass : camera->ImagePasses()) {
     const engine::Component* owner = pass.owner.Get();

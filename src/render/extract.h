@@ -16,6 +16,16 @@ namespace qor::render {
 // At most this many point lights light a frame: the nearest that reach the view.
 inline constexpr size_t MaxPointLights = 8;
 
+// Meshes of at most this many vertices, repeated at most MergeMaxCopies
+// times, are merged with the other small meshes of their material rather
+// than instanced: the characters' limbs, litter, signs.
+inline constexpr size_t MergeMaxVertices = 400;
+inline constexpr uint32_t MergeMaxCopies = 4;
+
+// How far a caster's shadow is followed from it toward the ground: a tall
+// house at a low sun throws one about this long.
+inline constexpr float ShadowLength = 30.0f;
+
 class Extractor {
  public:
   // Fills `out` (cleared first) from the scene's main camera and display.
@@ -23,6 +33,10 @@ class Extractor {
 
  private:
   void NoteMaterial(const engine::Material& material);
+  void MergeSmallMeshes(DrawList& out);
+
+  std::vector<MeshDraw> scratchDraws_;
+  std::vector<Batch> scratchBatches_;
 
   // Materials already checked for a shader or property the renderer does not
   // know, and the names already logged, so that each is named once.
@@ -32,5 +46,8 @@ class Extractor {
 
 // The pass a material is drawn in.
 Pass PassOf(const engine::Material& material);
+
+// The sphere round the view from the near plane to `reach` units ahead.
+ShadowVolume ShadowVolumeOf(const CameraView& camera, float reach);
 
 }  // namespace qor::render

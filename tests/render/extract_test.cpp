@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/assets/primitive_meshes.h"
@@ -15,6 +17,7 @@
 #include "engine/components/mesh_renderer.h"
 #include "engine/components/particle_system.h"
 #include "engine/core/log.h"
+#include "staged_run.h"
 
 namespace qor::render {
 namespace {
@@ -186,6 +189,28 @@ TEST_F(ExtractTest, NoCameraNothingToDraw) {
   extractor.Extract(empty, list);
   EXPECT_FALSE(list.hasCamera);
   EXPECT_TRUE(list.opaque.empty());
+}
+
+// A frame of a real run: the road, the runner with its bag, scenery and
+// items, in draws the budget allows.
+TEST(ExtractRunTest, AStageOneAndAStageTenFrameStayWithinTheDrawBudget) {
+  for (const int stage : {1, 10}) {
+    testing::StagedRun staged(stage, 2.0f);
+    Extractor extractor;
+    DrawList list;
+    extractor.Extract(staged.Scene(), list);
+    ASSERT_TRUE(list.hasCamera);
+    EXPECT_GT(list.opaque.size(), 100u) << "stage " << stage;
+    EXPECT_GT(list.shadowCasters.size(), 50u) << "stage " << stage;
+    EXPECT_LE(DrawCallCount(list), 150u) << "stage " << stage;
+    EXPECT_TRUE(list.sun.present && list.sun.shadows && list.shadow.on);
+    EXPECT_EQ(list.imagePasses.size(), 1u) << "the colour grade";
+    size_t merged = 0;
+    for (const Batch& batch : list.opaqueBatches) merged += batch.merged ? 1 : 0;
+    EXPECT_GT(merged, 5u) << "the runner's limbs go with the other small meshes of their paints";
+    std::cout << "stage " << stage << ": " << DrawCallCount(list) << " draw calls, "
+              << list.opaque.size() + list.blended.size() << " mesh draws\n";
+  }
 }
 
 }  // namespace

@@ -6,8 +6,6 @@
 namespace qor::render::gl {
 namespace {
 
-constexpr int VertexFloats = 12;  // position 3, normal 3, uv 2, colour 4
-
 // Area-weighted face normals summed per vertex, for meshes that carry none.
 std::vector<glm::vec3> NormalsOf(const engine::Mesh& mesh) {
   std::vector<glm::vec3> normals(mesh.VertexCount(), glm::vec3(0.0f));
@@ -74,7 +72,7 @@ GpuMesh MeshCache::Upload(const engine::Mesh& mesh) const {
       mesh.Normals().size() == count ? std::vector<glm::vec3>() : NormalsOf(mesh);
   const std::vector<glm::vec3>& normals = computed.empty() ? mesh.Normals() : computed;
   std::vector<float> data;
-  data.reserve(count * VertexFloats);
+  data.reserve(count * MeshVertexFloats);
   for (size_t i = 0; i < count; ++i) {
     const glm::vec3 p = mesh.Vertices()[i];
     const glm::vec3 n = normals[i];
@@ -93,7 +91,7 @@ GpuMesh MeshCache::Upload(const engine::Mesh& mesh) const {
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                GL_STATIC_DRAW);
-  const GLsizei stride = VertexFloats * sizeof(float);
+  const GLsizei stride = MeshVertexFloats * sizeof(float);
   const int sizes[4] = {3, 3, 2, 4};
   size_t offset = 0;
   for (GLuint location = 0; location < 4; ++location) {

@@ -49,6 +49,9 @@ class MeshCache {
   std::unordered_map<const engine::Mesh*, Entry> entries_;
 };
 
+// Floats per mesh vertex: position 3, normal 3, UV 2, colour 4.
+inline constexpr int MeshVertexFloats = 12;
+
 // Floats per instance: a 4x4 matrix and the hue.
 inline constexpr int InstanceFloats = 17;
 

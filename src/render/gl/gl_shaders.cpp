@@ -38,6 +38,10 @@ void main() {
   // The inverse transpose keeps normals upright under uneven scale.
   v_normal = normalize(transpose(inverse(mat3(model))) * a_normal);
   v_hue = a_hue;
+#elif defined(MERGED)
+  vec4 world = vec4(a_position, 1.0);
+  v_normal = normalize(a_normal);
+  v_hue = 0.0;
 #else
   vec4 world = vec4(a_position, 1.0);
   v_normal = vec3(0.0, 1.0, 0.0);
@@ -262,7 +266,7 @@ void main() {
   vec4 far = u_inverseViewProjection * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
   vec4 near = u_inverseViewProjection * vec4(v_uv * 2.0 - 1.0, -1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
-  float t = smoothstep(-0.02, 0.55, dir.y);
+  float t = smoothstep(-0.02, 0.33, dir.y);
   o_color = vec4(mix(u_bottom, u_top, t), 1.0);
 }
 )";
@@ -298,22 +302,18 @@ void main() {
   s = (s - 0.5) * u_grade.y + 0.5;
   vec2 centred = v_uv - 0.5;
   centred.x *= 0.8;
-  s *= 1.0 - u_grade.z * smoothstep(0.25, 0.75, length(centred) * 1.25);
+  s *= 1.0 - u_grade.z * smoothstep(0.45, 1.0, length(centred) * 1.25);
 #endif
   o_color = vec4(clamp(s, 0.0, 1.0), 1.0);
 }
 )";
 
+// Casters arrive merged, already in world space.
 constexpr const char* ShadowVertex = R"(
 layout(location = 0) in vec3 a_position;
-layout(location = 4) in vec4 a_model0;
-layout(location = 5) in vec4 a_model1;
-layout(location = 6) in vec4 a_model2;
-layout(location = 7) in vec4 a_model3;
 uniform mat4 u_lightViewProjection;
 void main() {
-  mat4 model = mat4(a_model0, a_model1, a_model2, a_model3);
-  gl_Position = u_lightViewProjection * (model * vec4(a_position, 1.0));
+  gl_Position = u_lightViewProjection * vec4(a_position, 1.0);
 }
 )";
 
@@ -374,8 +374,10 @@ const char* FamilyMain(engine::ShaderFamily family) {
 }  // namespace
 
 std::string SurfaceVertexShader(VertexSource source) {
-  return std::string(Version) + (source == VertexSource::Mesh ? "#define MESH\n" : "") +
-         SurfaceVertex;
+  const char* define = source == VertexSource::Mesh     ? "#define MESH\n"
+                       : source == VertexSource::Merged ? "#define MERGED\n"
+                                                        : "";
+  return std::string(Version) + define + SurfaceVertex;
 }
 
 std::string SurfaceFragmentShader(engine::ShaderFamily family) {

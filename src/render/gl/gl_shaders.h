@@ -12,6 +12,7 @@ namespace qor::render::gl {
 // Where a surface's vertices come from.
 enum class VertexSource {
   Mesh,       // an uploaded mesh, placed by per-instance matrices
+  Merged,     // small meshes already moved into world space, with normals
   Generated,  // world-space particles and ribbons
 };
 

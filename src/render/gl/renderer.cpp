@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "render/extract.h"
+#include "render/gl/gl_merged_geometry.h"
 #include "render/gl/gl_mesh_cache.h"
 #include "render/gl/gl_program.h"
 #include "render/gl/gl_shaders.h"
@@ -40,6 +41,10 @@ double Milliseconds(Clock::time_point from, Clock::time_point to) {
 glm::vec3 Linear(const Color& c) {
   const auto decode = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
   return {decode(c.r), decode(c.g), decode(c.b)};
+}
+
+glm::vec3 Level(const Color& c) {
+  return {c.r, c.g, c.b};
 }
 
 glm::vec4 LinearWithAlpha(const Color& c) {
@@ -182,7 +187,11 @@ struct Renderer::State {
   uint32_t atlasVersion = 0;
   std::unique_ptr<MeshCache> meshes;
   std::array<std::unique_ptr<SurfaceProgram>, FamilyCount> meshPrograms;
+  std::array<std::unique_ptr<SurfaceProgram>, FamilyCount> mergedPrograms;
   std::array<std::unique_ptr<SurfaceProgram>, FamilyCount> generatedPrograms;
+  std::unique_ptr<MergedGeometry> merged;        // the opaque merged batches
+  std::unique_ptr<MergedGeometry> shadowCasters; // every caster, positions only
+  std::vector<MergedGeometry::Range> mergedRanges;  // by opaque batch; empty for instanced
   std::unique_ptr<Program> shadowProgram, skyProgram, gradeProgram, copyProgram, overlayProgram;
   SceneTargets targets;
   ShadowTarget shadowTarget;
@@ -197,12 +206,14 @@ struct Renderer::State {
   ~State();
   SurfaceProgram& SurfaceFor(ShaderFamily family, VertexSource source);
   void FillInstances();
+  void FillMerged();
   void DrawShadows();
   void DrawSky();
   void PrepareSurface(SurfaceProgram& program);
   void SetMaterial(SurfaceProgram& program, ShaderFamily family, const Material& material,
                    const engine::MaterialProperties* overrides, bool receiveShadows);
   void DrawBatch(const MeshDraw& first, uint32_t instance, uint32_t count);
+  void DrawMerged(const MeshDraw& first, const MergedGeometry::Range& range);
   void DrawBlended();
   void DrawGenerated(Pass pass);
   void DrawImagePasses(int outputWidth, int outputHeight, GLuint framebuffer);
@@ -258,12 +269,19 @@ Renderer::State::State() {
                               ShaderFamily::Water}) {
     SurfaceFor(family, VertexSource::Mesh);
   }
+  for (ShaderFamily family : {ShaderFamily::Lit, ShaderFamily::Unlit}) {
+    SurfaceFor(family, VertexSource::Merged);
+  }
   SurfaceFor(ShaderFamily::Glow, VertexSource::Generated);
+  merged = std::make_unique<MergedGeometry>(false);
+  shadowCasters = std::make_unique<MergedGeometry>(true);
   shadowTarget.Create(ShadowMapSize);
 }
 
 Renderer::State::~State() {
   meshes.reset();
+  merged.reset();
+  shadowCasters.reset();
   glDeleteBuffers(1, &instanceBuffer);
   glDeleteBuffers(1, &generatedBuffer);
   glDeleteBuffers(1, &overlayBuffer);
@@ -274,7 +292,10 @@ Renderer::State::~State() {
 }
 
 SurfaceProgram& Renderer::State::SurfaceFor(ShaderFamily family, VertexSource source) {
-  auto& slot = (source == VertexSource::Mesh ? meshPrograms : generatedPrograms)[static_cast<size_t>(family)];
+  auto& programs = source == VertexSource::Mesh     ? meshPrograms
+                   : source == VertexSource::Merged ? mergedPrograms
+                                                    : generatedPrograms;
+  auto& slot = programs[static_cast<size_t>(family)];
   if (!slot) {
     slot = std::make_unique<SurfaceProgram>(
         std::make_unique<Program>(SurfaceVertexShader(source), SurfaceFragmentShader(family)));
@@ -282,8 +303,8 @@ SurfaceProgram& Renderer::State::SurfaceFor(ShaderFamily family, VertexSource so
   return *slot;
 }
 
-// Every mesh draw's matrix and hue, in the order opaque, blended, shadow
-// casters, so a batch finds its instances at its draws' indices.
+// Every mesh draw's matrix and hue, in the order opaque, blended, so a batch
+// finds its instances at its draws' indices.
 void Renderer::State::FillInstances() {
   instances.clear();
   const auto add = [this](const std::vector<MeshDraw>& draws) {
@@ -295,39 +316,36 @@ void Renderer::State::FillInstances() {
   };
   add(list.opaque);
   add(list.blended);
-  add(list.shadowCasters);
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
                instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
 }
 
-// The sun's depth map over a sphere round the part of the view that gets
-// shadows (up to the shadow distance).
+// The merged batches' and the shadow casters' geometry in world space.
+void Renderer::State::FillMerged() {
+  merged->Clear();
+  mergedRanges.assign(list.opaqueBatches.size(), MergedGeometry::Range{});
+  for (size_t b = 0; b < list.opaqueBatches.size(); ++b) {
+    const Batch& batch = list.opaqueBatches[b];
+    if (batch.merged) mergedRanges[b] = merged->Add(list.opaque, batch.first, batch.count);
+  }
+  merged->Upload();
+  shadowCasters->Clear();
+  if (list.shadow.on && !list.shadowCasters.empty()) {
+    shadowCasters->Add(list.shadowCasters, 0, static_cast<uint32_t>(list.shadowCasters.size()));
+  }
+  shadowCasters->Upload();
+}
+
+// The sun's depth map over the shadow volume, every caster in one call.
 void Renderer::State::DrawShadows() {
   shadowsDrawn = false;
-  const CameraView& cam = list.camera;
-  const float reach = std::min(list.settings->shadowDistance, cam.drawDistance);
-  if (!list.sun.present || !list.sun.shadows || reach <= cam.nearClip) return;
-
-  const float tanHalf = std::tan(glm::radians(std::clamp(cam.fieldOfView, 1.0f, 179.0f)) * 0.5f);
-  std::array<glm::vec3, 8> corners;
-  int n = 0;
-  for (const float d : {cam.nearClip, reach}) {
-    const glm::vec3 middle = cam.position + cam.forward * d;
-    const glm::vec3 up = cam.up * (d * tanHalf);
-    const glm::vec3 right = cam.right * (d * tanHalf * cam.aspect);
-    for (const float sx : {-1.0f, 1.0f})
-      for (const float sy : {-1.0f, 1.0f}) corners[n++] = middle + right * sx + up * sy;
-  }
-  glm::vec3 centre(0.0f);
-  for (const glm::vec3& c : corners) centre += c / 8.0f;
-  float radius = 0.0f;
-  for (const glm::vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
-  radius = std::ceil(radius);
-
+  if (!list.shadow.on || list.shadowCasters.empty()) return;
+  const glm::vec3 centre = list.shadow.centre;
+  const float radius = list.shadow.radius;
   const glm::vec3 direction = list.sun.direction;
   const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
-  const float back = radius + 40.0f;  // room for casters between the sun and the sphere
+  const float back = radius + ShadowLength;  // room for casters between the sun and the volume
   const glm::mat4 view = glm::lookAtLH(centre - direction * back, centre, up);
   const glm::mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.1f, back + radius);
   const glm::mat4 lightViewProjection = projection * view;
@@ -347,17 +365,9 @@ void Renderer::State::DrawShadows() {
   glUseProgram(shadowProgram->Id());
   glUniformMatrix4fv(shadowProgram->Uniform("u_lightViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(lightViewProjection));
-  const uint32_t base = static_cast<uint32_t>(list.opaque.size() + list.blended.size());
-  for (const Batch& batch : list.shadowBatches) {
-    const MeshDraw& first = list.shadowCasters[batch.first];
-    const GpuMesh& gpu = meshes->Get(*first.mesh);
-    glBindVertexArray(gpu.vertexArray);
-    BindInstances(instanceBuffer, base + batch.first);
-    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(batch.count));
-    ++stats.drawCalls;
-    stats.triangles += static_cast<long long>(gpu.indexCount / 3) * batch.count;
-  }
+  shadowCasters->Draw({0, static_cast<uint32_t>(shadowCasters->IndexCount())});
+  ++stats.drawCalls;
+  stats.triangles += static_cast<long long>(shadowCasters->IndexCount() / 3);
   glDisable(GL_POLYGON_OFFSET_FILL);
   shadowsDrawn = true;
 }
@@ -400,11 +410,13 @@ void Renderer::State::PrepareSurface(SurfaceProgram& p) {
   const glm::vec3 sunColor = list.sun.present ? Linear(list.sun.color) * list.sun.intensity : glm::vec3(0.0f);
   glUniform3fv(p.toSun, 1, glm::value_ptr(toSun));
   glUniform3fv(p.sunColor, 1, glm::value_ptr(sunColor));
+  // The ambient colours are light levels (the stage's formulas lift them
+  // well off black), so they are taken as linear light as they stand.
   const bool flat = s.ambientMode == engine::AmbientMode::Flat;
-  const glm::vec3 sky = Linear(s.ambientSky);
+  const glm::vec3 sky = Level(s.ambientSky);
   glUniform3fv(p.ambientSky, 1, glm::value_ptr(sky));
-  const glm::vec3 equator = flat ? sky : Linear(s.ambientEquator);
-  const glm::vec3 ground = flat ? sky : Linear(s.ambientGround);
+  const glm::vec3 equator = flat ? sky : Level(s.ambientEquator);
+  const glm::vec3 ground = flat ? sky : Level(s.ambientGround);
   glUniform3fv(p.ambientEquator, 1, glm::value_ptr(equator));
   glUniform3fv(p.ambientGround, 1, glm::value_ptr(ground));
   glUniform4f(p.fog, s.fogStart, s.fogEnd, s.fog ? 1.0f : 0.0f, 0.0f);
@@ -422,7 +434,7 @@ void Renderer::State::PrepareSurface(SurfaceProgram& p) {
   glUniform4fv(p.pointPositionRange, MaxPointLights, glm::value_ptr(positions[0]));
   glUniform3fv(p.pointColor, MaxPointLights, glm::value_ptr(colors[0]));
   glUniform1i(p.shadowMap, ShadowUnit);
-  const float reach = std::min(s.shadowDistance, cam.drawDistance);
+  const float reach = list.shadow.reach;
   glUniform4f(p.shadow, shadowsDrawn ? 1.0f : 0.0f, 1.0f / ShadowMapSize, reach * 0.8f, reach);
 }
 
@@ -482,6 +494,18 @@ void Renderer::State::DrawBatch(const MeshDraw& first, uint32_t instance, uint32
                           static_cast<GLsizei>(count));
   ++stats.drawCalls;
   stats.triangles += static_cast<long long>(gpu.indexCount / 3) * count;
+}
+
+void Renderer::State::DrawMerged(const MeshDraw& first, const MergedGeometry::Range& range) {
+  const ShaderFamily family = SurfaceFamily(*first.material);
+  SurfaceProgram& program = SurfaceFor(family, VertexSource::Merged);
+  PrepareSurface(program);
+  SetMaterial(program, family, *first.material, nullptr, first.receiveShadows);
+  ApplyCulling(first.material);
+  ApplyBlend(Pass::Opaque, first.material);
+  merged->Draw(range);
+  ++stats.drawCalls;
+  stats.triangles += range.indexCount / 3;
 }
 
 // Blended draws one by one in their sorted order, far to near: transparent
@@ -654,6 +678,7 @@ FrameStats Renderer::Submit(const DrawList& drawList, int outputWidth, int outpu
   } else {
     s.targets.Ensure(std::max(s.list.renderWidth, 1), std::max(s.list.renderHeight, 1));
     s.FillInstances();
+    s.FillMerged();
     s.DrawShadows();
 
     glBindFramebuffer(GL_FRAMEBUFFER, s.targets.sceneFramebuffer);
@@ -667,8 +692,14 @@ FrameStats Renderer::Submit(const DrawList& drawList, int outputWidth, int outpu
     glBindTexture(GL_TEXTURE_2D, s.shadowTarget.texture);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    for (const Batch& batch : s.list.opaqueBatches)
-      s.DrawBatch(s.list.opaque[batch.first], batch.first, batch.count);
+    for (size_t b = 0; b < s.list.opaqueBatches.size(); ++b) {
+      const Batch& batch = s.list.opaqueBatches[b];
+      if (batch.merged) {
+        s.DrawMerged(s.list.opaque[batch.first], s.mergedRanges[b]);
+      } else {
+        s.DrawBatch(s.list.opaque[batch.first], batch.first, batch.count);
+      }
+    }
     s.DrawBlended();
 
     s.targets.Resolve();

@@ -1,0 +1,41 @@
+// The renderer's extract step over a real frame of a running world at
+// stages 1 and 10: reading the scene into a draw list, culling, sorting and
+// merging. Budget: under 0.3 ms a frame, at most 150 draw calls at stage 10,
+// and no heap allocation once the draw list has grown to its size.
+
+#include <benchmark/benchmark.h>
+
+#include "allocation_counter.h"
+#include "render/extract.h"
+#include "staged_run.h"
+
+namespace qor {
+namespace {
+
+void ExtractFrame(benchmark::State& state) {
+  testing::StagedRun staged(static_cast<int>(state.range(0)), 2.0f);
+  render::Extractor extractor;
+  render::DrawList list;
+  // The lists (and their sorting scratch, swapped with them) grow to their size.
+  extractor.Extract(staged.Scene(), list);
+  extractor.Extract(staged.Scene(), list);
+  uint64_t allocations = 0;
+  int64_t frames = 0;
+  for (auto _ : state) {
+    const uint64_t before = bench::AllocationCount();
+    extractor.Extract(staged.Scene(), list);
+    allocations += bench::AllocationCount() - before;
+    ++frames;
+    benchmark::DoNotOptimize(list.opaque.data());
+  }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations) / static_cast<double>(frames > 0 ? frames : 1);
+  state.counters["draw_calls"] = static_cast<double>(render::DrawCallCount(list));
+  state.counters["mesh_draws"] = static_cast<double>(list.opaque.size() + list.blended.size());
+}
+BENCHMARK(ExtractFrame)->Arg(1)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(2000);
+
+}  // namespace
+}  // namespace qor
+
+BENCHMARK_MAIN();
