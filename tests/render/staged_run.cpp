@@ -11,7 +11,8 @@ StagedRun::StagedRun(int stage, float seconds, int width, int height, const std:
     for (int s = 1; s < stage; ++s) world.run->CompleteStage();
     world.BeginStage();
   }
-  while (world.transition > 0) Scene().RunFrame(1.0f / 60);
+  // A shop preview has no countdown.
+  while (!world.showcase && world.transition > 0) Scene().RunFrame(1.0f / 60);
   Advance(seconds);
 }
 

@@ -29,7 +29,10 @@ out vec4 v_color;
 out float v_hue;
 out vec4 v_shadow;
 
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ToLinear(vec3 c) {
+  c = max(c, vec3(0.0));
+  return mix(c / 12.92, pow((c + 0.055) / 1.055, vec3(2.4)), step(0.04045, c));
+}
 
 void main() {
 #ifdef MESH
@@ -266,7 +269,7 @@ void main() {
   vec4 far = u_inverseViewProjection * vec4(v_uv * 2.0 - 1.0, 1.0, 1.0);
   vec4 near = u_inverseViewProjection * vec4(v_uv * 2.0 - 1.0, -1.0, 1.0);
   vec3 dir = normalize(far.xyz / far.w - near.xyz / near.w);
-  float t = smoothstep(-0.02, 0.33, dir.y);
+  float t = smoothstep(-0.02, 0.2, dir.y);
   o_color = vec4(mix(u_bottom, u_top, t), 1.0);
 }
 )";

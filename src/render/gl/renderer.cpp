@@ -39,7 +39,11 @@ double Milliseconds(Clock::time_point from, Clock::time_point to) {
 
 // Material colours are authored in sRGB; lighting works in linear light.
 glm::vec3 Linear(const Color& c) {
-  const auto decode = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+  // The sRGB curve itself, the inverse of what the image passes encode with.
+  const auto decode = [](float v) {
+    v = std::max(v, 0.0f);
+    return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f);
+  };
   return {decode(c.r), decode(c.g), decode(c.b)};
 }
 

@@ -1,0 +1,141 @@
+// What a person sees in the renderer's pictures of real runs, asked with
+// tolerance for driver differences (no pixel-exact images): the sky, the
+// road, the fog, a burst, the runner, the showcase, and two stages' looks.
+
+#include <gtest/gtest.h>
+
+#include "course/stage_environment.h"
+#include "engine/components/mesh_renderer.h"
+#include "picture.h"
+#include "staged_run.h"
+
+namespace qor::render {
+namespace {
+
+using engine::Color;
+using testing::Distance;
+using testing::Picture;
+using testing::PixelOf;
+using testing::StagedRun;
+
+constexpr int Width = 108;  // a phone's shape, small enough to draw quickly
+constexpr int Height = 240;
+
+class PictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string whyNot;
+    maker = testing::PictureMaker::Get(whyNot);
+    if (maker == nullptr) GTEST_SKIP() << "no OpenGL ES 3 context here: " << whyNot;
+  }
+  Picture Render(const engine::Scene& scene) { return maker->Render(scene, Width, Height); }
+
+  testing::PictureMaker* maker = nullptr;
+};
+
+TEST_F(PictureTest, TheTopRowsAreTheStagesSkyAndTheRoadLiesLowInTheMiddle) {
+  for (const int stage : {1, 6}) {
+    // Far enough into the stage that the ground's blend from the last one is behind.
+    StagedRun run(stage, 3.0f, Width, Height);
+    const StageEnvironment look = StageEnvironment::For(stage);
+    const Picture picture = Render(run.Scene());
+    testing::Keep(picture, "stage-" + std::to_string(stage));
+    const Color top = picture.Mean(0.3f, 0.0f, 0.7f, 0.03f);
+    EXPECT_LT(Distance(top, look.skyTop), 0.12f) << "stage " << stage;
+    EXPECT_LT(Distance(top, look.skyTop), Distance(top, look.skyBottom)) << "stage " << stage;
+    // Between the first and second lane, below the runner's shoulders.
+    const Color road = picture.Mean(0.22f, 0.8f, 0.34f, 0.9f);
+    EXPECT_LT(Distance(road, look.road), 0.16f) << "stage " << stage;
+    EXPECT_LT(Distance(road, look.road), Distance(road, look.ground)) << "stage " << stage;
+  }
+}
+
+TEST_F(PictureTest, FogThickensTowardTheHorizon) {
+  StagedRun run(1, 0.5f, Width, Height);
+  const Picture picture = Render(run.Scene());
+  const Color fog = run.Scene().Render().fogColor;
+  float previous = 10.0f;
+  // Down the road between two lanes, from the runner out past the fog's end.
+  for (const float z : {4.0f, 14.0f, 24.0f, 34.0f, 60.0f}) {
+    const glm::vec3 at = PixelOf(run.Scene(), picture, {-2.15f + 0.5f, 0.0f, z});
+    const float toFog = Distance(picture.MeanAround(static_cast<int>(at.x), static_cast<int>(at.y), 1), fog);
+    EXPECT_LT(toFog, previous + 0.02f) << "at z " << z;
+    previous = toFog;
+  }
+  EXPECT_LT(previous, 0.08f) << "past the fog's end the road is the fog's colour";
+}
+
+TEST_F(PictureTest, ABurstShowsWhereItWasFired) {
+  StagedRun run(1, 0.5f, Width, Height);
+  const glm::vec3 where(-1.6f, 1.0f, 7.0f);
+  const Picture before = Render(run.Scene());
+  run.World().Burst(where, {1, 0.25f, 0.08f, 1}, 65);
+  run.Advance(0.05f);  // the particles fade in over their first moments
+  const Picture after = Render(run.Scene());
+  testing::Keep(after, "burst");
+  const glm::vec3 at = PixelOf(run.Scene(), after, where);
+  const Color lit = after.MeanAround(static_cast<int>(at.x), static_cast<int>(at.y), 3);
+  const Color was = before.MeanAround(static_cast<int>(at.x), static_cast<int>(at.y), 3);
+  EXPECT_GT(lit.r - was.r, 0.15f) << "the burst's red glow";
+  // Far from it the picture is as it was.
+  const Color away = after.Mean(0.7f, 0.05f, 0.9f, 0.1f);
+  const Color awayBefore = before.Mean(0.7f, 0.05f, 0.9f, 0.1f);
+  EXPECT_LT(Distance(away, awayBefore), 0.05f);
+}
+
+TEST_F(PictureTest, TheRunnerIsDrawnOverTheRoadInItsLane) {
+  StagedRun run(1, 0.5f, Width, Height);
+  const Picture picture = Render(run.Scene());
+  const glm::vec3 runner = run.World().runner->Position();
+  const Color road = StageEnvironment::For(1).road;
+  const glm::vec3 body = PixelOf(run.Scene(), picture, runner + glm::vec3(0, 1.1f, 0));
+  EXPECT_NEAR(body.x / Width, 0.5f, 0.1f) << "the camera follows the runner's lane";
+  EXPECT_GT(Distance(picture.MeanAround(static_cast<int>(body.x), static_cast<int>(body.y), 1), road), 0.2f);
+  // The same height in the lane two to the left is bare road.
+  const glm::vec3 empty = PixelOf(run.Scene(), picture, runner + glm::vec3(-2.15f * 2, 0.05f, 0));
+  EXPECT_LT(Distance(picture.MeanAround(static_cast<int>(empty.x), static_cast<int>(empty.y), 1), road), 0.16f);
+}
+
+TEST_F(PictureTest, TheShowcaseCentresItsItem) {
+  StagedRun run(1, 0.0f, Width, Height, R"({"preview":true,"product":"outfit-2"})");
+  run.Advance(0.5f);
+  const Picture picture = Render(run.Scene());
+  testing::Keep(picture, "showcase");
+  const Color background{0.055f, 0.11f, 0.12f, 1};
+  EXPECT_LT(Distance(picture.Mean(0.4f, 0.0f, 0.6f, 0.04f), background), 0.05f);
+  // The item's middle is the picture's, and it is drawn there.
+  const engine::Node* display = run.World().display.Get();
+  ASSERT_NE(display, nullptr);
+  std::vector<engine::MeshRenderer*> renderers;
+  display->GetComponentsInChildren(renderers);
+  ASSERT_FALSE(renderers.empty());
+  engine::Bounds box = renderers.front()->WorldBounds();
+  for (const engine::MeshRenderer* renderer : renderers) box.Encapsulate(renderer->WorldBounds());
+  const glm::vec3 middle = PixelOf(run.Scene(), picture, box.center);
+  EXPECT_NEAR(middle.x / Width, 0.5f, 0.03f);
+  EXPECT_NEAR(middle.y / Height, 0.5f, 0.03f);
+  EXPECT_GT(Distance(picture.Mean(0.45f, 0.4f, 0.55f, 0.6f), background), 0.15f);
+  // Above and below the item the plain background shows.
+  const glm::vec3 top = PixelOf(run.Scene(), picture, box.center + glm::vec3(0, box.extents.y * 1.3f, 0));
+  EXPECT_LT(Distance(picture.MeanAround(static_cast<int>(top.x), static_cast<int>(top.y), 1), background), 0.06f);
+}
+
+TEST_F(PictureTest, ACityFrameAndABeachFrameDifferAsTheirLooksDo) {
+  StagedRun city(1, 3.0f, Width, Height);
+  StagedRun beach(5, 3.0f, Width, Height);
+  const Picture a = Render(city.Scene());
+  const Picture b = Render(beach.Scene());
+  testing::Keep(a, "city");
+  testing::Keep(b, "beach");
+  // Warm sand against grey pavement along the right-hand verge.
+  const Color cityVerge = a.Mean(0.85f, 0.6f, 1.0f, 0.75f);
+  const Color beachVerge = b.Mean(0.85f, 0.6f, 1.0f, 0.75f);
+  EXPECT_GT((beachVerge.r - beachVerge.b) - (cityVerge.r - cityVerge.b), 0.1f);
+  const Color cityRoad = a.Mean(0.22f, 0.8f, 0.34f, 0.9f);
+  const Color beachRoad = b.Mean(0.22f, 0.8f, 0.34f, 0.9f);
+  EXPECT_LT(Distance(beachRoad, StageEnvironment::For(5).road), Distance(beachRoad, StageEnvironment::For(1).road));
+  EXPECT_LT(Distance(cityRoad, StageEnvironment::For(1).road), Distance(cityRoad, StageEnvironment::For(5).road));
+}
+
+}  // namespace
+}  // namespace qor::render
