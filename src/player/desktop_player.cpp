@@ -39,6 +39,18 @@ GameWindow OpenWindow(const PlayOptions& options) {
   }
 }
 
+// The run being played, and where host commands for it go.
+struct Session {
+  engine::Scene& scene;
+  RunnerWorld& world;
+  engine::HostCommandQueue& queue;
+  std::string target;  // the world's node, which host commands are addressed to
+
+  void Command(const std::string& name, const std::string& argument) {
+    queue.QueueCommand(target, name, argument);
+  }
+};
+
 }  // namespace
 
 struct DesktopPlayer::Parts {
@@ -52,6 +64,12 @@ struct DesktopPlayer::Parts {
         commands(options.commandFd) {}
 
   double Now() const { return std::chrono::duration<double>(Clock::now() - started).count(); }
+
+  // The steps of a frame that deal with the window, stdin and the picture.
+  void TakeWindowEvents(Session& session, const WindowGeometry& geometry,
+                        engine::InputState& input);
+  void TakeTypedCommands(Session& session);
+  void Draw(Session& session, const WindowGeometry& geometry);
 
   PlayOptions options;
   std::ostream& out;
@@ -74,6 +92,7 @@ struct DesktopPlayer::Parts {
   CommandReader commands;
   bool applicationPaused = false;
   bool closing = false;
+  bool warnedUnheard = false;
 };
 
 DesktopPlayer::DesktopPlayer(PlayOptions options, std::ostream& out, std::ostream& err)
@@ -113,24 +132,74 @@ std::pair<int, int> DesktopPlayer::SurfaceSize() const {
   return {geometry.surfaceWidth, geometry.surfaceHeight};
 }
 
+// The window's events: input for the engine, or the host's own buttons.
+void DesktopPlayer::Parts::TakeWindowEvents(Session& session, const WindowGeometry& geometry,
+                                            engine::InputState& input) {
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) {
+    switch (events.Apply(event, geometry, input)) {
+      case PlayerAction::Jump:
+        session.Command("Jump", "");
+        break;
+      case PlayerAction::TogglePause:
+        session.Command("Pause", session.world.paused ? "0" : "1");
+        break;
+      case PlayerAction::ApplicationPause:
+        if (!applicationPaused) session.queue.PostApplicationPause(true);
+        applicationPaused = true;
+        break;
+      case PlayerAction::ApplicationResume:
+        if (applicationPaused) session.queue.PostApplicationPause(false);
+        applicationPaused = false;
+        break;
+      case PlayerAction::Close:
+        closing = true;
+        break;
+      case PlayerAction::None:
+        break;
+    }
+  }
+}
+
+// The host's commands typed on stdin; bad lines are named on stderr.
+void DesktopPlayer::Parts::TakeTypedCommands(Session& session) {
+  std::vector<std::string> problems;
+  for (const CommandLine& command : commands.Poll(problems))
+    session.Command(command.name, command.argument);
+  for (const std::string& problem : problems)
+    err << problem << '\n';
+}
+
+// The scene, with the HUD over it, into the window.
+void DesktopPlayer::Parts::Draw(Session& session, const WindowGeometry& geometry) {
+  const double now = Now();
+  hud.Expire(now);
+  if (font) {
+    const HudContext context{geometry.surfaceWidth, geometry.surfaceHeight, now,
+                             session.world.paused, options.mute || session.world.muted};
+    LayOutHud(hud, *font, context, overlay);
+  }
+  renderer->Render(session.scene, geometry.surfaceWidth, geometry.surfaceHeight,
+                   font ? &overlay : nullptr);
+  window.Present();
+}
+
 void DesktopPlayer::Run(engine::Scene& scene, RunnerWorld& world) {
   Parts& parts = *parts_;
+  Session session{scene, world, scene.HostCommands(), world.GetNode().Name()};
   engine::InputState& input = engine::GlobalInput();
   input = engine::InputState();
-  engine::HostCommandQueue& queue = scene.HostCommands();
-  const std::string target = world.GetNode().Name();
   engine::InputScriptPlayer script(std::move(parts.options.script), input);
-  script.SetCommandSink([&queue, &target](const std::string& name, const std::string& text) {
-    queue.QueueCommand(target, name, text);
+  script.SetCommandSink([&session](const std::string& name, const std::string& text) {
+    session.Command(name, text);
   });
-  script.SetPauseSink([&queue](bool paused) { queue.PostApplicationPause(paused); });
+  script.SetPauseSink([&session](bool paused) { session.queue.PostApplicationPause(paused); });
   std::optional<Autopilot> pilot;
   if (parts.options.autopilot) pilot.emplace(FirstFrameSeconds);
 
   WindowGeometry surface = parts.window.Geometry();
   Clock::time_point last = Clock::now();
   bool first = true;
-  std::vector<std::string> problems;
   for (;;) {
     if (parts.options.seconds && scene.Clock().UnscaledTime() + 1e-9 >= *parts.options.seconds) {
       break;
@@ -141,78 +210,46 @@ void DesktopPlayer::Run(engine::Scene& scene, RunnerWorld& world) {
     last = begun;
     first = false;
 
-    // 1. The player's hands: the script by the game's clock, then the window.
+    // 1. The player's hands: the script by the game's clock, then the
+    // window; then what the host says on stdin.
     script.StartFrame(scene.Clock().UnscaledTime() + dt);
     const WindowGeometry geometry = parts.window.Geometry();
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-      switch (parts.events.Apply(event, geometry, input)) {
-        case PlayerAction::Jump:
-          queue.QueueCommand(target, "Jump", "");
-          break;
-        case PlayerAction::TogglePause:
-          queue.QueueCommand(target, "Pause", world.paused ? "0" : "1");
-          break;
-        case PlayerAction::ApplicationPause:
-          if (!parts.applicationPaused) queue.PostApplicationPause(true);
-          parts.applicationPaused = true;
-          break;
-        case PlayerAction::ApplicationResume:
-          if (parts.applicationPaused) queue.PostApplicationPause(false);
-          parts.applicationPaused = false;
-          break;
-        case PlayerAction::Close:
-          parts.closing = true;
-          break;
-        case PlayerAction::None:
-          break;
-      }
-    }
+    parts.TakeWindowEvents(session, geometry, input);
+    parts.TakeTypedCommands(session);
 
-    // 2. The host's commands typed on stdin.
-    problems.clear();
-    for (const CommandLine& command : parts.commands.Poll(problems))
-      queue.QueueCommand(target, command.name, command.argument);
-    for (const std::string& problem : problems)
-      parts.err << problem << '\n';
-
-    // 3. A resized window is a new surface for the game.
+    // 2. A resized window is a new surface for the game.
     if (geometry.surfaceWidth != surface.surfaceWidth ||
         geometry.surfaceHeight != surface.surfaceHeight) {
       scene.GetDisplay().SetNativeSize(geometry.surfaceWidth, geometry.surfaceHeight);
       surface = geometry;
     }
 
-    // 4. Closing: the application's pause, then Leave, and one last frame
+    // 3. Closing: the application's pause, then Leave, and one last frame
     // to deliver them, so that the final messages go out.
     if (parts.closing) {
-      if (!parts.applicationPaused) queue.PostApplicationPause(true);
-      queue.QueueCommand(target, "Leave", "");
+      if (!parts.applicationPaused) session.queue.PostApplicationPause(true);
+      session.Command("Leave", "");
       scene.RunFrame(dt);
       break;
     }
 
-    // 5. The game's frame, and what it sounds like.
+    // 4. The game's frame, and what it sounds like.
     if (pilot) pilot->Step(world);
     scene.RunFrame(dt);
     if (pilot) pilot->Observe(world);
     parts.feed->Update(scene);
+    if (parts.feed->UnheardSources() > 0 && !parts.warnedUnheard) {
+      parts.err << "play: the scene has more audio sources than the mixer's "
+                << AudioMixer::SourceSlots << " slots; the later ones are not heard\n";
+      parts.warnedUnheard = true;
+    }
     parts.window.KeepScreenOn(scene.GetDisplay().GetSleepTimeout() ==
                               engine::SleepTimeout::NeverSleep);
 
-    // 6. The picture, with the HUD over it.
-    const double now = parts.Now();
-    parts.hud.Expire(now);
-    if (parts.font) {
-      const HudContext context{geometry.surfaceWidth, geometry.surfaceHeight, now, world.paused,
-                               parts.options.mute || world.muted};
-      LayOutHud(parts.hud, *parts.font, context, parts.overlay);
-    }
-    parts.renderer->Render(scene, geometry.surfaceWidth, geometry.surfaceHeight,
-                           parts.font ? &parts.overlay : nullptr);
-    parts.window.Present();
+    // 5. The picture.
+    parts.Draw(session, geometry);
 
-    // 7. Without vertical sync (or on a faster screen), hold the game's
+    // 6. Without vertical sync (or on a faster screen), hold the game's
     // frame rate.
     const int rate = scene.GetDisplay().TargetFrameRate();
     if (rate > 0) std::this_thread::sleep_until(begun + std::chrono::duration<double>(1.0 / rate));

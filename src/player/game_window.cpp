@@ -89,6 +89,8 @@ void GameWindow::Present() {
 }
 
 void GameWindow::KeepScreenOn(bool on) {
+  if (screenKeptOn_ == on) return;
+  screenKeptOn_ = on;
   if (on) {
     SDL_DisableScreenSaver();
   } else {

@@ -37,6 +37,7 @@ class GameWindow {
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
   bool vsync_ = false;
+  std::optional<bool> screenKeptOn_;  // as last asked, to ask the system only on a change
 };
 
 // The phone's shape at most `fraction` of the usable desktop, in window
