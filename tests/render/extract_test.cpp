@@ -208,6 +208,13 @@ TEST(ExtractRunTest, AStageOneAndAStageTenFrameStayWithinTheDrawBudget) {
     size_t merged = 0;
     for (const Batch& batch : list.opaqueBatches) merged += batch.merged ? 1 : 0;
     EXPECT_GT(merged, 5u) << "the runner's limbs go with the other small meshes of their paints";
+    if (stage == 1) {
+      const auto glows = std::count_if(list.blended.begin(), list.blended.end(), [](const MeshDraw& draw) {
+        return draw.pass == Pass::Additive && draw.material->Name() == "Lamp glow";
+      });
+      EXPECT_GT(glows, 2) << "the city's lamps glow";
+      EXPECT_FALSE(list.pointLights.empty()) << "and light the road near the runner";
+    }
     std::cout << "stage " << stage << ": " << DrawCallCount(list) << " draw calls, "
               << list.opaque.size() + list.blended.size() << " mesh draws\n";
   }

@@ -21,6 +21,8 @@ layout(location = 8) in float a_hue;
 
 uniform mat4 u_viewProjection;
 uniform mat4 u_shadowMatrix;
+uniform vec3 u_cameraPosition;
+uniform float u_pull;  // units a surface is drawn nearer the camera than it is
 
 out vec3 v_world;
 out vec3 v_normal;
@@ -50,6 +52,9 @@ void main() {
   v_normal = vec3(0.0, 1.0, 0.0);
   v_hue = 0.0;
 #endif
+  // A halo sits inside what glows (a lamp's lantern); drawn a little nearer
+  // the camera it shows round it instead of being hidden by it.
+  world.xyz += normalize(u_cameraPosition - world.xyz) * u_pull;
   v_world = world.xyz;
   v_uv = a_uv;
   v_color = vec4(ToLinear(a_color.rgb), a_color.a);

@@ -32,6 +32,7 @@ constexpr int ShadowMapSize = 2048;
 constexpr int FamilyCount = static_cast<int>(ShaderFamily::ColorGrade) + 1;
 constexpr GLint ShadowUnit = 1;
 constexpr GLint ImageUnit = 0;
+constexpr float HaloPull = 0.3f;  // units glowing surfaces are drawn toward the camera
 
 double Milliseconds(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -104,7 +105,7 @@ struct SurfaceProgram {
   GLint shadowMap = -1, shadow = -1;
   GLint color = -1, emission = -1, smoothness = -1, receiveShadows = -1;
   GLint rimPower = -1, softness = -1, blendColor = -1, blend = -1, tileSize = -1;
-  GLint foamColor = -1, shore = -1, waveSpeed = -1, travel = -1;
+  GLint foamColor = -1, shore = -1, waveSpeed = -1, travel = -1, pull = -1;
   uint64_t frame = 0;  // the frame whose scene-wide values it holds
 
   explicit SurfaceProgram(std::unique_ptr<Program> linked) : program(std::move(linked)) {
@@ -138,6 +139,7 @@ struct SurfaceProgram {
     shore = p.Uniform("u_shore");
     waveSpeed = p.Uniform("u_waveSpeed");
     travel = p.Uniform("u_travel");
+    pull = p.Uniform("u_pull");
   }
 };
 
@@ -459,6 +461,7 @@ void Renderer::State::SetMaterial(SurfaceProgram& p, ShaderFamily family, const 
       break;
     case ShaderFamily::Glow:
       glUniform1f(p.softness, values.GetFloat("_Softness", 0.8f));
+      glUniform1f(p.pull, HaloPull);
       break;
     case ShaderFamily::Ground: {
       const std::optional<Color> blendColor = values.FindColor("_BlendColor");
