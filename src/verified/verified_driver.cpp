@@ -10,6 +10,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -26,6 +27,7 @@ constexpr glm::vec3 Up(0, 1, 0);
 constexpr float StepSeconds = 1.0f / 30;  // 0.033333335
 constexpr int32_t TickLimit = 35999;      // a run lasts at most one step more
 constexpr float PitMatch = 0.01f;         // how near a pit's course z lies to its section centre
+constexpr size_t IndexedHits = 8;         // above this many touches a step indexes the items
 
 float Units(int32_t thousandths) {
   return static_cast<float>(thousandths) / 1000.0f;
@@ -227,14 +229,32 @@ void RunnerWorld::StepVerified(VerifiedRun& model, std::vector<int32_t>& hits) {
   const bool failed = state.ended && state.completed != 10 && !hits.empty();
   verifiedFailure = failed ? hits.back() : -1;
   bool pitHit = false;
+  // The live entry of a touched item keeps the contact too, so a pit's
+  // guide goes out. A step touches an item or two, found by walking the
+  // list; a crowd touched at once is found through one index of the list.
+  std::unordered_map<int32_t, size_t> liveEntries;
+  if (hits.size() > IndexedHits) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (items[i].verifiedId >= 0) liveEntries.insert_or_assign(items[i].verifiedId, i);
+    }
+  }
+  const auto liveEntry = [&](int32_t id) -> Item* {
+    if (hits.size() > IndexedHits) {
+      const auto found = liveEntries.find(id);
+      return found != liveEntries.end() ? &items[found->second] : nullptr;
+    }
+    for (size_t i = items.size(); i-- > 0;) {
+      if (items[i].verifiedId == id) return &items[i];
+    }
+    return nullptr;
+  };
   for (const int32_t id : hits) {
     const auto found = verifiedVisuals.find(id);
     if (found == verifiedVisuals.end() || !found->second.root.IsLive()) continue;
     if (found->second.kind == Kind::Pit) pitHit = true;
-    // The live entry keeps the contact too, so a pit's guide goes out.
     Item* shown = &found->second;
-    for (Item& live : items) {
-      if (live.verifiedId == id && live.root == found->second.root) shown = &live;
+    if (Item* entry = liveEntry(id); entry != nullptr && entry->root == found->second.root) {
+      shown = entry;
     }
     Hit(*shown);
     found->second.used = true;
@@ -248,6 +268,44 @@ void RunnerWorld::StepVerified(VerifiedRun& model, std::vector<int32_t>& hits) {
   while (roadAt - travel < RoadAhead)
     SpawnRoad();
   SpawnVerifiedItems();
+}
+
+// The items, from the last to the first: gone ones leave the list, course
+// items take their course place at the rendered travel, and what has fallen
+// behind is destroyed. The list is closed up once, after the walk, so that
+// many items leaving in one frame cost no more than as many staying.
+void RunnerWorld::PlaceVerifiedItems(const VerifiedCourse& course) {
+  std::vector<bool> leaving(items.size(), false);
+  for (size_t i = items.size(); i-- > 0;) {
+    Item& item = items[i];
+    engine::Node* node = item.root.Get();
+    if (!node) {
+      leaving[i] = true;
+      continue;
+    }
+    if (item.kind == Kind::Pit) continue;  // it moves with its section
+    glm::vec3 at = node->Position();
+    if (item.verifiedId >= 0) {
+      const VerifiedItem& r = CourseItem(course, item.verifiedId);
+      at.z = Units(r.z) - renderTravel;
+      if (item.kind == Kind::Animal) {
+        at.x = CrossingX((static_cast<float>(r.lane) - 1.5f) * 2.15f,
+                         static_cast<float>(r.direction), at.z, StagePlan::For(r.stage).speed);
+      }
+      node->SetPosition(at);
+    }
+    if (at.z < ItemDropDepth) {
+      node->Destroy();
+      leaving[i] = true;
+    }
+  }
+  size_t kept = 0;
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (leaving[i]) continue;
+    if (kept != i) items[kept] = std::move(items[i]);
+    ++kept;
+  }
+  items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
 }
 
 void RunnerWorld::PlaceVerifiedWorld(float dt) {
@@ -277,29 +335,7 @@ void RunnerWorld::PlaceVerifiedWorld(float dt) {
     }
   }
 
-  for (size_t i = items.size(); i-- > 0;) {
-    Item& item = items[i];
-    engine::Node* node = item.root.Get();
-    if (!node) {
-      items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-      continue;
-    }
-    if (item.kind == Kind::Pit) continue;  // it moves with its section
-    glm::vec3 at = node->Position();
-    if (item.verifiedId >= 0) {
-      const VerifiedItem& r = CourseItem(course, item.verifiedId);
-      at.z = Units(r.z) - renderTravel;
-      if (item.kind == Kind::Animal) {
-        at.x = CrossingX((static_cast<float>(r.lane) - 1.5f) * 2.15f,
-                         static_cast<float>(r.direction), at.z, StagePlan::For(r.stage).speed);
-      }
-      node->SetPosition(at);
-    }
-    if (at.z < ItemDropDepth) {
-      node->Destroy();
-      items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-    }
-  }
+  PlaceVerifiedItems(course);
 
   DropChunksBehind();
 

@@ -235,6 +235,7 @@ class RunnerWorld : public engine::Behaviour {
   void BuildVerifiedJourney();
   void SpawnVerifiedItems();  // the course items within 160 units
   void AdvanceVerified(float dt);
+  void PlaceVerifiedItems(const VerifiedCourse& course);
   void SendVerifiedReplay(bool final);
   // Links a pit item to the verified course's pit at journey distance `at`.
   void IdentifyVerifiedPit(Item& item, float at);

@@ -23,7 +23,8 @@ Scene::~Scene() {
       Contain(*behaviour, "OnDestroy", [behaviour] { behaviour->OnDestroy(); });
     }
   }
-  while (!roots_.empty()) DeleteNode(*roots_.back());
+  const std::vector<Node*> doomed = roots_.Compacted();
+  for (auto root = doomed.rbegin(); root != doomed.rend(); ++root) DeleteNode(**root);
   while (!templates_.empty()) DeleteNode(*templates_.back());
   handles_->ReleaseAll();
 }
@@ -38,11 +39,19 @@ Node& Scene::NewNode(std::string name, bool inTemplate) {
 }
 
 void Scene::AdoptRoot(Node& node) {
-  (node.inTemplate_ ? templates_ : roots_).push_back(&node);
+  if (node.inTemplate_) {
+    templates_.push_back(&node);
+  } else {
+    roots_.Add(&node);
+  }
 }
 
 void Scene::DropRoot(Node& node) {
-  std::erase(node.inTemplate_ ? templates_ : roots_, &node);
+  if (node.inTemplate_) {
+    std::erase(templates_, &node);
+  } else {
+    roots_.Remove(&node);
+  }
 }
 
 Node& Scene::CreateNode(std::string name, Node* parent) {
@@ -76,7 +85,9 @@ Node* Scene::FindNode(std::string_view name) const {
 
 void Scene::ForEachNode(const std::function<void(Node&)>& visit) const {
   // Indexing, not iterators: the visitor may add top-level nodes.
-  for (size_t i = 0; i < roots_.size(); ++i) roots_[i]->ForEachDescendant(visit, true);
+  for (size_t i = 0; i < roots_.WithHoles().size(); ++i) {
+    if (Node* root = roots_.WithHoles()[i]) root->ForEachDescendant(visit, true);
+  }
 }
 
 // --- Components entering and leaving -----------------------------------------

@@ -40,6 +40,7 @@
 #include "engine/scene/node.h"
 #include "engine/scene/render_settings.h"
 #include "engine/scene/scene_registry.h"
+#include "engine/scene/stable_list.h"
 #include "engine/time/display.h"
 #include "engine/time/frame_clock.h"
 
@@ -77,7 +78,7 @@ class Scene {
                     Node* parent = nullptr);
 
   // Top-level nodes of the running scene, in creation order.
-  const std::vector<Node*>& RootNodes() const { return roots_; }
+  const std::vector<Node*>& RootNodes() const { return roots_.Compacted(); }
   // The first node of the running scene with that name, depth first, or null.
   Node* FindNode(std::string_view name) const;
   // Every node of the running scene, depth first, parents first.
@@ -171,7 +172,9 @@ class Scene {
   void DeleteComponent(Component& component);
 
   std::shared_ptr<HandleTable> handles_ = std::make_shared<HandleTable>();
-  std::vector<Node*> roots_;      // live top-level nodes
+  // Live top-level nodes; a list that drops one in constant time, since a
+  // frame may destroy thousands of items at once.
+  mutable StableList<Node> roots_;
   std::vector<Node*> templates_;  // template roots
   size_t nodeCount_ = 0;
 

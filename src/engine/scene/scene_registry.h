@@ -4,8 +4,7 @@
 // camera) and what a mixer walks to play (audio sources). Each component
 // adds itself when it enters the scene and removes itself when it leaves.
 
-#include <algorithm>
-#include <vector>
+#include "engine/scene/stable_list.h"
 
 namespace qor::engine {
 
@@ -17,22 +16,9 @@ class AudioSource;
 class ParticleSystem;
 class PhysicalBody;
 
-// An ordered list that keeps its order on removal.
+// The scene's lists keep the order in which components entered.
 template <class T>
-class ComponentList {
- public:
-  void Add(T* component) { items_.push_back(component); }
-  void Remove(const T* component) { std::erase(items_, component); }
-
-  const std::vector<T*>& Items() const { return items_; }
-  auto begin() const { return items_.begin(); }
-  auto end() const { return items_.end(); }
-  size_t size() const { return items_.size(); }
-  bool empty() const { return items_.empty(); }
-
- private:
-  std::vector<T*> items_;
-};
+using ComponentList = StableList<T>;
 
 struct SceneRegistry {
   ComponentList<Camera> cameras;
