@@ -24,8 +24,8 @@ namespace qor::app {
 
 // A course as read: its input, or why it was refused.
 struct CachedCourse {
-  CourseInput input;   // set when `refusal` is empty
-  std::string refusal; // the one-line refusal ("course: ...")
+  CourseInput input;    // set when `refusal` is empty
+  std::string refusal;  // the one-line refusal ("course: ...")
 };
 
 class CourseCache {

@@ -130,6 +130,25 @@ std::optional<int32_t> ReadCount(std::string_view text) {
   return std::nullopt;
 }
 
+// The job's `name` count, when it has one: sets `count`, or says what is wrong.
+std::optional<std::string> ReadPowerUp(const char* name, std::optional<std::string_view> text,
+                                       std::optional<int32_t>& count) {
+  if (!text) return std::nullopt;
+  count = ReadCount(*text);
+  if (count) return std::nullopt;
+  return std::string("job: ") + name + " needs a 32-bit integer, got " +
+         engine::OneLine(*text, engine::EchoMaxChars);
+}
+
+// What is wrong with the job's members apart from their values, if anything.
+std::optional<std::string> CheckMembers(const JobLine& job) {
+  if (job.course && job.launch) return "job: has both \"course\" and \"launch\"";
+  if (!job.course && !job.launch) return "job: needs \"course\" or \"launch\"";
+  if (!job.replay) return "job: needs \"replay\"";
+  return std::nullopt;
+}
+
+// The result line of one line of the batch.
 std::string JudgeLine(const std::string& line, bool tooLong, CourseCache& courses) {
   if (tooLong) {
     return ResultLine("null", Refused("job: the line is longer than the limit of " +
@@ -138,6 +157,7 @@ std::string JudgeLine(const std::string& line, bool tooLong, CourseCache& course
   JobLine job;
   if (auto wrong = SplitJobLine(line, job)) return ResultLine("null", Refused("job: " + *wrong));
 
+  // The id first, so that every later refusal can name the job.
   std::string id = "null";
   if (job.id) {
     try {
@@ -146,29 +166,20 @@ std::string JudgeLine(const std::string& line, bool tooLong, CourseCache& course
       return ResultLine("null", Refused("job: id: " + engine::JsonDocumentRefusal(failure)));
     }
   }
-  if (job.course && job.launch) return ResultLine(id, Refused("job: has both \"course\" and \"launch\""));
-  if (!job.course && !job.launch) return ResultLine(id, Refused("job: needs \"course\" or \"launch\""));
-  if (!job.replay) return ResultLine(id, Refused("job: needs \"replay\""));
-  std::optional<int32_t> counts[2];
-  const char* names[2] = {"shield", "jump"};
-  const std::optional<std::string_view> texts[2] = {job.shield, job.jump};
-  for (int i = 0; i < 2; ++i) {
-    if (!texts[i]) continue;
-    counts[i] = ReadCount(*texts[i]);
-    if (!counts[i]) {
-      return ResultLine(id, Refused(std::string("job: ") + names[i] +
-                                    " needs a 32-bit integer, got " +
-                                    engine::OneLine(*texts[i], engine::EchoMaxChars)));
-    }
-  }
+  if (auto wrong = CheckMembers(job)) return ResultLine(id, Refused(*wrong));
+  std::optional<int32_t> shield;
+  std::optional<int32_t> jump;
+  if (auto wrong = ReadPowerUp("shield", job.shield, shield))
+    return ResultLine(id, Refused(*wrong));
+  if (auto wrong = ReadPowerUp("jump", job.jump, jump)) return ResultLine(id, Refused(*wrong));
 
-  const std::string_view courseText = job.course ? *job.course : *job.launch;
   // A course over the limit is refused as it stands, without a place in the cache.
+  const std::string_view courseText = job.course ? *job.course : *job.launch;
   const std::shared_ptr<const CachedCourse> course =
       courseText.size() > MaxVerifiedCourseBytes
           ? std::make_shared<const CachedCourse>(ReadCourseText(courseText))
           : courses.Get(courseText);
-  return ResultLine(id, VerifyReplay(*course, *job.replay, counts[0], counts[1]));
+  return ResultLine(id, VerifyReplay(*course, *job.replay, shield, jump));
 }
 
 // --- The pipeline ------------------------------------------------------------
@@ -184,7 +195,8 @@ struct Slot {
 class Pipeline {
  public:
   Pipeline(int jobs, std::ostream& out) : out_(out), window_(BatchWindowPerJob * jobs) {
-    for (int i = 0; i < jobs; ++i) workers_.emplace_back([this] { Work(); });
+    for (int i = 0; i < jobs; ++i)
+      workers_.emplace_back([this] { Work(); });
   }
   ~Pipeline() {
     {
@@ -192,7 +204,8 @@ class Pipeline {
       closed_ = true;
     }
     work_.notify_all();
-    for (std::thread& worker : workers_) worker.join();
+    for (std::thread& worker : workers_)
+      worker.join();
   }
 
   // Takes one line, once the window has room for it; writes every result
@@ -260,7 +273,8 @@ class Pipeline {
         continue;
       }
       lock.unlock();
-      for (const auto& slot : due) out_ << slot->result << '\n';
+      for (const auto& slot : due)
+        out_ << slot->result << '\n';
       out_.flush();
       lock.lock();
     }
@@ -271,8 +285,8 @@ class Pipeline {
   CourseCache courses_ = MakeCourseCache();
 
   std::mutex mutex_;
-  std::condition_variable work_;  // a line to judge, or the end
-  std::condition_variable done_;  // a line judged
+  std::condition_variable work_;               // a line to judge, or the end
+  std::condition_variable done_;               // a line judged
   std::deque<std::shared_ptr<Slot>> inOrder_;  // every line not yet written
   std::deque<std::shared_ptr<Slot>> pending_;  // lines not yet taken by a worker
   size_t bytes_ = 0;                           // of the lines in inOrder_

@@ -60,8 +60,9 @@ const std::vector<Played>& PlayedCourses() {
 // `distinct`, every job's course text differs (its runId), as when every
 // run gets a course of its own.
 std::string BatchFile(bool distinct) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                     (distinct ? "qor-bench-distinct.jsonl" : "qor-bench-shared.jsonl");
+  const std::filesystem::path path =
+      std::filesystem::temp_directory_path() /
+      (distinct ? "qor-bench-distinct.jsonl" : "qor-bench-shared.jsonl");
   std::ofstream file(path, std::ios::binary);
   const std::vector<Played>& runs = PlayedCourses();
   for (int i = 0; i < JobsPerBatch; ++i) {

@@ -27,7 +27,8 @@ using host::jni::LocalRef;
 
 // One game and its host, behind the Java object's handle.
 struct JvmGame {
-  JvmGame(JNIEnv* env, jobject activity, jobject hostLog) : host(env, activity), log(env, hostLog) {}
+  JvmGame(JNIEnv* env, jobject activity, jobject hostLog)
+      : host(env, activity), log(env, hostLog) {}
 
   JniHost host;
   GlobalRef log;                // the Java QorLog, or null: the log goes to stderr
@@ -152,8 +153,8 @@ void Command(JNIEnv* env, jclass, jlong handle, jbyteArray name, jbyteArray text
   Guarded(env, 0, [&] {
     const std::string commandName = JavaText::Bytes(env, name);
     const std::string commandText = JavaText::Bytes(env, text);
-    ThrowStatus(env, qor_command(self->game, commandName.c_str(), commandText.data(),
-                                 commandText.size()));
+    ThrowStatus(
+        env, qor_command(self->game, commandName.c_str(), commandText.data(), commandText.size()));
     return 0;
   });
 }
@@ -165,7 +166,8 @@ void ApplicationPause(JNIEnv* env, jclass, jlong handle, jboolean paused) {
 }
 
 void SetAutopilot(JNIEnv* env, jclass, jlong handle, jboolean on) {
-  if (JvmGame* self = GameOf(env, handle)) ThrowStatus(env, qor_autopilot(self->game, on != JNI_FALSE));
+  if (JvmGame* self = GameOf(env, handle))
+    ThrowStatus(env, qor_autopilot(self->game, on != JNI_FALSE));
 }
 
 void Stop(JNIEnv* env, jclass, jlong handle) {

@@ -45,11 +45,10 @@ jbyteArray Verify(JNIEnv* env, jclass, jbyteArray course, jbyteArray replay, jbo
     const int shields = shield;
     const int jumps = jump;
     char result[QOR_VERIFY_RESULT_CAPACITY];
-    const size_t length =
-        qor_verify(courseBytes.Data(QOR_MAX_COURSE_BYTES), courseBytes.length,
-                   replayBytes.Data(QOR_MAX_REPLAY_BYTES), replayBytes.length,
-                   powerUps ? &shields : nullptr, powerUps ? &jumps : nullptr, result,
-                   sizeof result);
+    const size_t length = qor_verify(courseBytes.Data(QOR_MAX_COURSE_BYTES), courseBytes.length,
+                                     replayBytes.Data(QOR_MAX_REPLAY_BYTES), replayBytes.length,
+                                     powerUps ? &shields : nullptr, powerUps ? &jumps : nullptr,
+                                     result, sizeof result);
     // A new array, or null with the JVM's OutOfMemoryError on its way.
     return JavaText::NewBytes(env, std::string_view(result, length)).Release();
   });

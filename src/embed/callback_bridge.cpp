@@ -6,7 +6,8 @@ host::HostCallFailed ParseHostFailure(std::string_view text, std::string_view ca
   const size_t colon = text.find(": ");
   std::string type(text.substr(0, colon));
   if (type.empty()) type = "HostFailure";
-  const std::string_view description = colon == std::string_view::npos ? text : text.substr(colon + 2);
+  const std::string_view description =
+      colon == std::string_view::npos ? text : text.substr(colon + 2);
   return host::HostCallFailed(type, std::string(call) + " failed: " + std::string(description));
 }
 

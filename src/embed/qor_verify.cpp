@@ -29,7 +29,8 @@ JobResult Verify(const char* course, size_t courseLength, const char* replay, si
   // Above their limits the texts are refused by length, as their reading
   // would refuse them, without a byte of them being read.
   if (courseLength > qor::MaxVerifiedCourseBytes) {
-    return Refused("course: " + qor::engine::TooLongMessage(courseLength, qor::MaxVerifiedCourseBytes));
+    return Refused("course: " +
+                   qor::engine::TooLongMessage(courseLength, qor::MaxVerifiedCourseBytes));
   }
   if (course == nullptr) return Refused("course: no text");
   static qor::app::CourseCache courses = qor::app::MakeCourseCache();
@@ -60,8 +61,8 @@ std::string Fitted(JobResult result) {
 }  // namespace
 
 extern "C" size_t qor_verify(const char* course, size_t course_length, const char* replay,
-                             size_t replay_length, const int* shield, const int* jump,
-                             char* result, size_t capacity) {
+                             size_t replay_length, const int* shield, const int* jump, char* result,
+                             size_t capacity) {
   std::string line;
   try {
     line = Fitted(Verify(course, course_length, replay, replay_length, shield, jump));

@@ -38,7 +38,8 @@ const std::string CourseText =
     R"({"id":0,"kind":0,"lane":2,"z":700,"stage":1,"radius":500,"height":0,"direction":0},)"
     R"({"id":1,"kind":2,"lane":2,"z":5000,"stage":5,"radius":500,"height":1000,"direction":0}]})";
 const std::string StayReplay = R"({"version":1,"ticks":100,"inputs":[]})";
-const std::string DodgeReplay = R"({"version":1,"ticks":100,"inputs":[{"tick":3,"lane":3,"jump":false}]})";
+const std::string DodgeReplay =
+    R"({"version":1,"ticks":100,"inputs":[{"tick":3,"lane":3,"jump":false}]})";
 
 class VerifyBatch : public ::testing::Test {
  protected:
@@ -93,7 +94,8 @@ class VerifyBatch : public ::testing::Test {
     Json line = Json::object();
     line["id"] = Json::parse(id);
     line["ok"] = true;
-    for (const char* key : {"tick", "score", "banked", "stage", "won"}) line[key] = result[key];
+    for (const char* key : {"tick", "score", "banked", "stage", "won"})
+      line[key] = result[key];
     return line.dump();
   }
 };
@@ -123,12 +125,15 @@ TEST_F(VerifyBatch, GivesEachLineTheSingleJobFormsResultInInputOrder) {
       {"null", "course", R"({"version":1,"seed":0,"ends":[1],"waves":[],"items":[]})", StayReplay},
   };
   std::string batch;
-  for (const Case& job : judged) batch += Job(job.id, job.key, job.course, job.replay) + "\n";
+  for (const Case& job : judged)
+    batch += Job(job.id, job.key, job.course, job.replay) + "\n";
   batch += "not json\n";
   batch += "\n";
   batch += R"({"id":9,"course":)" + CourseText + "}\n";
-  batch += R"({"id":10,"course":{},"launch":{},"replay":{}})" "\n";
-  batch += R"([1,2,3])" "\n";
+  batch += R"({"id":10,"course":{},"launch":{},"replay":{}})"
+           "\n";
+  batch += R"([1,2,3])"
+           "\n";
   batch += Job("11", "course", CourseText, StayReplay, R"(,"shield":"many")") + "\n";
   batch += Job("12", "course", CourseText, StayReplay, R"(,"shield":1)");  // no final line break
 
@@ -172,7 +177,8 @@ TEST_F(VerifyBatch, ManyThreadsWriteWhatOneThreadWrites) {
   for (int i = 0; i < 240; ++i) {
     const size_t c = static_cast<size_t>(i) % courses.size();
     const size_t r = static_cast<size_t>(i / 3) % replays.size();
-    batch += i % 17 == 5 ? "{broken\n" : Job(std::to_string(i), "course", courses[c], replays[r]) + "\n";
+    batch +=
+        i % 17 == 5 ? "{broken\n" : Job(std::to_string(i), "course", courses[c], replays[r]) + "\n";
   }
   const Outcome one = Batch(batch, "1");
   const Outcome eight = Batch(batch, "8");
@@ -186,7 +192,8 @@ TEST_F(VerifyBatch, ManyThreadsWriteWhatOneThreadWrites) {
 TEST_F(VerifyBatch, RefusesAnOverLimitCourseAsTheSingleJobFormDoes) {
   VerifiedCourse crowded = testing::MakeCourse({});
   crowded.items.resize(MaxCourseItems + 1, crowded.items.back());
-  for (size_t i = 0; i < crowded.items.size(); ++i) crowded.items[i].id = static_cast<int32_t>(i);
+  for (size_t i = 0; i < crowded.items.size(); ++i)
+    crowded.items[i].id = static_cast<int32_t>(i);
   const std::string crowdedText = ToJson(crowded).dump();
   const std::string huge = R"({"pad":")" + std::string(MaxVerifiedCourseBytes, 'x') + R"("})";
 
@@ -197,9 +204,9 @@ TEST_F(VerifyBatch, RefusesAnOverLimitCourseAsTheSingleJobFormDoes) {
   EXPECT_THAT(outcome.lines[0],
               HasSubstr("course: items has 10001 entries, above the limit of 10000"));
   // A file names itself in the refusal; a job's course is a count of bytes.
-  EXPECT_EQ(outcome.lines[1],
-            R"({"id":2,"ok":false,"error":"course: )" +
-                engine::TooLongMessage(huge.size(), MaxVerifiedCourseBytes) + R"("})");
+  EXPECT_EQ(outcome.lines[1], R"({"id":2,"ok":false,"error":"course: )" +
+                                  engine::TooLongMessage(huge.size(), MaxVerifiedCourseBytes) +
+                                  R"("})");
   EXPECT_THAT(Single(huge, StayReplay, "2"),
               HasSubstr("is longer than the limit of " + std::to_string(MaxVerifiedCourseBytes)));
 }
@@ -268,7 +275,8 @@ TEST(CourseCache, ReadsEachTextOnceAndKeepsWithinItsBounds) {
   for (int i = 0; i < 8; ++i) {
     threads.emplace_back([&] { EXPECT_EQ(cache.Get("a")->refusal, "read a"); });
   }
-  for (std::thread& thread : threads) thread.join();
+  for (std::thread& thread : threads)
+    thread.join();
   EXPECT_EQ(reads, 1);
 
   cache.Get("b");

@@ -2,8 +2,6 @@
 // callback, failures of the host taking the game's failure paths, and the
 // thread and lifetime rules.
 
-#include "qor.h"
-
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -11,6 +9,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "qor.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ constexpr float Frame = 1.0f / 60.0f;
 struct TestHost {
   std::vector<std::string> messages;
   std::vector<std::pair<qor_log_level, std::string>> log;
-  int refuseFrom = -1;  // refuse messages from this count on...
+  int refuseFrom = -1;   // refuse messages from this count on...
   int refuseUntil = -1;  // ...up to this one
   int calls = 0;
   // Runs inside the callback: what the game answers to a call from there.
@@ -105,7 +105,8 @@ TEST(EmbedTest, AMessageTheHostRefusesIsLoggedAndTheRunGoesOn) {
   const qor_host callbacks = host.Host();
   qor_game* game = nullptr;
   ASSERT_EQ(qor_start(&launch, &callbacks, &game), QOR_OK);
-  for (int i = 0; i < 300; ++i) ASSERT_EQ(qor_frame(game, Frame), QOR_OK);
+  for (int i = 0; i < 300; ++i)
+    ASSERT_EQ(qor_frame(game, Frame), QOR_OK);
   const std::vector<std::string> errors = host.Lines(QOR_LOG_ERROR);
   ASSERT_EQ(errors.size(), 3u);
   EXPECT_THAT(errors[0], StartsWith("IllegalStateException: delivering a message failed: "

@@ -35,10 +35,14 @@ extern "C" {
 
 typedef enum qor_status {
   QOR_OK = 0,
-  QOR_INVALID_ARGUMENT = 1, /* a required pointer is null, or a frame time is negative or not finite */
-  QOR_WRONG_THREAD = 2,     /* not the thread that started the game */
-  QOR_BUSY = 3,             /* another game is running, or the call came from inside a callback */
-  QOR_FAILED = 4            /* the library itself failed (out of memory, say) */
+  /* A required pointer is null, or a frame time is negative or not finite. */
+  QOR_INVALID_ARGUMENT = 1,
+  /* Not the thread that started the game. */
+  QOR_WRONG_THREAD = 2,
+  /* Another game is running, or the call came from inside a callback. */
+  QOR_BUSY = 3,
+  /* The library itself failed (out of memory, say). */
+  QOR_FAILED = 4
 } qor_status;
 
 typedef struct qor_game qor_game;
@@ -53,7 +57,11 @@ typedef struct qor_game qor_game;
 typedef const char* (*qor_event_fn)(void* user, const char* json, size_t length);
 
 /* Receives one line of the game's log (no line break in it). */
-typedef enum qor_log_level { QOR_LOG_INFO = 0, QOR_LOG_WARNING = 1, QOR_LOG_ERROR = 2 } qor_log_level;
+typedef enum qor_log_level {
+  QOR_LOG_INFO = 0,
+  QOR_LOG_WARNING = 1,
+  QOR_LOG_ERROR = 2
+} qor_log_level;
 typedef void (*qor_log_fn)(void* user, qor_log_level level, const char* line, size_t length);
 
 /* What the host found in its launch request. */

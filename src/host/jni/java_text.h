@@ -53,7 +53,7 @@ class JavaText {
   explicit JavaText(JNIEnv* env);
 
   GlobalRef stringClass_;
-  GlobalRef utf8_;  // java.nio.charset.StandardCharsets.UTF_8
+  GlobalRef utf8_;                 // java.nio.charset.StandardCharsets.UTF_8
   jmethodID newString_ = nullptr;  // String(byte[], Charset)
   jmethodID getBytes_ = nullptr;   // String.getBytes(Charset)
   jmethodID className_ = nullptr;  // Class.getName()

@@ -39,8 +39,9 @@ jmethodID FindGetter(JNIEnv* env, jobject object, const char* name,
   };
   const LocalRef<jclass> type(env, env->GetObjectClass(object));
   const LocalRef<jclass> classClass(env, env->GetObjectClass(type.Get()));
-  const jmethodID getMethod = env->GetMethodID(
-      classClass.Get(), "getMethod", "(Ljava/lang/String;[Ljava/lang/Class;)Ljava/lang/reflect/Method;");
+  const jmethodID getMethod =
+      env->GetMethodID(classClass.Get(), "getMethod",
+                       "(Ljava/lang/String;[Ljava/lang/Class;)Ljava/lang/reflect/Method;");
   if (getMethod == nullptr) return fail();
   const LocalRef<jstring> methodName = text.NewString(env, name);
   if (!methodName) return fail();
