@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "course/stage_environment.h"
+#include "engine/assets/primitive_meshes.h"
+#include "engine/components/camera.h"
 #include "engine/components/mesh_renderer.h"
 #include "picture.h"
 #include "staged_run.h"
@@ -135,6 +137,36 @@ TEST_F(PictureTest, ACityFrameAndABeachFrameDifferAsTheirLooksDo) {
   const Color beachRoad = b.Mean(0.22f, 0.8f, 0.34f, 0.9f);
   EXPECT_LT(Distance(beachRoad, StageEnvironment::For(5).road), Distance(beachRoad, StageEnvironment::For(1).road));
   EXPECT_LT(Distance(cityRoad, StageEnvironment::For(1).road), Distance(cityRoad, StageEnvironment::For(5).road));
+}
+
+// Two cubes of one shared white material, one with a red override of its own:
+// the override colours that cube alone.
+TEST_F(PictureTest, ARenderersOverrideWinsOverTheSharedMaterial) {
+  engine::Scene scene;
+  scene.GetDisplay().SetResolution(Width, Height);
+  auto& camera = scene.CreateNode("Camera").AddComponent<engine::Camera>();
+  camera.isMain = true;
+  camera.clear = engine::CameraClear::SolidColor;
+  camera.backgroundColor = {0, 0, 0, 1};
+  scene.Render().ambientSky = scene.Render().ambientEquator = scene.Render().ambientGround = {1, 1, 1, 1};
+  const auto white = std::make_shared<engine::Material>("White", engine::shaders::Unlit);
+  white->SetMainColor({0.9f, 0.9f, 0.9f, 1});
+  const auto mesh = engine::SharedPrimitiveMesh(engine::PrimitiveShape::Cube);
+  engine::Node& left = scene.CreateNode("Left");
+  left.SetPosition({-0.8f, 0, 5});
+  left.AddComponent<engine::MeshRenderer>(mesh, white);
+  engine::Node& right = scene.CreateNode("Right");
+  right.SetPosition({0.8f, 0, 5});
+  right.AddComponent<engine::MeshRenderer>(mesh, white).propertyOverrides.SetColor("_Color", {0.9f, 0.1f, 0.1f, 1});
+
+  const Picture picture = Render(scene);
+  const glm::vec3 l = PixelOf(scene, picture, left.Position());
+  const glm::vec3 r = PixelOf(scene, picture, right.Position());
+  const Color leftColor = picture.MeanAround(static_cast<int>(l.x), static_cast<int>(l.y), 2);
+  const Color rightColor = picture.MeanAround(static_cast<int>(r.x), static_cast<int>(r.y), 2);
+  EXPECT_LT(Distance(leftColor, {0.9f, 0.9f, 0.9f, 1}), 0.12f);
+  EXPECT_LT(Distance(rightColor, {0.9f, 0.1f, 0.1f, 1}), 0.12f);
+  EXPECT_EQ(white->MainColor(), (Color{0.9f, 0.9f, 0.9f, 1})) << "the shared material is untouched";
 }
 
 }  // namespace

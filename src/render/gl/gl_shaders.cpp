@@ -52,6 +52,13 @@ void main() {
   v_normal = vec3(0.0, 1.0, 0.0);
   v_hue = 0.0;
 #endif
+#ifndef GENERATED
+  // Neighbouring road sections meet at an edge each places with its own
+  // matrix; the two sides' positions differ in the last bits and the sky
+  // shows through the crack as sparkles. On a grid of 1/4096 unit they land
+  // on the same point.
+  world.xyz = floor(world.xyz * 4096.0 + 0.5) / 4096.0;
+#endif
   // A halo sits inside what glows (a lamp's lantern); drawn a little nearer
   // the camera it shows round it instead of being hidden by it.
   world.xyz += normalize(u_cameraPosition - world.xyz) * u_pull;
@@ -135,6 +142,15 @@ vec3 PointLights(vec3 n) {
   return sum;
 }
 
+// Lit light above the knee rolls off toward white instead of clipping, so a
+// sunlit white surface keeps its shading. (Fog and sky are not lit light and
+// keep their colours, so the horizon still meets the sky.)
+vec3 Shoulder(vec3 c) {
+  const float knee = 0.72;
+  vec3 over = max(c - knee, 0.0);
+  return min(c, vec3(knee)) + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+}
+
 vec3 Lit(vec3 albedo, vec3 n, float receive) {
   vec3 toEye = normalize(u_cameraPosition - v_world);
   float shadow = receive > 0.5 ? Shadow(n) : 1.0;
@@ -143,7 +159,7 @@ vec3 Lit(vec3 albedo, vec3 n, float receive) {
   vec3 halfway = normalize(u_toSun + toEye);
   float gloss = exp2(3.0 + 6.0 * u_smoothness);
   float specular = pow(max(dot(n, halfway), 0.0), gloss) * u_smoothness * 0.35 * direct;
-  return albedo * light + u_sunColor * specular + u_emission;
+  return Shoulder(albedo * light + u_sunColor * specular + u_emission);
 }
 
 float FogAmount() {
@@ -384,7 +400,7 @@ const char* FamilyMain(engine::ShaderFamily family) {
 std::string SurfaceVertexShader(VertexSource source) {
   const char* define = source == VertexSource::Mesh     ? "#define MESH\n"
                        : source == VertexSource::Merged ? "#define MERGED\n"
-                                                        : "";
+                                                        : "#define GENERATED\n";
   return std::string(Version) + define + SurfaceVertex;
 }
 
