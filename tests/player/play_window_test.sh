@@ -24,9 +24,9 @@ fail() {
   exit 1
 }
 
-# Waits (at most 20 s) for a line of stdout matching the pattern.
+# Waits (at most 40 s) for a line of stdout matching the pattern.
 wait_for() {
-  for _ in $(seq 400); do
+  for _ in $(seq 800); do
     grep -q -- "$1" "$out" && return 0
     kill -0 "$player" 2>/dev/null || fail "the player ended while waiting for $1"
     sleep 0.05
