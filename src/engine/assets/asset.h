@@ -5,16 +5,24 @@
 // while others still point at it, so "is this mesh still live" has one answer
 // for every holder.
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <utility>
 
 namespace qor::engine {
 
+// The kinds of asset whose live instances the engine counts, so that a long
+// run can show it releases what it makes.
+enum class AssetKind { Mesh, Material, AudioClip, Other };
+
+// Assets of `kind` in this process that exist and have not been destroyed.
+size_t LiveAssetCount(AssetKind kind);
+
 class Asset {
  public:
-  explicit Asset(std::string name) : name_(std::move(name)) {}
-  virtual ~Asset() = default;
+  explicit Asset(std::string name, AssetKind kind = AssetKind::Other);
+  virtual ~Asset();
   Asset(const Asset&) = delete;
   Asset& operator=(const Asset&) = delete;
 
@@ -37,6 +45,7 @@ class Asset {
 
  private:
   std::string name_;
+  AssetKind kind_;
   bool live_ = true;
 };
 

@@ -5,7 +5,7 @@
 namespace qor::engine {
 
 AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRate, int channels)
-    : Asset(std::move(name)),
+    : Asset(std::move(name), AssetKind::AudioClip),
       samples_(std::move(samples)),
       frameCount_(0),
       sampleRate_(sampleRate),
@@ -21,7 +21,7 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, int sampleRat
 
 AudioClip::AudioClip(std::string name, size_t frameCount, int sampleRate, int channels,
                      Render render)
-    : Asset(std::move(name)),
+    : Asset(std::move(name), AssetKind::AudioClip),
       render_(std::move(render)),
       rendered_(!render_),
       frameCount_(frameCount),

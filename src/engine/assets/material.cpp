@@ -3,7 +3,7 @@
 namespace qor::engine {
 
 Material::Material(std::string name, std::string shaderName)
-    : Asset(std::move(name)), shaderName_(std::move(shaderName)) {}
+    : Asset(std::move(name), AssetKind::Material), shaderName_(std::move(shaderName)) {}
 
 void Material::SetShaderName(std::string shaderName) {
   RequireLive("SetShaderName");

@@ -19,7 +19,7 @@ namespace qor::engine {
 
 class Mesh : public Asset {
  public:
-  explicit Mesh(std::string name = "") : Asset(std::move(name)) {}
+  explicit Mesh(std::string name = "") : Asset(std::move(name), AssetKind::Mesh) {}
 
   const std::vector<glm::vec3>& Vertices() const { return vertices_; }
   const std::vector<int32_t>& Triangles() const { return triangles_; }  // three indices a face
