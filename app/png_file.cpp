@@ -8,7 +8,8 @@
 
 namespace qor::app {
 
-void WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba) {
+void WritePng(const std::string& path, int width, int height,
+              const std::vector<std::uint8_t>& rgba) {
   if (stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) == 0) {
     throw InputError(ExitCantCreate, "cannot write the picture \"" + path + "\"");
   }

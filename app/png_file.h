@@ -9,6 +9,7 @@ namespace qor::app {
 
 // Writes width x height RGBA pixels (row 0 at the top) to `path`;
 // InputError(ExitCantCreate) when the file cannot be written.
-void WritePng(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgba);
+void WritePng(const std::string& path, int width, int height,
+              const std::vector<std::uint8_t>& rgba);
 
 }  // namespace qor::app

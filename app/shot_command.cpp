@@ -92,8 +92,9 @@ ShotOptions ParseOptions(std::span<const std::string_view> args) {
     if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
     const std::string_view value = args[++i];
     if (option == "--config") {
-      options.config = value.starts_with('@') ? ReadTextFile("config", std::string(value.substr(1)), MaxCourseBytes)
-                                              : std::string(value);
+      options.config = value.starts_with('@')
+                           ? ReadTextFile("config", std::string(value.substr(1)), MaxCourseBytes)
+                           : std::string(value);
     } else if (option == "--at") {
       options.times = ParseTimes(value);
     } else if (option == "--input") {
@@ -180,16 +181,16 @@ int RunShot(std::span<const std::string_view> args, std::ostream& out, std::ostr
       const double now = run.Scene().Clock().UnscaledTime();
       while (next < options.times.size() && now + 1e-9 >= options.times[next].seconds) {
         const ShotTime& time = options.times[next++];
-        const render::gl::FrameStats stats =
-            renderer->Render(run.Scene(), options.width, options.height, nullptr, image.Framebuffer());
+        const render::gl::FrameStats stats = renderer->Render(
+            run.Scene(), options.width, options.height, nullptr, image.Framebuffer());
         const std::string path = PicturePath(options, time);
         WritePng(path, options.width, options.height, image.ReadRgba());
         err << "qor shot: " << path << " at " << time.text << " s: " << stats.drawCalls
             << " draw calls, " << stats.triangles << " triangles, extract " << stats.extractMs
             << " ms, submit " << stats.submitMs << " ms (render "
             << run.Scene().GetDisplay().ScreenWidth() << 'x'
-            << run.Scene().GetDisplay().ScreenHeight() << ", " << renderer->Samples()
-            << "x MSAA, " << context->RendererName() << ")\n";
+            << run.Scene().GetDisplay().ScreenHeight() << ", " << renderer->Samples() << "x MSAA, "
+            << context->RendererName() << ")\n";
       }
     }
     out.flush();

@@ -26,20 +26,20 @@ namespace qor::render {
 enum class Pass { Opaque, Transparent, Additive };
 
 struct CameraView {
-  glm::mat4 view{1.0f};            // world to camera, left-handed, +z ahead
-  glm::mat4 projection{1.0f};      // camera to clip, depth -1..1
+  glm::mat4 view{1.0f};        // world to camera, left-handed, +z ahead
+  glm::mat4 projection{1.0f};  // camera to clip, depth -1..1
   glm::mat4 viewProjection{1.0f};
-  glm::vec3 position{0.0f};        // world
+  glm::vec3 position{0.0f};  // world
   glm::vec3 forward{0.0f, 0.0f, 1.0f};
   glm::vec3 right{1.0f, 0.0f, 0.0f};
   glm::vec3 up{0.0f, 1.0f, 0.0f};
-  float fieldOfView = 60.0f;       // vertical, degrees
-  float nearClip = 0.3f;           // units
-  float farClip = 1000.0f;         // units
-  float aspect = 1.0f;             // width over height
-  float drawDistance = 1000.0f;    // units: the far clip, or the fog's end when nearer
+  float fieldOfView = 60.0f;     // vertical, degrees
+  float nearClip = 0.3f;         // units
+  float farClip = 1000.0f;       // units
+  float aspect = 1.0f;           // width over height
+  float drawDistance = 1000.0f;  // units: the far clip, or the fog's end when nearer
   engine::Color background{0, 0, 0, 1};
-  bool clearToSky = true;          // draw the sky material behind everything
+  bool clearToSky = true;  // draw the sky material behind everything
 };
 
 struct SunLight {
@@ -47,7 +47,7 @@ struct SunLight {
   glm::vec3 direction{0.0f, -1.0f, 0.0f};  // the way the light travels, unit
   engine::Color color{1, 1, 1, 1};
   float intensity = 1.0f;
-  bool shadows = false;                    // casts shadows (soft)
+  bool shadows = false;  // casts shadows (soft)
 };
 
 struct PointLight {
@@ -59,9 +59,10 @@ struct PointLight {
 
 // One mesh renderer's draw.
 struct MeshDraw {
-  const engine::MeshPtr* mesh = nullptr;          // the renderer's mesh, live
-  const engine::Material* material = nullptr;     // its first material, live
-  const engine::MaterialProperties* overrides = nullptr;  // the renderer's own values; null when none
+  const engine::MeshPtr* mesh = nullptr;       // the renderer's mesh, live
+  const engine::Material* material = nullptr;  // its first material, live
+  const engine::MaterialProperties* overrides =
+      nullptr;  // the renderer's own values; null when none
   glm::mat4 world{1.0f};
   float depth = 0.0f;  // units ahead of the camera (the centre of its bounds)
   float hue = 0.0f;    // "_Hue", from the overrides or the material
@@ -106,21 +107,21 @@ struct GeneratedDraw {
 struct DrawList {
   bool hasCamera = false;  // false: nothing can be drawn (no enabled camera)
   CameraView camera;
-  int renderWidth = 1;     // pixels the scene is drawn at, before scaling to the output
+  int renderWidth = 1;  // pixels the scene is drawn at, before scaling to the output
   int renderHeight = 1;
 
   SunLight sun;
   std::vector<PointLight> pointLights;  // lights that reach the view, nearest first
 
   const engine::RenderSettings* settings = nullptr;  // fog, ambient, sky, globals
-  float travel = 0.0f;                                // the global "_QorTravel"
-  float time = 0.0f;                                  // seconds of scaled game time
+  float travel = 0.0f;                               // the global "_QorTravel"
+  float time = 0.0f;                                 // seconds of scaled game time
 
-  std::vector<MeshDraw> opaque;        // sorted by material then mesh
+  std::vector<MeshDraw> opaque;  // sorted by material then mesh
   std::vector<Batch> opaqueBatches;
-  std::vector<MeshDraw> blended;       // transparent far to near, then additive far to near
+  std::vector<MeshDraw> blended;  // transparent far to near, then additive far to near
   ShadowVolume shadow;
-  std::vector<MeshDraw> shadowCasters; // opaque casters whose shadow can fall in the volume
+  std::vector<MeshDraw> shadowCasters;  // opaque casters whose shadow can fall in the volume
 
   std::vector<GeneratedVertex> generatedVertices;
   std::vector<GeneratedDraw> generated;  // particles and lines, far to near

@@ -146,7 +146,8 @@ void ExtractLights(const engine::Scene& scene, const Frustum& frustum, DrawList&
 // Two triangles of a quad a, b, c, d (in order round it) with their UVs.
 void PushQuad(std::vector<GeneratedVertex>& out, const std::array<glm::vec3, 4>& corners,
               const std::array<glm::vec2, 4>& uvs, const std::array<engine::Color, 4>& colors) {
-  for (const int i : {0, 1, 2, 0, 2, 3}) out.push_back({corners[i], uvs[i], colors[i]});
+  for (const int i : {0, 1, 2, 0, 2, 3})
+    out.push_back({corners[i], uvs[i], colors[i]});
 }
 
 void ExtractParticles(const engine::Scene& scene, const Frustum& frustum, DrawList& out) {
@@ -167,8 +168,7 @@ void ExtractParticles(const engine::Scene& scene, const Frustum& frustum, DrawLi
       const glm::vec3 p = particle.position;
       const engine::Color c = particle.color;
       PushQuad(out.generatedVertices, {p - r - u, p + r - u, p + r + u, p - r + u},
-               {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)},
-               {c, c, c, c});
+               {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}, {c, c, c, c});
       box.Encapsulate(engine::Bounds{p, glm::vec3(half)});
     }
     draw.vertexCount = static_cast<uint32_t>(out.generatedVertices.size()) - draw.firstVertex;
@@ -238,7 +238,8 @@ bool ShadowFallsIn(const ShadowVolume& volume, const glm::vec3& light, const glm
                    float reach) {
   const glm::vec3 end = centre + light * ShadowLength;
   const glm::vec3 along = end - centre;
-  const float t = std::clamp(glm::dot(volume.centre - centre, along) / glm::dot(along, along), 0.0f, 1.0f);
+  const float t =
+      std::clamp(glm::dot(volume.centre - centre, along) / glm::dot(along, along), 0.0f, 1.0f);
   const glm::vec3 nearest = centre + along * t;
   const float limit = volume.radius + reach;
   return glm::dot(volume.centre - nearest, volume.centre - nearest) < limit * limit;
@@ -265,13 +266,16 @@ ShadowVolume ShadowVolumeOf(const CameraView& cam, float reach) {
     const glm::vec3 up = cam.up * (d * tanHalf);
     const glm::vec3 right = cam.right * (d * tanHalf * cam.aspect);
     for (const float sx : {-1.0f, 1.0f})
-      for (const float sy : {-1.0f, 1.0f}) corners[n++] = middle + right * sx + up * sy;
+      for (const float sy : {-1.0f, 1.0f})
+        corners[n++] = middle + right * sx + up * sy;
   }
   ShadowVolume volume;
   volume.on = true;
   volume.reach = reach;
-  for (const glm::vec3& c : corners) volume.centre += c / 8.0f;
-  for (const glm::vec3& c : corners) volume.radius = std::max(volume.radius, glm::length(c - volume.centre));
+  for (const glm::vec3& c : corners)
+    volume.centre += c / 8.0f;
+  for (const glm::vec3& c : corners)
+    volume.radius = std::max(volume.radius, glm::length(c - volume.centre));
   // Whole units, so that the sun's map keeps its scale as the view turns.
   volume.radius = std::ceil(volume.radius);
   return volume;
@@ -279,7 +283,8 @@ ShadowVolume ShadowVolumeOf(const CameraView& cam, float reach) {
 
 size_t DrawCallCount(const DrawList& list) {
   if (!list.hasCamera) return 0;
-  const engine::Material* sky = list.settings != nullptr ? list.settings->skyMaterial.get() : nullptr;
+  const engine::Material* sky =
+      list.settings != nullptr ? list.settings->skyMaterial.get() : nullptr;
   const bool drawsSky = list.camera.clearToSky && sky != nullptr && sky->IsLive() &&
                         sky->Family() == ShaderFamily::Sky;
   return list.opaqueBatches.size() + list.blended.size() + list.generated.size() +
@@ -299,13 +304,15 @@ void Extractor::MergeSmallMeshes(DrawList& out) {
            SameMaterial(out.opaque[batches[group].first], out.opaque[batches[end].first]))
       ++end;
     size_t small = 0;
-    for (size_t b = group; b < end; ++b) small += Mergeable(out.opaque[batches[b].first], batches[b]) ? 1 : 0;
+    for (size_t b = group; b < end; ++b)
+      small += Mergeable(out.opaque[batches[b].first], batches[b]) ? 1 : 0;
     const auto copy = [&](const Batch& batch, bool merged) {
       if (!merged || scratchBatches_.empty() || !scratchBatches_.back().merged ||
           !SameMaterial(scratchDraws_[scratchBatches_.back().first], out.opaque[batch.first])) {
         scratchBatches_.push_back({static_cast<uint32_t>(scratchDraws_.size()), 0, merged});
       }
-      for (uint32_t i = 0; i < batch.count; ++i) scratchDraws_.push_back(out.opaque[batch.first + i]);
+      for (uint32_t i = 0; i < batch.count; ++i)
+        scratchDraws_.push_back(out.opaque[batch.first + i]);
       scratchBatches_.back().count += batch.count;
     };
     for (size_t b = group; b < end; ++b) {
@@ -368,8 +375,10 @@ void Extractor::NoteMaterial(const engine::Material& material) {
       name("Renderer: shader \"" + material.ShaderName() + "\" does not read \"" + property +
            "\" (material \"" + material.Name() + "\")");
   };
-  for (const auto& entry : material.Properties().Colors()) check(entry.first);
-  for (const auto& entry : material.Properties().Floats()) check(entry.first);
+  for (const auto& entry : material.Properties().Colors())
+    check(entry.first);
+  for (const auto& entry : material.Properties().Floats())
+    check(entry.first);
 }
 
 void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
@@ -386,15 +395,16 @@ void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
 
   const engine::RenderSettings& settings = scene.Render();
   CameraView& cam = out.camera;
-  cam.drawDistance = settings.fog ? std::min(cam.farClip, std::max(settings.fogEnd, cam.nearClip))
-                                  : cam.farClip;
+  cam.drawDistance =
+      settings.fog ? std::min(cam.farClip, std::max(settings.fogEnd, cam.nearClip)) : cam.farClip;
   Frustum frustum = Frustum::FromViewProjection(cam.viewProjection);
   if (cam.drawDistance < cam.farClip) frustum.SetFar(cam.position, cam.forward, cam.drawDistance);
 
   ExtractLights(scene, frustum, out);
 
   const bool shadows = out.sun.present && out.sun.shadows && settings.shadowDistance > cam.nearClip;
-  if (shadows) out.shadow = ShadowVolumeOf(cam, std::min(settings.shadowDistance, cam.drawDistance));
+  if (shadows)
+    out.shadow = ShadowVolumeOf(cam, std::min(settings.shadowDistance, cam.drawDistance));
   for (const engine::MeshRenderer* renderer : scene.Registry().meshRenderers) {
     if (!renderer->IsActiveAndEnabled() || !engine::IsLive(renderer->mesh)) continue;
     if (renderer->mesh->TriangleCount() == 0 || renderer->materials.empty()) continue;

@@ -7,9 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <iostream>
-
 #include <glm/gtc/quaternion.hpp>
+#include <iostream>
 
 #include "engine/assets/primitive_meshes.h"
 #include "engine/components/camera.h"
@@ -42,8 +41,9 @@ class ExtractTest : public ::testing::Test {
     scene.Render().fogEnd = 50;
   }
 
-  engine::MeshRenderer& Put(const glm::vec3& at, const MaterialPtr& material,
-                            engine::MeshPtr mesh = engine::SharedPrimitiveMesh(engine::PrimitiveShape::Cube)) {
+  engine::MeshRenderer& Put(
+      const glm::vec3& at, const MaterialPtr& material,
+      engine::MeshPtr mesh = engine::SharedPrimitiveMesh(engine::PrimitiveShape::Cube)) {
     Node& node = scene.CreateNode("Box");
     node.SetPosition(at);
     return node.AddComponent<engine::MeshRenderer>(std::move(mesh), material);
@@ -61,10 +61,10 @@ class ExtractTest : public ::testing::Test {
 };
 
 TEST_F(ExtractTest, DrawsOnlyWhatTheCameraSeesBeforeTheFogEnds) {
-  Put({0, 0, 10}, stone);   // ahead
-  Put({0, 0, -10}, stone);  // behind
-  Put({40, 0, 10}, stone);  // far off to the side
-  Put({0, 0, 70}, stone);   // inside the view but past the fog's end
+  Put({0, 0, 10}, stone);     // ahead
+  Put({0, 0, -10}, stone);    // behind
+  Put({40, 0, 10}, stone);    // far off to the side
+  Put({0, 0, 70}, stone);     // inside the view but past the fog's end
   Put({0, 0, 49.8f}, stone);  // reaches into the fog's last unit
   Node& hidden = Put({0, 0, 12}, stone).GetNode();
   hidden.SetActive(false);
@@ -80,7 +80,8 @@ TEST_F(ExtractTest, DrawsOnlyWhatTheCameraSeesBeforeTheFogEnds) {
 
 TEST_F(ExtractTest, RepeatedMeshesMergeIntoOneInstancedBatch) {
   const MaterialPtr paint = std::make_shared<Material>("Paint", engine::shaders::Lit);
-  for (int i = 0; i < 5; ++i) Put({static_cast<float>(i) - 2, 0, 10}, stone);
+  for (int i = 0; i < 5; ++i)
+    Put({static_cast<float>(i) - 2, 0, 10}, stone);
   Put({0, 2, 10}, paint);
   // A renderer with an override of its own cannot share the batch.
   Put({0, -2, 10}, stone).propertyOverrides.SetColor("_Color", {1, 0, 0, 1});
@@ -90,7 +91,8 @@ TEST_F(ExtractTest, RepeatedMeshesMergeIntoOneInstancedBatch) {
   const DrawList list = Extract();
   ASSERT_EQ(list.opaque.size(), 8u);
   std::vector<uint32_t> counts;
-  for (const Batch& batch : list.opaqueBatches) counts.push_back(batch.count);
+  for (const Batch& batch : list.opaqueBatches)
+    counts.push_back(batch.count);
   std::sort(counts.begin(), counts.end());
   EXPECT_EQ(counts, (std::vector<uint32_t>{1, 1, 6}));
   int withOverrides = 0;
@@ -165,7 +167,8 @@ TEST_F(ExtractTest, ParticlesAndLinesBecomeCameraFacingGeometry) {
   }
   EXPECT_EQ(vertices, 3u * 6 + 3u * 6) << "two triangles a particle and a segment";
   // A particle's quad faces the camera: all its corners are equally far ahead.
-  const GeneratedDraw& particles = list.generated[0].depth > list.generated[1].depth ? list.generated[0] : list.generated[1];
+  const GeneratedDraw& particles =
+      list.generated[0].depth > list.generated[1].depth ? list.generated[0] : list.generated[1];
   for (uint32_t i = 0; i < 6; ++i) {
     EXPECT_NEAR(list.generatedVertices[particles.firstVertex + i].position.z, 10.0f, 0.3f);
   }
@@ -173,7 +176,8 @@ TEST_F(ExtractTest, ParticlesAndLinesBecomeCameraFacingGeometry) {
 
 TEST_F(ExtractTest, ANoteOnceForAShaderItDoesNotKnow) {
   std::vector<std::string> lines;
-  engine::ScopedLogSink sink([&lines](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  engine::ScopedLogSink sink(
+      [&lines](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
   const MaterialPtr toon = std::make_shared<Material>("Toon", "Somebody/Toon");
   Put({0, 0, 10}, toon);
   Put({1, 0, 10}, toon);
@@ -206,12 +210,14 @@ TEST(ExtractRunTest, AStageOneAndAStageTenFrameStayWithinTheDrawBudget) {
     EXPECT_TRUE(list.sun.present && list.sun.shadows && list.shadow.on);
     EXPECT_EQ(list.imagePasses.size(), 1u) << "the colour grade";
     size_t merged = 0;
-    for (const Batch& batch : list.opaqueBatches) merged += batch.merged ? 1 : 0;
+    for (const Batch& batch : list.opaqueBatches)
+      merged += batch.merged ? 1 : 0;
     EXPECT_GT(merged, 5u) << "the runner's limbs go with the other small meshes of their paints";
     if (stage == 1) {
-      const auto glows = std::count_if(list.blended.begin(), list.blended.end(), [](const MeshDraw& draw) {
-        return draw.pass == Pass::Additive && draw.material->Name() == "Lamp glow";
-      });
+      const auto glows =
+          std::count_if(list.blended.begin(), list.blended.end(), [](const MeshDraw& draw) {
+            return draw.pass == Pass::Additive && draw.material->Name() == "Lamp glow";
+          });
       EXPECT_GT(glows, 2) << "the city's lamps glow";
       EXPECT_FALSE(list.pointLights.empty()) << "and light the road near the runner";
     }

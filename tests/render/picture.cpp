@@ -21,8 +21,10 @@ engine::Color Picture::Mean(float x0, float y0, float x1, float y1) const {
   double sum[3] = {0, 0, 0};
   for (int y = top; y < bottom; ++y) {
     for (int x = left; x < right; ++x) {
-      const size_t at = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
-      for (int c = 0; c < 3; ++c) sum[c] += rgba[at + static_cast<size_t>(c)];
+      const size_t at =
+          (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+      for (int c = 0; c < 3; ++c)
+        sum[c] += rgba[at + static_cast<size_t>(c)];
     }
   }
   const double count = static_cast<double>((right - left) * (bottom - top)) * 255.0;
@@ -40,7 +42,8 @@ engine::Color Picture::MeanAround(int x, int y, int radius) const {
 void Keep(const Picture& picture, const std::string& name) {
   const char* folder = std::getenv("QOR_TEST_PICTURES");
   if (folder == nullptr || *folder == '\0') return;
-  app::WritePng(std::string(folder) + "/" + name + ".png", picture.width, picture.height, picture.rgba);
+  app::WritePng(std::string(folder) + "/" + name + ".png", picture.width, picture.height,
+                picture.rgba);
 }
 
 float Distance(const engine::Color& a, const engine::Color& b) {

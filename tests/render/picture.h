@@ -5,11 +5,10 @@
 // OpenGL ES 3 context the tests that need one are skipped.
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/color.h"
 #include "engine/scene/scene.h"

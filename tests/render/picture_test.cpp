@@ -2,13 +2,14 @@
 // tolerance for driver differences (no pixel-exact images): the sky, the
 // road, the fog, a burst, the runner, the showcase, and two stages' looks.
 
+#include "picture.h"
+
 #include <gtest/gtest.h>
 
 #include "course/stage_environment.h"
 #include "engine/assets/primitive_meshes.h"
 #include "engine/components/camera.h"
 #include "engine/components/mesh_renderer.h"
-#include "picture.h"
 #include "staged_run.h"
 
 namespace qor::render {
@@ -60,7 +61,8 @@ TEST_F(PictureTest, FogThickensTowardTheHorizon) {
   // Down the road between two lanes, from the runner out past the fog's end.
   for (const float z : {4.0f, 14.0f, 24.0f, 34.0f, 60.0f}) {
     const glm::vec3 at = PixelOf(run.Scene(), picture, {-2.15f + 0.5f, 0.0f, z});
-    const float toFog = Distance(picture.MeanAround(static_cast<int>(at.x), static_cast<int>(at.y), 1), fog);
+    const float toFog =
+        Distance(picture.MeanAround(static_cast<int>(at.x), static_cast<int>(at.y), 1), fog);
     EXPECT_LT(toFog, previous + 0.02f) << "at z " << z;
     previous = toFog;
   }
@@ -92,10 +94,14 @@ TEST_F(PictureTest, TheRunnerIsDrawnOverTheRoadInItsLane) {
   const Color road = StageEnvironment::For(1).road;
   const glm::vec3 body = PixelOf(run.Scene(), picture, runner + glm::vec3(0, 1.1f, 0));
   EXPECT_NEAR(body.x / Width, 0.5f, 0.1f) << "the camera follows the runner's lane";
-  EXPECT_GT(Distance(picture.MeanAround(static_cast<int>(body.x), static_cast<int>(body.y), 1), road), 0.2f);
+  EXPECT_GT(
+      Distance(picture.MeanAround(static_cast<int>(body.x), static_cast<int>(body.y), 1), road),
+      0.2f);
   // The same height in the lane two to the left is bare road.
   const glm::vec3 empty = PixelOf(run.Scene(), picture, runner + glm::vec3(-2.15f * 2, 0.05f, 0));
-  EXPECT_LT(Distance(picture.MeanAround(static_cast<int>(empty.x), static_cast<int>(empty.y), 1), road), 0.16f);
+  EXPECT_LT(
+      Distance(picture.MeanAround(static_cast<int>(empty.x), static_cast<int>(empty.y), 1), road),
+      0.16f);
 }
 
 TEST_F(PictureTest, TheShowcaseCentresItsItem) {
@@ -112,14 +118,18 @@ TEST_F(PictureTest, TheShowcaseCentresItsItem) {
   display->GetComponentsInChildren(renderers);
   ASSERT_FALSE(renderers.empty());
   engine::Bounds box = renderers.front()->WorldBounds();
-  for (const engine::MeshRenderer* renderer : renderers) box.Encapsulate(renderer->WorldBounds());
+  for (const engine::MeshRenderer* renderer : renderers)
+    box.Encapsulate(renderer->WorldBounds());
   const glm::vec3 middle = PixelOf(run.Scene(), picture, box.center);
   EXPECT_NEAR(middle.x / Width, 0.5f, 0.03f);
   EXPECT_NEAR(middle.y / Height, 0.5f, 0.03f);
   EXPECT_GT(Distance(picture.Mean(0.45f, 0.4f, 0.55f, 0.6f), background), 0.15f);
   // Above and below the item the plain background shows.
-  const glm::vec3 top = PixelOf(run.Scene(), picture, box.center + glm::vec3(0, box.extents.y * 1.3f, 0));
-  EXPECT_LT(Distance(picture.MeanAround(static_cast<int>(top.x), static_cast<int>(top.y), 1), background), 0.06f);
+  const glm::vec3 top =
+      PixelOf(run.Scene(), picture, box.center + glm::vec3(0, box.extents.y * 1.3f, 0));
+  EXPECT_LT(
+      Distance(picture.MeanAround(static_cast<int>(top.x), static_cast<int>(top.y), 1), background),
+      0.06f);
 }
 
 TEST_F(PictureTest, ACityFrameAndABeachFrameDifferAsTheirLooksDo) {
@@ -135,8 +145,10 @@ TEST_F(PictureTest, ACityFrameAndABeachFrameDifferAsTheirLooksDo) {
   EXPECT_GT((beachVerge.r - beachVerge.b) - (cityVerge.r - cityVerge.b), 0.1f);
   const Color cityRoad = a.Mean(0.22f, 0.8f, 0.34f, 0.9f);
   const Color beachRoad = b.Mean(0.22f, 0.8f, 0.34f, 0.9f);
-  EXPECT_LT(Distance(beachRoad, StageEnvironment::For(5).road), Distance(beachRoad, StageEnvironment::For(1).road));
-  EXPECT_LT(Distance(cityRoad, StageEnvironment::For(1).road), Distance(cityRoad, StageEnvironment::For(5).road));
+  EXPECT_LT(Distance(beachRoad, StageEnvironment::For(5).road),
+            Distance(beachRoad, StageEnvironment::For(1).road));
+  EXPECT_LT(Distance(cityRoad, StageEnvironment::For(1).road),
+            Distance(cityRoad, StageEnvironment::For(5).road));
 }
 
 // Two cubes of one shared white material, one with a red override of its own:
@@ -148,7 +160,8 @@ TEST_F(PictureTest, ARenderersOverrideWinsOverTheSharedMaterial) {
   camera.isMain = true;
   camera.clear = engine::CameraClear::SolidColor;
   camera.backgroundColor = {0, 0, 0, 1};
-  scene.Render().ambientSky = scene.Render().ambientEquator = scene.Render().ambientGround = {1, 1, 1, 1};
+  scene.Render().ambientSky = scene.Render().ambientEquator =
+      scene.Render().ambientGround = {1, 1, 1, 1};
   const auto white = std::make_shared<engine::Material>("White", engine::shaders::Unlit);
   white->SetMainColor({0.9f, 0.9f, 0.9f, 1});
   const auto mesh = engine::SharedPrimitiveMesh(engine::PrimitiveShape::Cube);
@@ -157,7 +170,8 @@ TEST_F(PictureTest, ARenderersOverrideWinsOverTheSharedMaterial) {
   left.AddComponent<engine::MeshRenderer>(mesh, white);
   engine::Node& right = scene.CreateNode("Right");
   right.SetPosition({0.8f, 0, 5});
-  right.AddComponent<engine::MeshRenderer>(mesh, white).propertyOverrides.SetColor("_Color", {0.9f, 0.1f, 0.1f, 1});
+  right.AddComponent<engine::MeshRenderer>(mesh, white)
+      .propertyOverrides.SetColor("_Color", {0.9f, 0.1f, 0.1f, 1});
 
   const Picture picture = Render(scene);
   const glm::vec3 l = PixelOf(scene, picture, left.Position());

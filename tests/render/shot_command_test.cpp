@@ -5,6 +5,7 @@
 #include "app/shot_command.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #define STB_IMAGE_IMPLEMENTATION
@@ -27,13 +28,13 @@ fs::path Scratch(const std::string& name) {
 
 TEST(ShotCommandTest, RefusesArgumentsItCannotUse) {
   for (const std::vector<std::string>& words : std::vector<std::vector<std::string>>{
-           {"--out", "a.png"},                                   // no time
-           {"--at", "4"},                                        // no file
-           {"--at", "four", "--out", "a.png"},                   // not a number
-           {"--at", "-1", "--out", "a.png"},                     // before the start
-           {"--at", "4", "--size", "540", "--out", "a.png"},     // no height
-           {"--at", "4", "--size", "4x4", "--out", "a.png"},     // too small
-           {"--at", "4", "--fps", "30", "--out", "a.png"}}) {    // not an option of shot
+           {"--out", "a.png"},                                 // no time
+           {"--at", "4"},                                      // no file
+           {"--at", "four", "--out", "a.png"},                 // not a number
+           {"--at", "-1", "--out", "a.png"},                   // before the start
+           {"--at", "4", "--size", "540", "--out", "a.png"},   // no height
+           {"--at", "4", "--size", "4x4", "--out", "a.png"},   // too small
+           {"--at", "4", "--fps", "30", "--out", "a.png"}}) {  // not an option of shot
     const testing::ToolRun run = RunTool(RunShot, words);
     EXPECT_EQ(run.status, ExitUsage) << words[0] << " " << words[1];
     EXPECT_NE(run.error.find("usage: qor shot"), std::string::npos);
@@ -42,9 +43,8 @@ TEST(ShotCommandTest, RefusesArgumentsItCannotUse) {
 
 TEST(ShotCommandTest, WritesAPictureOfEachTimeAndReportsItsCost) {
   const fs::path out = Scratch("frame.png");
-  const testing::ToolRun run =
-      RunTool(RunShot, {"--config", R"({"seed":7})", "--at", "0.5,1", "--size", "64x128", "--out",
-                        out.string()});
+  const testing::ToolRun run = RunTool(RunShot, {"--config", R"({"seed":7})", "--at", "0.5,1",
+                                                 "--size", "64x128", "--out", out.string()});
   if (run.status == ExitUnavailable) GTEST_SKIP() << "no OpenGL ES 3 context here: " << run.error;
   ASSERT_EQ(run.status, ExitOk) << run.error;
   EXPECT_FALSE(run.lines.empty()) << "the host's messages, as qor run prints them";
@@ -56,7 +56,8 @@ TEST(ShotCommandTest, WritesAPictureOfEachTimeAndReportsItsCost) {
     EXPECT_EQ(width, 64);
     EXPECT_EQ(height, 128);
     stbi_image_free(pixels);
-    EXPECT_NE(run.error.find(picture.string() + " at " + time + " s: "), std::string::npos) << run.error;
+    EXPECT_NE(run.error.find(picture.string() + " at " + time + " s: "), std::string::npos)
+        << run.error;
   }
   EXPECT_NE(run.error.find(" draw calls, "), std::string::npos);
   EXPECT_NE(run.error.find(" triangles, "), std::string::npos);

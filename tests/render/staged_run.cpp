@@ -8,17 +8,20 @@ StagedRun::StagedRun(int stage, float seconds, int width, int height, const std:
   Scene().RunFrame(1.0f / 60);
   RunnerWorld& world = World();
   if (stage > 1) {
-    for (int s = 1; s < stage; ++s) world.run->CompleteStage();
+    for (int s = 1; s < stage; ++s)
+      world.run->CompleteStage();
     world.BeginStage();
   }
   // A shop preview has no countdown.
-  while (!world.showcase && world.transition > 0) Scene().RunFrame(1.0f / 60);
+  while (!world.showcase && world.transition > 0)
+    Scene().RunFrame(1.0f / 60);
   Advance(seconds);
 }
 
 void StagedRun::Advance(float seconds) {
   const int frames = static_cast<int>(seconds * 60.0f + 0.5f);
-  for (int i = 0; i < frames; ++i) Scene().RunFrame(1.0f / 60);
+  for (int i = 0; i < frames; ++i)
+    Scene().RunFrame(1.0f / 60);
 }
 
 }  // namespace qor::testing

@@ -45,9 +45,9 @@ inline constexpr const char* EmissionKeyword = "_EMISSION";
 
 // How a surface meets what is already drawn behind it.
 enum class BlendMode {
-  Opaque,       // replaces it
-  AlphaBlend,   // mixes by the colour's alpha, drawn after the opaque surfaces, far to near
-  Additive,     // adds light to it, drawn last
+  Opaque,      // replaces it
+  AlphaBlend,  // mixes by the colour's alpha, drawn after the opaque surfaces, far to near
+  Additive,    // adds light to it, drawn last
 };
 
 // Which faces are drawn.

@@ -69,10 +69,11 @@ MergedGeometry::Range MergedGeometry::Add(const std::vector<MeshDraw>& draws, ui
       normal = length > 1e-12f ? normal / length : glm::vec3(0, 1, 0);
       const glm::vec2 uv = hasUvs ? mesh.Uvs()[i] : glm::vec2(0.0f);
       const engine::Color c = hasColors ? mesh.Colors()[i] : engine::Color{1, 1, 1, 1};
-      vertices_.insert(vertices_.end(),
-                       {p.x, p.y, p.z, normal.x, normal.y, normal.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
+      vertices_.insert(vertices_.end(), {p.x, p.y, p.z, normal.x, normal.y, normal.z, uv.x, uv.y,
+                                         c.r, c.g, c.b, c.a});
     }
-    for (const int32_t index : mesh.Triangles()) indices_.push_back(base + static_cast<uint32_t>(index));
+    for (const int32_t index : mesh.Triangles())
+      indices_.push_back(base + static_cast<uint32_t>(index));
   }
   range.indexCount = static_cast<uint32_t>(indices_.size()) - range.firstIndex;
   return range;
@@ -91,8 +92,9 @@ void MergedGeometry::Upload() {
 void MergedGeometry::Draw(const Range& range) const {
   if (range.indexCount == 0) return;
   glBindVertexArray(vertexArray_);
-  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
-                 reinterpret_cast<const void*>(static_cast<size_t>(range.firstIndex) * sizeof(uint32_t)));
+  glDrawElements(
+      GL_TRIANGLES, static_cast<GLsizei>(range.indexCount), GL_UNSIGNED_INT,
+      reinterpret_cast<const void*>(static_cast<size_t>(range.firstIndex) * sizeof(uint32_t)));
 }
 
 }  // namespace qor::render::gl

@@ -13,7 +13,8 @@ std::vector<glm::vec3> NormalsOf(const engine::Mesh& mesh) {
   const auto& t = mesh.Triangles();
   for (size_t i = 0; i + 2 < t.size(); i += 3) {
     const glm::vec3 n = glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
-    for (size_t k = 0; k < 3; ++k) normals[t[i + k]] += n;
+    for (size_t k = 0; k < 3; ++k)
+      normals[t[i + k]] += n;
   }
   for (glm::vec3& n : normals) {
     const float length = glm::length(n);
@@ -37,7 +38,8 @@ void BindInstances(GLuint buffer, uint32_t first) {
 }
 
 MeshCache::~MeshCache() {
-  for (auto& [key, entry] : entries_) Release(entry.gpu);
+  for (auto& [key, entry] : entries_)
+    Release(entry.gpu);
 }
 
 const GpuMesh& MeshCache::Get(const engine::MeshPtr& mesh) {

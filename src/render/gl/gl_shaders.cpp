@@ -409,16 +409,28 @@ std::string SurfaceFragmentShader(engine::ShaderFamily family) {
   return std::string(Version) + define + SurfaceCommon + FamilyMain(family);
 }
 
-std::string ShadowVertexShader() { return std::string(Version) + ShadowVertex; }
-std::string ShadowFragmentShader() { return std::string(Version) + ShadowFragment; }
-std::string FullScreenVertexShader() { return std::string(Version) + FullScreenVertex; }
-std::string SkyFragmentShader() { return std::string(Version) + SkyBody; }
+std::string ShadowVertexShader() {
+  return std::string(Version) + ShadowVertex;
+}
+std::string ShadowFragmentShader() {
+  return std::string(Version) + ShadowFragment;
+}
+std::string FullScreenVertexShader() {
+  return std::string(Version) + FullScreenVertex;
+}
+std::string SkyFragmentShader() {
+  return std::string(Version) + SkyBody;
+}
 
 std::string ImagePassFragmentShader(bool grade) {
   return std::string(Version) + (grade ? "#define GRADE\n" : "") + ImagePassBody;
 }
 
-std::string OverlayVertexShader() { return std::string(Version) + OverlayVertex; }
-std::string OverlayFragmentShader() { return std::string(Version) + OverlayFragment; }
+std::string OverlayVertexShader() {
+  return std::string(Version) + OverlayVertex;
+}
+std::string OverlayFragmentShader() {
+  return std::string(Version) + OverlayFragment;
+}
 
 }  // namespace qor::render::gl

@@ -17,7 +17,9 @@ void DeleteImage(GLuint& framebuffer, GLuint& texture) {
 
 }  // namespace
 
-SceneTargets::~SceneTargets() { Release(); }
+SceneTargets::~SceneTargets() {
+  Release();
+}
 
 void SceneTargets::Release() {
   if (sceneFramebuffer != 0) glDeleteFramebuffers(1, &sceneFramebuffer);
@@ -25,7 +27,8 @@ void SceneTargets::Release() {
   if (depth_ != 0) glDeleteRenderbuffers(1, &depth_);
   sceneFramebuffer = color_ = depth_ = 0;
   DeleteImage(resolved_.framebuffer, resolved_.texture);
-  for (Image& image : chain_) DeleteImage(image.framebuffer, image.texture);
+  for (Image& image : chain_)
+    DeleteImage(image.framebuffer, image.texture);
   resolvedTexture = 0;
   width = height = samples = 0;
 }
@@ -81,7 +84,8 @@ void SceneTargets::Ensure(int w, int h) {
     throw std::runtime_error("the driver cannot make the scene's framebuffer");
   resolved_ = MakeImage(w, h);
   resolvedTexture = resolved_.texture;
-  for (Image& image : chain_) image = MakeImage(w, h);
+  for (Image& image : chain_)
+    image = MakeImage(w, h);
 }
 
 void SceneTargets::Resolve() {

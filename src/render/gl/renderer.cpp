@@ -195,8 +195,8 @@ struct Renderer::State {
   std::array<std::unique_ptr<SurfaceProgram>, FamilyCount> meshPrograms;
   std::array<std::unique_ptr<SurfaceProgram>, FamilyCount> mergedPrograms;
   std::array<std::unique_ptr<SurfaceProgram>, FamilyCount> generatedPrograms;
-  std::unique_ptr<MergedGeometry> merged;        // the opaque merged batches
-  std::unique_ptr<MergedGeometry> shadowCasters; // every caster, positions only
+  std::unique_ptr<MergedGeometry> merged;           // the opaque merged batches
+  std::unique_ptr<MergedGeometry> shadowCasters;    // every caster, positions only
   std::vector<MergedGeometry::Range> mergedRanges;  // by opaque batch; empty for instanced
   std::unique_ptr<Program> shadowProgram, skyProgram, gradeProgram, copyProgram, overlayProgram;
   SceneTargets targets;
@@ -239,14 +239,17 @@ Renderer::State::State() {
   glBindVertexArray(generatedArray);
   glGenBuffers(1, &generatedBuffer);
   glBindBuffer(GL_ARRAY_BUFFER, generatedBuffer);
-  static_assert(sizeof(GeneratedVertex) == 9 * sizeof(float), "generated vertices are packed floats");
+  static_assert(sizeof(GeneratedVertex) == 9 * sizeof(float),
+                "generated vertices are packed floats");
   const GLsizei stride = sizeof(GeneratedVertex);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(3);
-  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(5 * sizeof(float)));
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(5 * sizeof(float)));
 
   glGenVertexArrays(1, &overlayArray);
   glBindVertexArray(overlayArray);
@@ -256,9 +259,11 @@ Renderer::State::State() {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, overlayStride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, overlayStride, reinterpret_cast<const void*>(2 * sizeof(float)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, overlayStride,
+                        reinterpret_cast<const void*>(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, overlayStride, reinterpret_cast<const void*>(4 * sizeof(float)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, overlayStride,
+                        reinterpret_cast<const void*>(4 * sizeof(float)));
 
   glGenVertexArrays(1, &emptyArray);
   glBindVertexArray(0);
@@ -270,9 +275,9 @@ Renderer::State::State() {
   overlayProgram = std::make_unique<Program>(OverlayVertexShader(), OverlayFragmentShader());
   // The surface programs the game's frames use are built now, so the first
   // frame does not stall on them.
-  for (ShaderFamily family : {ShaderFamily::Lit, ShaderFamily::LitHue, ShaderFamily::Unlit,
-                              ShaderFamily::Transparent, ShaderFamily::Glow, ShaderFamily::Ground,
-                              ShaderFamily::Water}) {
+  for (ShaderFamily family :
+       {ShaderFamily::Lit, ShaderFamily::LitHue, ShaderFamily::Unlit, ShaderFamily::Transparent,
+        ShaderFamily::Glow, ShaderFamily::Ground, ShaderFamily::Water}) {
     SurfaceFor(family, VertexSource::Mesh);
   }
   for (ShaderFamily family : {ShaderFamily::Lit, ShaderFamily::Unlit}) {
@@ -353,7 +358,8 @@ void Renderer::State::DrawShadows() {
   const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
   const float back = radius + ShadowLength;  // room for casters between the sun and the volume
   const glm::mat4 view = glm::lookAtLH(centre - direction * back, centre, up);
-  const glm::mat4 projection = glm::orthoLH_NO(-radius, radius, -radius, radius, 0.1f, back + radius);
+  const glm::mat4 projection =
+      glm::orthoLH_NO(-radius, radius, -radius, radius, 0.1f, back + radius);
   const glm::mat4 lightViewProjection = projection * view;
   const glm::mat4 toTexture = glm::translate(glm::mat4(1.0f), glm::vec3(0.5f)) *
                               glm::scale(glm::mat4(1.0f), glm::vec3(0.5f));
@@ -389,7 +395,8 @@ void Renderer::State::DrawSky() {
   glDisable(GL_CULL_FACE);
   glUseProgram(skyProgram->Id());
   const glm::mat4 inverse = glm::inverse(list.camera.viewProjection);
-  glUniformMatrix4fv(skyProgram->Uniform("u_inverseViewProjection"), 1, GL_FALSE, glm::value_ptr(inverse));
+  glUniformMatrix4fv(skyProgram->Uniform("u_inverseViewProjection"), 1, GL_FALSE,
+                     glm::value_ptr(inverse));
   const glm::vec3 top = Linear(sky->GetColor("_Top"));
   const glm::vec3 bottom = Linear(sky->GetColor("_Bottom"));
   glUniform3fv(skyProgram->Uniform("u_top"), 1, glm::value_ptr(top));
@@ -413,7 +420,8 @@ void Renderer::State::PrepareSurface(SurfaceProgram& p) {
   glUniform3fv(p.cameraPosition, 1, glm::value_ptr(cam.position));
   glUniform1f(p.time, list.time);
   const glm::vec3 toSun = list.sun.present ? -list.sun.direction : glm::vec3(0, 1, 0);
-  const glm::vec3 sunColor = list.sun.present ? Linear(list.sun.color) * list.sun.intensity : glm::vec3(0.0f);
+  const glm::vec3 sunColor =
+      list.sun.present ? Linear(list.sun.color) * list.sun.intensity : glm::vec3(0.0f);
   glUniform3fv(p.toSun, 1, glm::value_ptr(toSun));
   glUniform3fv(p.sunColor, 1, glm::value_ptr(sunColor));
   // The ambient colours are light levels (the stage's formulas lift them
@@ -445,7 +453,8 @@ void Renderer::State::PrepareSurface(SurfaceProgram& p) {
 }
 
 void Renderer::State::SetMaterial(SurfaceProgram& p, ShaderFamily family, const Material& material,
-                                  const engine::MaterialProperties* overrides, bool receiveShadows) {
+                                  const engine::MaterialProperties* overrides,
+                                  bool receiveShadows) {
   const Properties values(material, overrides, list.settings);
   const glm::vec4 color = LinearWithAlpha(values.GetColor(Material::MainColorName, {1, 1, 1, 1}));
   glUniform4fv(p.color, 1, glm::value_ptr(color));
@@ -467,7 +476,8 @@ void Renderer::State::SetMaterial(SurfaceProgram& p, ShaderFamily family, const 
       const std::optional<Color> blendColor = values.FindColor("_BlendColor");
       const glm::vec4 blend = blendColor ? glm::vec4(Linear(*blendColor), 1.0f) : glm::vec4(0.0f);
       glUniform4fv(p.blendColor, 1, glm::value_ptr(blend));
-      glUniform3f(p.blend, values.GetFloat("_BlendStart", 0.0f), values.GetFloat("_BlendLength", 36.0f),
+      glUniform3f(p.blend, values.GetFloat("_BlendStart", 0.0f),
+                  values.GetFloat("_BlendLength", 36.0f),
                   values.GetFloat("_QorTravel", list.travel));
       glUniform1f(p.tileSize, values.GetFloat("_TileSize", 0.0f));
       break;
@@ -542,7 +552,8 @@ void Renderer::State::DrawBlended() {
 void Renderer::State::DrawGenerated(Pass pass) {
   for (const GeneratedDraw& draw : list.generated) {
     if (draw.pass != pass) continue;
-    const ShaderFamily family = draw.material != nullptr ? SurfaceFamily(*draw.material) : ShaderFamily::Glow;
+    const ShaderFamily family =
+        draw.material != nullptr ? SurfaceFamily(*draw.material) : ShaderFamily::Glow;
     SurfaceProgram& program = SurfaceFor(family, VertexSource::Generated);
     PrepareSurface(program);
     if (draw.material != nullptr) {
@@ -555,7 +566,8 @@ void Renderer::State::DrawGenerated(Pass pass) {
     ApplyBlend(pass, nullptr);
     glBindVertexArray(generatedArray);
     glVertexAttrib3f(1, 0.0f, 1.0f, 0.0f);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(draw.firstVertex), static_cast<GLsizei>(draw.vertexCount));
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(draw.firstVertex),
+                 static_cast<GLsizei>(draw.vertexCount));
     ++stats.drawCalls;
     stats.triangles += draw.vertexCount / 3;
   }
@@ -591,7 +603,8 @@ void Renderer::State::DrawImagePasses(int outputWidth, int outputHeight, GLuint 
       glUniform3f(program.Uniform("u_grade"), material->GetFloat("_Saturation"),
                   material->HasFloat("_Contrast") ? material->GetFloat("_Contrast") : 1.0f,
                   material->GetFloat("_Vignette"));
-      if (!material->HasFloat("_Saturation")) glUniform3f(program.Uniform("u_grade"), 1.0f, 1.0f, 0.0f);
+      if (!material->HasFloat("_Saturation"))
+        glUniform3f(program.Uniform("u_grade"), 1.0f, 1.0f, 0.0f);
     }
     glBindTexture(GL_TEXTURE_2D, source);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -620,16 +633,19 @@ void Renderer::State::DrawOverlay(const Overlay& overlay, int outputWidth, int o
   glBindTexture(GL_TEXTURE_2D, atlasTexture);
   if (atlas != &a || atlasVersion != a.version) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.width, a.height, 0, GL_RED, GL_UNSIGNED_BYTE, a.coverage.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, a.width, a.height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 a.coverage.data());
     atlas = &a;
     atlasVersion = a.version;
   }
   overlayVertices.clear();
   for (const OverlayQuad& q : overlay.quads) {
-    const float corners[6][4] = {{q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y0, q.u1, q.v0}, {q.x1, q.y1, q.u1, q.v1},
-                                 {q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y1, q.u1, q.v1}, {q.x0, q.y1, q.u0, q.v1}};
+    const float corners[6][4] = {{q.x0, q.y0, q.u0, q.v0}, {q.x1, q.y0, q.u1, q.v0},
+                                 {q.x1, q.y1, q.u1, q.v1}, {q.x0, q.y0, q.u0, q.v0},
+                                 {q.x1, q.y1, q.u1, q.v1}, {q.x0, q.y1, q.u0, q.v1}};
     for (const auto& c : corners) {
-      overlayVertices.insert(overlayVertices.end(), {c[0], c[1], c[2], c[3], q.color.r, q.color.g, q.color.b, q.color.a});
+      overlayVertices.insert(overlayVertices.end(),
+                             {c[0], c[1], c[2], c[3], q.color.r, q.color.g, q.color.b, q.color.a});
     }
   }
   glBindVertexArray(overlayArray);
@@ -637,7 +653,8 @@ void Renderer::State::DrawOverlay(const Overlay& overlay, int outputWidth, int o
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(overlayVertices.size() * sizeof(float)),
                overlayVertices.data(), GL_STREAM_DRAW);
   glUseProgram(overlayProgram->Id());
-  glUniform2f(overlayProgram->Uniform("u_outputSize"), static_cast<float>(outputWidth), static_cast<float>(outputHeight));
+  glUniform2f(overlayProgram->Uniform("u_outputSize"), static_cast<float>(outputWidth),
+              static_cast<float>(outputHeight));
   glUniform1i(overlayProgram->Uniform("u_atlas"), 0);
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -652,8 +669,12 @@ void Renderer::State::DrawOverlay(const Overlay& overlay, int outputWidth, int o
 Renderer::Renderer() : state_(std::make_unique<State>()) {}
 Renderer::~Renderer() = default;
 
-int Renderer::Samples() const { return std::max(state_->targets.samples, 1); }
-const DrawList& Renderer::LastDrawList() const { return state_->list; }
+int Renderer::Samples() const {
+  return std::max(state_->targets.samples, 1);
+}
+const DrawList& Renderer::LastDrawList() const {
+  return state_->list;
+}
 
 FrameStats Renderer::Render(const engine::Scene& scene, int outputWidth, int outputHeight,
                             const Overlay* overlay, unsigned framebuffer) {

@@ -17,10 +17,10 @@ namespace qor::render::gl {
 
 // What the last frame cost.
 struct FrameStats {
-  int drawCalls = 0;       // draw calls issued, every pass included
-  long long triangles = 0; // triangles submitted, every pass included
-  double extractMs = 0;    // CPU milliseconds reading the scene
-  double submitMs = 0;     // CPU milliseconds issuing GL calls (the GPU may still be busy)
+  int drawCalls = 0;        // draw calls issued, every pass included
+  long long triangles = 0;  // triangles submitted, every pass included
+  double extractMs = 0;     // CPU milliseconds reading the scene
+  double submitMs = 0;      // CPU milliseconds issuing GL calls (the GPU may still be busy)
 };
 
 class Renderer {
