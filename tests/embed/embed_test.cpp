@@ -178,4 +178,66 @@ TEST(EmbedTest, ArgumentsOutsideTheContractAreRefused) {
   EXPECT_EQ(qor_stop(game), QOR_OK);
 }
 
+namespace verify {
+
+// Stage ends 1..10 units, litter in lane 2 at 0.7 units, a rock in lane 2 at 5.
+const std::string Course =
+    R"({"version":1,"seed":0,"ends":[1000,2000,3000,4000,5000,6000,7000,8000,9000,10000],)"
+    R"("waves":[],"items":[)"
+    R"({"id":0,"kind":0,"lane":2,"z":700,"stage":1,"radius":500,"height":0,"direction":0},)"
+    R"({"id":1,"kind":2,"lane":2,"z":5000,"stage":5,"radius":500,"height":1000,"direction":0}]})";
+const std::string Replay = R"({"version":1,"ticks":100,"inputs":[]})";
+
+std::string Verify(const char* course, size_t courseLength, const std::string& replay,
+                   const int* shield = nullptr, const int* jump = nullptr) {
+  char result[QOR_VERIFY_RESULT_CAPACITY];
+  const size_t length = qor_verify(course, courseLength, replay.data(), replay.size(), shield, jump,
+                                   result, sizeof result);
+  return std::string(result, length);
+}
+
+TEST(EmbedVerifyTest, ResultsRefusalsAndLimits) {
+  EXPECT_EQ(Verify(Course.data(), Course.size(), Replay),
+            R"({"ok":true,"tick":11,"score":1,"banked":1,"stage":5,"won":false})");
+  const int shield = 1;
+  const int jump = 0;
+  EXPECT_EQ(Verify(Course.data(), Course.size(), Replay, &shield, &jump),
+            R"({"ok":true,"tick":17,"score":1,"banked":1,"stage":10,"won":true})");
+  EXPECT_EQ(Verify(Course.data(), Course.size(), R"({"version":1,"ticks":-1,"inputs":[]})"),
+            R"({"ok":false,"error":"replay: ticks is -1, expected 0..36000"})");
+  // Above its limit a text is refused by its length; its bytes are not read.
+  EXPECT_EQ(Verify(nullptr, QOR_MAX_COURSE_BYTES + 1, Replay),
+            R"({"ok":false,"error":"course: 4194305 bytes, above the limit of 4194304"})");
+
+  char small[8];
+  EXPECT_EQ(qor_verify(Course.data(), Course.size(), Replay.data(), Replay.size(), nullptr, nullptr,
+                       small, sizeof small),
+            0u);
+}
+
+TEST(EmbedVerifyTest, ManyThreadsAtOnceWhileAGameRuns) {
+  TestHost host;
+  const qor_launch launch{nullptr, 0, nullptr};
+  const qor_host callbacks = host.Host();
+  qor_game* game = nullptr;
+  ASSERT_EQ(qor_start(&launch, &callbacks, &game), QOR_OK);
+  const std::string expected = Verify(Course.data(), Course.size(), Replay);
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(6, 0);
+  for (size_t t = 0; t < wrong.size(); ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 200; ++i)
+        wrong[t] += Verify(Course.data(), Course.size(), Replay) != expected;
+    });
+  }
+  for (int i = 0; i < 30; ++i)
+    ASSERT_EQ(qor_frame(game, Frame), QOR_OK);
+  for (std::thread& thread : threads)
+    thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(6, 0));
+  EXPECT_EQ(qor_stop(game), QOR_OK);
+}
+
+}  // namespace verify
+
 }  // namespace
