@@ -1,6 +1,6 @@
-// The renderer's extract step over a real frame of a running world at
+// The renderer's extract step over real frames of a running world at
 // stages 1 and 10: reading the scene into a draw list, culling, sorting and
-// merging. Budget: under 0.3 ms a frame, at most 150 draw calls at stage 10,
+// merging, after each frame of the game. Budget: under 0.3 ms a frame, at most 150 draw calls at stage 10,
 // and no heap allocation once the draw list has grown to its size.
 
 #include <benchmark/benchmark.h>
@@ -21,7 +21,14 @@ void ExtractFrame(benchmark::State& state) {
   extractor.Extract(staged.Scene(), list);
   uint64_t allocations = 0;
   int64_t frames = 0;
+  RunnerWorld& world = staged.World();
   for (auto _ : state) {
+    // A real frame between extractions, untimed, so that what moved must be
+    // placed again (the world matrices are the extraction's to bring up to date).
+    state.PauseTiming();
+    world.run->Configure(1000, 3, 3);  // shields keep the run going through every contact
+    staged.Scene().RunFrame(1.0f / 60);
+    state.ResumeTiming();
     const uint64_t before = bench::AllocationCount();
     extractor.Extract(staged.Scene(), list);
     allocations += bench::AllocationCount() - before;
