@@ -223,6 +223,7 @@ struct Renderer::State {
   void DrawBlended();
   void DrawGenerated(Pass pass);
   void DrawImagePasses(int outputWidth, int outputHeight, GLuint framebuffer);
+  void DrawFrame(int outputWidth, int outputHeight, GLuint framebuffer);
   void DrawOverlay(const Overlay& overlay, int outputWidth, int outputHeight);
 };
 
@@ -600,11 +601,10 @@ void Renderer::State::DrawImagePasses(int outputWidth, int outputHeight, GLuint 
     glUseProgram(program.Id());
     glUniform1i(program.Uniform("u_image"), ImageUnit);
     if (grade) {
-      glUniform3f(program.Uniform("u_grade"), material->GetFloat("_Saturation"),
-                  material->HasFloat("_Contrast") ? material->GetFloat("_Contrast") : 1.0f,
-                  material->GetFloat("_Vignette"));
-      if (!material->HasFloat("_Saturation"))
-        glUniform3f(program.Uniform("u_grade"), 1.0f, 1.0f, 0.0f);
+      // A grade without a value leaves that part of the image as it is.
+      const Properties values(*material, nullptr, nullptr);
+      glUniform3f(program.Uniform("u_grade"), values.GetFloat("_Saturation", 1.0f),
+                  values.GetFloat("_Contrast", 1.0f), values.GetFloat("_Vignette", 0.0f));
     }
     glBindTexture(GL_TEXTURE_2D, source);
     glDrawArrays(GL_TRIANGLES, 0, 3);
@@ -666,6 +666,40 @@ void Renderer::State::DrawOverlay(const Overlay& overlay, int outputWidth, int o
   glDisable(GL_BLEND);
 }
 
+// A frame in its order: the sun's shadows; the scene at the render
+// resolution (sky, opaque surfaces, then blended ones); the multisampled
+// image resolved; the camera's passes onto the output.
+void Renderer::State::DrawFrame(int outputWidth, int outputHeight, GLuint framebuffer) {
+  targets.Ensure(std::max(list.renderWidth, 1), std::max(list.renderHeight, 1));
+  FillInstances();
+  FillMerged();
+  DrawShadows();
+
+  glBindFramebuffer(GL_FRAMEBUFFER, targets.sceneFramebuffer);
+  glViewport(0, 0, targets.width, targets.height);
+  const glm::vec3 background = Linear(list.camera.background);
+  glClearColor(background.r, background.g, background.b, 1.0f);
+  glDepthMask(GL_TRUE);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  DrawSky();
+  glActiveTexture(GL_TEXTURE0 + ShadowUnit);
+  glBindTexture(GL_TEXTURE_2D, shadowTarget.texture);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  for (size_t b = 0; b < list.opaqueBatches.size(); ++b) {
+    const Batch& batch = list.opaqueBatches[b];
+    if (batch.merged) {
+      DrawMerged(list.opaque[batch.first], mergedRanges[b]);
+    } else {
+      DrawBatch(list.opaque[batch.first], batch.first, batch.count);
+    }
+  }
+  DrawBlended();
+
+  targets.Resolve();
+  DrawImagePasses(outputWidth, outputHeight, framebuffer);
+}
+
 Renderer::Renderer() : state_(std::make_unique<State>()) {}
 Renderer::~Renderer() = default;
 
@@ -704,34 +738,7 @@ FrameStats Renderer::Submit(const DrawList& drawList, int outputWidth, int outpu
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);
   } else {
-    s.targets.Ensure(std::max(s.list.renderWidth, 1), std::max(s.list.renderHeight, 1));
-    s.FillInstances();
-    s.FillMerged();
-    s.DrawShadows();
-
-    glBindFramebuffer(GL_FRAMEBUFFER, s.targets.sceneFramebuffer);
-    glViewport(0, 0, s.targets.width, s.targets.height);
-    const glm::vec3 background = Linear(s.list.camera.background);
-    glClearColor(background.r, background.g, background.b, 1.0f);
-    glDepthMask(GL_TRUE);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    s.DrawSky();
-    glActiveTexture(GL_TEXTURE0 + ShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, s.shadowTarget.texture);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    for (size_t b = 0; b < s.list.opaqueBatches.size(); ++b) {
-      const Batch& batch = s.list.opaqueBatches[b];
-      if (batch.merged) {
-        s.DrawMerged(s.list.opaque[batch.first], s.mergedRanges[b]);
-      } else {
-        s.DrawBatch(s.list.opaque[batch.first], batch.first, batch.count);
-      }
-    }
-    s.DrawBlended();
-
-    s.targets.Resolve();
-    s.DrawImagePasses(outputWidth, outputHeight, framebuffer);
+    s.DrawFrame(outputWidth, outputHeight, framebuffer);
   }
   if (overlay != nullptr) {
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
