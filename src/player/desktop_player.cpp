@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ostream>
 #include <thread>
@@ -28,6 +29,20 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr float FirstFrameSeconds = 1.0f / 60;
+
+// The autopilot's frame, and how many it may take per picture before the
+// game slows down instead (a machine too slow to keep up).
+constexpr float AutopilotStep = 1.0f / 60;
+constexpr int MaxAutopilotSteps = 4;
+
+// The autopilot's steps for `elapsed` real seconds, with `lag` carrying
+// what is left over; at least one, so that every picture shows a new frame.
+int AutopilotSteps(float elapsed, float& lag) {
+  lag += elapsed;
+  const int steps = std::clamp(static_cast<int>(lag / AutopilotStep), 1, MaxAutopilotSteps);
+  lag = std::clamp(lag - static_cast<float>(steps) * AutopilotStep, 0.0f, AutopilotStep);
+  return steps;
+}
 
 GameWindow OpenWindow(const PlayOptions& options) {
   std::optional<SDL_Point> size;
@@ -195,18 +210,22 @@ void DesktopPlayer::Run(engine::Scene& scene, RunnerWorld& world) {
   });
   script.SetPauseSink([&session](bool paused) { session.queue.PostApplicationPause(paused); });
   std::optional<Autopilot> pilot;
-  if (parts.options.autopilot) pilot.emplace(FirstFrameSeconds);
+  if (parts.options.autopilot) pilot.emplace(AutopilotStep);
 
   WindowGeometry surface = parts.window.Geometry();
   Clock::time_point last = Clock::now();
   bool first = true;
+  float autopilotLag = 0;  // real seconds the autopilot's steps are behind
   for (;;) {
     if (parts.options.seconds && scene.Clock().UnscaledTime() + 1e-9 >= *parts.options.seconds) {
       break;
     }
-    // The game's frame time is the real time since the last frame began.
+    // The game's frame time is the real time since the last frame began
+    // (for the autopilot, the first of its steps).
     const Clock::time_point begun = Clock::now();
-    const float dt = first ? FirstFrameSeconds : std::chrono::duration<float>(begun - last).count();
+    const float elapsed =
+        first ? FirstFrameSeconds : std::chrono::duration<float>(begun - last).count();
+    const float dt = pilot ? AutopilotStep : elapsed;
     last = begun;
     first = false;
 
@@ -233,10 +252,20 @@ void DesktopPlayer::Run(engine::Scene& scene, RunnerWorld& world) {
       break;
     }
 
-    // 4. The game's frame, and what it sounds like.
-    if (pilot) pilot->Step(world);
-    scene.RunFrame(dt);
-    if (pilot) pilot->Observe(world);
+    // 4. The game's frame, and what it sounds like. The autopilot plans
+    // frame by frame for frames of one length, so it plays in steps of that
+    // length, as many as the real time since the last picture holds.
+    if (pilot) {
+      const int steps = AutopilotSteps(elapsed, autopilotLag);
+      for (int step = 0; step < steps; ++step) {
+        if (step > 0) script.StartFrame(scene.Clock().UnscaledTime() + AutopilotStep);
+        pilot->Step(world);
+        scene.RunFrame(AutopilotStep);
+        pilot->Observe(world);
+      }
+    } else {
+      scene.RunFrame(dt);
+    }
     parts.feed->Update(scene);
     if (parts.feed->UnheardSources() > 0 && !parts.warnedUnheard) {
       parts.err << "play: the scene has more audio sources than the mixer's "
