@@ -104,6 +104,28 @@ TEST(VerifiedDriverTest, SwipeBeforeTheFirstStepRecordsOneInput) {
   EXPECT_TRUE(SameInputs(sent[0].replay.inputs, {{1, 3, false}}));
 }
 
+// The recording the game runs: nothing for steps that hold the lane, one
+// input for each change of lane (back to the starting lane too).
+TEST(VerifiedDriverTest, RecordsOnlyLaneChangesAndCountsEveryStep) {
+  DriverFixture quiet;
+  quiet.Play(EmptyCourse());
+  quiet.Frames(12, OneStep);
+  quiet.world->Leave("");
+  ASSERT_EQ(quiet.Replays().size(), 1u);
+  EXPECT_TRUE(quiet.Replays()[0].replay.inputs.empty());
+  EXPECT_EQ(quiet.Replays()[0].replay.ticks, 12);
+
+  DriverFixture f;
+  f.Play(EmptyCourse());
+  f.Frames(2, OneStep);
+  f.PressKey(engine::Key::LeftArrow, OneStep);   // step 3: lane 1
+  f.Frames(2, OneStep);
+  f.PressKey(engine::Key::RightArrow, OneStep);  // step 6: back to lane 2
+  f.Frames(3, OneStep);
+  EXPECT_TRUE(SameInputs(f.world->replay.inputs, {{3, 1, false}, {6, 2, false}}));
+  EXPECT_EQ(f.Sim().tick, 9);
+}
+
 TEST(VerifiedDriverTest, JumpsDuringTheCountdownAndDuringAJump) {
   DriverFixture f;
   f.Start(LaunchText(EmptyCourse(), 0, 2));
