@@ -296,7 +296,19 @@ TEST(VerifiedRun, HostileValuesDoNotOverflow) {
   VerifiedRun run(builder.Build(), high, high);
   for (int i = 0; i < 40; ++i)
     run.Step(i % 2 == 0 ? high : low, true);
-  EXPECT_GE(run.State().tick, 1);
+  // Every value follows the rules, in wide arithmetic: the runner sways 273
+  // to either side and back, jumps at steps 1 and 27, passes the litter far
+  // behind at once, is above the animal (whose clearance is the lowest
+  // integer), and meets the rock as wide as the integers allow in step 2.
+  const VerifiedState& state = run.State();
+  EXPECT_EQ(state.tick, 40);
+  EXPECT_EQ(state.travel, 40 * 350);
+  EXPECT_EQ(state.x, 1075);
+  EXPECT_EQ(state.jumps, high - 2);
+  EXPECT_EQ(state.shield, high - 1);
+  EXPECT_EQ(state.score, 0);
+  EXPECT_EQ(state.stage, 1);
+  EXPECT_FALSE(state.ended);
 }
 
 TEST(VerifiedRun, AnimalsDriftAcrossAndStayNearTheRoad) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "app/run_scene.h"
 #include "host/capture_bridge.h"
 #include "support/log_capture.h"
@@ -51,14 +53,22 @@ TEST(DefaultSceneRun, RunStyleReplacesTheHumanoidController) {
 
 TEST(DefaultSceneRun, EffectPreviewBurstsEveryTwentyFourFrames) {
   DefaultRun shown(R"({"preview":true,"product":"effect-2","category":"effect","variant":2})");
-  int bursts = 0;
-  for (int frame = 0; frame < 48; ++frame) {
+  // A burst shows as twelve particles more than the frame before.
+  std::vector<int> burstFrames;
+  int before = 0;
+  for (int frame = 0; frame < 100; ++frame) {
     shown.run.Scene().RunFrame(1.0f / 60);
-    for (const auto& effect : shown.world().effects) {
-      if (effect->ParticleCount() == 12) ++bursts;
-    }
+    int particles = 0;
+    for (const auto& effect : shown.world().effects) particles += effect->ParticleCount();
+    if (particles >= before + 12) burstFrames.push_back(frame);
+    before = particles;
   }
-  EXPECT_GE(bursts, 1);
+  // The start-up frame shows the first; from then on one every 24 frames.
+  ASSERT_GE(burstFrames.size(), 5u);
+  EXPECT_EQ(burstFrames[0], 0);
+  for (size_t i = 2; i < burstFrames.size(); ++i) {
+    EXPECT_EQ(burstFrames[i] - burstFrames[i - 1], 24) << i << " at frame " << burstFrames[i];
+  }
 }
 
 }  // namespace

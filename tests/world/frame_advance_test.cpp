@@ -70,14 +70,38 @@ TEST(FrameAdvance, EscapePausesAtOnceAndThenAsksTheHost) {
   EXPECT_FALSE(world.musicSource->IsPlaying());
 }
 
+// Frames of 0.01 s: a snapshot in the first frame at least 0.15 s after the
+// one before, so one every 15 or 16 frames (the clock sums floats).
 TEST(FrameAdvance, HudIsSentAtMostEveryFifteenHundredthsOfASecond) {
   WorldFixture fixture;
   fixture.Start();
   fixture.host->Clear();
-  fixture.Frames(60, 0.01f);  // 0.6 s
-  const size_t huds = fixture.MessagesOfType("hud").size();
-  EXPECT_GE(huds, 3u);
-  EXPECT_LE(huds, 5u);
+  std::vector<int> hudFrames;
+  for (int frame = 0; frame < 100; ++frame) {
+    const size_t before = fixture.MessagesOfType("hud").size();
+    fixture.Frames(1, 0.01f);
+    const size_t after = fixture.MessagesOfType("hud").size();
+    ASSERT_LE(after, before + 1) << frame;
+    if (after > before) hudFrames.push_back(frame);
+  }
+  ASSERT_GE(hudFrames.size(), 6u);
+  for (size_t i = 1; i < hudFrames.size(); ++i) {
+    EXPECT_GE(hudFrames[i] - hudFrames[i - 1], 15) << i;
+    EXPECT_LE(hudFrames[i] - hudFrames[i - 1], 16) << i;
+  }
+}
+
+TEST(FrameAdvance, AStageBeginSendsItsOwnHudWhateverTheInterval) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start();
+  fixture.Frames(1, 0.01f);
+  fixture.host->Clear();
+  world.BeginStage();  // well within 0.15 s of the last snapshot
+  const std::vector<std::string> huds = fixture.MessagesOfType("hud");
+  ASSERT_EQ(huds.size(), 1u);
+  EXPECT_EQ(engine::Json::parse(huds[0])["countdown"], 3.0);
+  fixture.Frames(1, 0.01f);
+  EXPECT_EQ(fixture.MessagesOfType("hud").size(), 1u);  // the periodic one still waits
 }
 
 TEST(FrameAdvance, PassingTheStageEndCompletesTheStage) {
@@ -142,14 +166,34 @@ TEST(FrameAdvance, JumpClearsHazardsButStillCollectsLitter) {
   RunnerWorld& world = fixture.Start();
   fixture.PastCountdown();
   fixture.QuietRoad();
-  Item& rock = fixture.PlaceItem(Kind::Rock, 2, 3, 0.83f);
+  world.run->Configure(1000, 0, 1);
+  // Both reach the runner near the top of the arc (3.2 at 0.425 s), far
+  // above the rock's clearance of 1.32.
+  Item& rock = fixture.PlaceItem(Kind::Rock, 2, 4, 0.83f);
+  Item& litter = fixture.PlaceItem(Kind::Litter, 2, 4.6f);
   EXPECT_NEAR(world.JumpClearance(rock), 1.32f, 1e-5f);  // 1.2 tall, plus 0.12
-  world.jumpHeight = 2.0f;
-  EXPECT_GT(world.jumpHeight, world.JumpClearance(rock));
+  world.Jump("");
+  fixture.Frames(40);  // 0.67 s: both have passed, the runner is still in the air
+  ASSERT_FALSE(world.run->Ended());
+  EXPECT_GT(world.jumpHeight, 1.32f);
+  EXPECT_FALSE(rock.used);        // passed under the runner
+  EXPECT_EQ(world.run->BagCount(), 1);  // collected in the air
+  EXPECT_TRUE(litter.used);
 
   Item pit;
   pit.kind = Kind::Pit;
   EXPECT_EQ(world.JumpClearance(pit), 0.35f);
+}
+
+// The same rock without the jump ends the run: the jump is what cleared it.
+TEST(FrameAdvance, TheSameRockWithoutAJumpEndsTheRun) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start();
+  fixture.PastCountdown();
+  fixture.QuietRoad();
+  fixture.PlaceItem(Kind::Rock, 2, 4, 0.83f);
+  fixture.Frames(40);
+  EXPECT_TRUE(world.run->Ended());
 }
 
 TEST(FrameAdvance, HazardWithoutShieldEndsTheRunWithTheBankedPoints) {
