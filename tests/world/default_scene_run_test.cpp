@@ -40,6 +40,20 @@ TEST(DefaultSceneRun, HumanoidRunnerFacesForwardIdlesThenRunsAfterTheCountdown) 
   EXPECT_EQ(animator->NextStateInfo().name, "Run");
 }
 
+TEST(DefaultSceneRun, AWonRunTurnsTheRunnerToIdle) {
+  DefaultRun run(R"({"seed":7})");
+  while (run.world().transition > 0)
+    run.run.Scene().RunFrame(0.05f);
+  run.run.Scene().RunFrame(0.5f);  // the fade to "Run" is over
+  engine::Animator* animator = run.world().animator.Get();
+  ASSERT_TRUE(animator->CurrentStateInfo().IsName("Run"));
+  animator->SetSpeed(1.6f);
+  for (int stage = 1; stage <= 10; ++stage) run.world().run->CompleteStage();
+  ASSERT_TRUE(run.world().run->Won());
+  EXPECT_TRUE(animator->NextStateInfo().IsName("Idle"));
+  EXPECT_EQ(animator->Speed(), 1.0f);
+}
+
 TEST(DefaultSceneRun, RunStyleReplacesTheHumanoidController) {
   DefaultRun jog(R"({"seed":7,"run":0})");
   DefaultRun sprint(R"({"seed":7,"run":2})");
