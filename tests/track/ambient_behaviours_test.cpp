@@ -11,11 +11,13 @@
 #include "engine/components/camera.h"
 #include "engine/components/light.h"
 #include "engine/components/mesh_renderer.h"
+#include "engine/math/angles.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/scene.h"
 #include "support/log_capture.h"
 #include "track/ambient_life.h"
 #include "track/color_grade.h"
+#include "track/growth_behaviours.h"
 #include "track/lamp_life.h"
 #include "track/owned_mesh.h"
 #include "track/pit_guide.h"
@@ -436,6 +438,34 @@ TEST(SaplingBeacon, DestroysItsCopiesWithTheSapling) {
 }
 
 // --- OwnedMesh --------------------------------------------------------------
+
+// A dropped sapling falls back and aside along a parabola, spinning, shrinks
+// after 0.6 s and is gone after 1.4 s.
+TEST(FallingSapling, FallsSpinsShrinksAndGoes) {
+  SceneryStage stage;
+  Node& sapling = stage.scene.CreateNode("Dropped sapling");
+  sapling.SetPosition({1, 1.5f, 0.3f});
+  sapling.AddComponent<FallingSapling>();
+  float t = 0;
+  // Its first frame starts it (the origin is where it was dropped) and moves it.
+  for (int frame = 1; frame <= 83; ++frame) {
+    stage.Frames(1);
+    t += Dt;
+    const glm::vec3 at = sapling.Position();
+    EXPECT_NEAR(at.x, 1 - 0.7f * t, 1e-4f) << frame;
+    EXPECT_NEAR(at.y, 1.5f - 2 * t * t, 1e-4f) << frame;
+    EXPECT_NEAR(at.z, 0.3f - 3 * t, 1e-4f) << frame;
+    if (t <= 0.6f) {
+      EXPECT_FLOAT_EQ(sapling.LocalScale().x, 1) << frame;
+    }
+  }
+  EXPECT_NEAR(sapling.LocalScale().x, std::exp(-3 * (t - 0.6f)), 0.05f);  // shrinking
+  const float turned = engine::SignedAngle(glm::vec3(1, 0, 0), sapling.Right(), glm::vec3(0, 0, 1));
+  EXPECT_NEAR(std::fabs(turned), t * 120, 0.5f);  // 120 degrees a second about its own z
+  const engine::NodeHandle handle = &sapling;
+  stage.Frames(2);  // past 1.4 s
+  EXPECT_FALSE(handle.IsLive());
+}
 
 TEST(OwnedMesh, DestroysItsObjectsMeshButNotSharedOnes) {
   SceneryStage stage;
