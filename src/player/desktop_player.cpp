@@ -123,7 +123,11 @@ DesktopPlayer::DesktopPlayer(PlayOptions options, std::ostream& out, std::ostrea
   if (fontFile.empty()) {
     parts.err << "play: no font found (install fonts-dejavu-core); the HUD is not drawn\n";
   } else {
-    parts.font = std::make_unique<HudFont>(fontFile);
+    try {
+      parts.font = std::make_unique<HudFont>(fontFile);
+    } catch (const std::runtime_error& error) {
+      parts.err << "play: " << error.what() << "; the HUD is not drawn\n";
+    }
   }
 
   AudioMixer* mixer = nullptr;

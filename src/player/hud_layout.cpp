@@ -18,6 +18,7 @@ constexpr Color Gold{1.0f, 0.86f, 0.3f, 1};
 constexpr Color Sky{0.55f, 0.85f, 1.0f, 1};
 constexpr Color Dim{1, 1, 1, 0.72f};
 
+constexpr float MaxBase = 1600;            // output pixels the HUD's sizes stop growing at
 constexpr double GoSeconds = 0.8;          // "Go!" after the countdown
 constexpr double CheckpointSeconds = 2.4;  // the stage-complete banner
 
@@ -36,9 +37,11 @@ class Painter {
   Painter(HudFont& font, render::Overlay& overlay, const HudContext& context)
       : font_(font), overlay_(overlay), context_(context) {
     // Portrait windows size the HUD by their width; a wide window by its
-    // height, so nothing outgrows the screen.
-    base_ = std::max(64.0f, std::min(static_cast<float>(context.width),
-                                     0.5f * static_cast<float>(context.height)));
+    // height, so nothing outgrows the screen. Past a large screen's size the
+    // type stops growing, so that its atlas stays within bounds.
+    base_ = std::clamp(
+        std::min(static_cast<float>(context.width), 0.5f * static_cast<float>(context.height)),
+        64.0f, MaxBase);
     font_.Bake(
         {Round(0.036f * base_), Round(0.048f * base_), Round(0.078f * base_), Round(0.26f * base_)},
         static_cast<int>(Round(0.07f * base_)));

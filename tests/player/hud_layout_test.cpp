@@ -132,6 +132,14 @@ TEST_F(HudLayoutTest, TheFontIsBakedForTheOutputSizeOnlyWhenItChanges) {
   EXPECT_NEAR(font->PixelHeight(TextSize::Body), 2 * small, 1.0f);
 }
 
+TEST_F(HudLayoutTest, AHugeOutputStillFitsTheAtlas) {
+  HudState state;
+  state.Receive(Hud, 0);
+  state.Receive(R"({"type":"hud","name":"A","countdown":2})", 0);
+  EXPECT_FALSE(Lay(state, HudContext{16384, 16384, 1.0}).quads.empty());
+  EXPECT_LE(font->Atlas().width, 4096);
+}
+
 TEST_F(HudLayoutTest, AnEmptyOutputDrawsNothing) {
   HudState state;
   state.Receive(Hud, 0);
