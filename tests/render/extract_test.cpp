@@ -187,6 +187,20 @@ TEST_F(ExtractTest, ANoteOnceForAShaderItDoesNotKnow) {
   EXPECT_NE(lines[0].find("Somebody/Toon"), std::string::npos);
 }
 
+TEST_F(ExtractTest, ANoteOnceForAPropertyItsShaderDoesNotRead) {
+  std::vector<std::string> lines;
+  engine::ScopedLogSink sink(
+      [&lines](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  const MaterialPtr sparkly = std::make_shared<Material>("Sparkly", engine::shaders::Lit);
+  sparkly->SetFloat("_Sparkle", 1);
+  sparkly->SetFloat("_Smoothness", 0.5f);  // one the lit shader reads
+  Put({0, 0, 10}, sparkly);
+  Extract();
+  Extract();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("\"_Sparkle\""), std::string::npos) << lines[0];
+}
+
 TEST_F(ExtractTest, NoCameraNothingToDraw) {
   engine::Scene empty;
   DrawList list;

@@ -76,9 +76,10 @@ PictureMaker* PictureMaker::Get(std::string& whyNot) {
   return maker.get();
 }
 
-Picture PictureMaker::Render(const engine::Scene& scene, int width, int height) {
+Picture PictureMaker::Render(const engine::Scene& scene, int width, int height,
+                             const render::Overlay* overlay) {
   render::gl::OffscreenImage image(width, height);
-  parts_->renderer->Render(scene, width, height, nullptr, image.Framebuffer());
+  parts_->renderer->Render(scene, width, height, overlay, image.Framebuffer());
   return {width, height, image.ReadRgba()};
 }
 

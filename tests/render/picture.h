@@ -12,6 +12,7 @@
 
 #include "engine/core/color.h"
 #include "engine/scene/scene.h"
+#include "render/overlay.h"
 
 namespace qor::testing {
 
@@ -43,8 +44,9 @@ class PictureMaker {
   // Null, with the reason in `whyNot`, when there is no OpenGL ES 3 context.
   static PictureMaker* Get(std::string& whyNot);
 
-  // The scene's current frame at width x height.
-  Picture Render(const engine::Scene& scene, int width, int height);
+  // The scene's current frame at width x height, with an overlay (may be null).
+  Picture Render(const engine::Scene& scene, int width, int height,
+                 const render::Overlay* overlay = nullptr);
 
  private:
   struct Parts;

@@ -183,5 +183,35 @@ TEST_F(PictureTest, ARenderersOverrideWinsOverTheSharedMaterial) {
   EXPECT_EQ(white->MainColor(), (Color{0.9f, 0.9f, 0.9f, 1})) << "the shared material is untouched";
 }
 
+// The host's overlay goes on top of the graded frame, in output pixels from
+// the top left, blended by its colour's alpha times the atlas's coverage.
+TEST_F(PictureTest, TheOverlayIsDrawnLastOverTheFrame) {
+  StagedRun run(1, 0.5f, Width, Height);
+  OverlayAtlas atlas;
+  atlas.width = 2;
+  atlas.height = 1;
+  atlas.coverage = {255, 0};  // one covered texel, one empty
+  atlas.version = 1;
+  Overlay overlay;
+  overlay.atlas = &atlas;
+  const auto quad = [](float x0, float y0, float u, Color color) {
+    return OverlayQuad{x0, y0, x0 + 20, y0 + 20, u, 0.5f, u, 0.5f, color};
+  };
+  overlay.quads = {quad(4, 4, 0.25f, {1, 0, 0, 1}),      // solid red, top left
+                   quad(30, 4, 0.25f, {0, 0, 1, 0.5f}),  // half blue over the sky
+                   quad(60, 4, 0.75f, {1, 1, 0, 1}),     // samples the empty texel
+                   quad(12, 12, 0.25f, {0, 1, 0, 1})};   // drawn after the red, over it
+  const Picture bare = Render(run.Scene());
+  const Picture covered = maker->Render(run.Scene(), Width, Height, &overlay);
+  EXPECT_LT(Distance(covered.MeanAround(7, 7, 1), {1, 0, 0, 1}), 0.05f);
+  EXPECT_LT(Distance(covered.MeanAround(20, 20, 1), {0, 1, 0, 1}), 0.05f);
+  const Color sky = bare.MeanAround(40, 14, 1);
+  const Color half{sky.r * 0.5f, sky.g * 0.5f, sky.b * 0.5f + 0.5f, 1};
+  EXPECT_LT(Distance(covered.MeanAround(40, 14, 1), half), 0.06f);
+  EXPECT_LT(Distance(covered.MeanAround(70, 14, 1), bare.MeanAround(70, 14, 1)), 0.02f);
+  EXPECT_LT(Distance(covered.MeanAround(54, 120, 2), bare.MeanAround(54, 120, 2)), 0.02f)
+      << "nothing else changes";
+}
+
 }  // namespace
 }  // namespace qor::render

@@ -1,7 +1,8 @@
 #pragma once
 // The meshes on the GPU: each engine mesh uploaded once into a vertex array
 // (interleaved position, normal, UV and colour, 32-bit indices), kept while
-// the mesh lives and released once it has gone.
+// the mesh lives and released once it has gone. Once only: the game builds a
+// mesh whole before it is drawn and never changes it afterwards.
 
 #include <GLES3/gl3.h>
 
