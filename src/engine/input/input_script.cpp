@@ -6,6 +6,8 @@
 #include <optional>
 #include <sstream>
 
+#include "engine/core/echo_text.h"
+
 namespace qor::engine {
 namespace {
 
@@ -127,8 +129,11 @@ class LineParser {
 
 }  // namespace
 
+// The problem quotes words of the script, which may hold anything: it is
+// escaped and cut short so the refusal stays one short line.
 InputScriptError::InputScriptError(int line, const std::string& problem)
-    : std::runtime_error("input script line " + std::to_string(line) + ": " + problem),
+    : std::runtime_error("input script line " + std::to_string(line) + ": " +
+                         OneLine(problem, 160)),
       line_(line) {}
 
 std::vector<InputEvent> ParseInputScript(std::string_view text) {

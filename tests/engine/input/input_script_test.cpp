@@ -85,6 +85,19 @@ TEST_P(InputScriptMalformed, IsRefusedWithItsLineNumber) {
   }
 }
 
+TEST(InputScriptParse, ARefusalIsOneShortLineWhateverTheScriptHolds) {
+  const std::string script = "1 \x1b[2J\x1b]0;owned\x07" + std::string(100000, 'x') + "\n";
+  try {
+    ParseInputScript(script);
+    FAIL() << "accepted";
+  } catch (const InputScriptError& error) {
+    const std::string line = error.what();
+    EXPECT_TRUE(line.starts_with("input script line 1: unknown event '\\x1b[2J")) << line;
+    EXPECT_EQ(line.find_first_of("\x1b\x07\n"), std::string::npos) << line;
+    EXPECT_LE(line.size(), 200u);
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Lines, InputScriptMalformed,
     ::testing::Values(MalformedCase{"UnknownEvent", "0 down 1 1\n1 jump\n", 2},
