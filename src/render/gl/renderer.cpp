@@ -353,10 +353,17 @@ void Renderer::State::FillMerged() {
 void Renderer::State::DrawShadows() {
   shadowsDrawn = false;
   if (!list.shadow.on || list.shadowCasters.empty()) return;
-  const glm::vec3 centre = list.shadow.centre;
   const float radius = list.shadow.radius;
   const glm::vec3 direction = list.sun.direction;
   const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+  // The map moves with the view in whole texels, so shadow edges stand still
+  // while the runner changes lanes instead of crawling.
+  const glm::mat4 turn = glm::lookAtLH(glm::vec3(0.0f), direction, up);
+  const float texel = 2.0f * radius / static_cast<float>(shadowTarget.size);
+  glm::vec3 inLight = glm::vec3(turn * glm::vec4(list.shadow.centre, 1.0f));
+  inLight.x = std::round(inLight.x / texel) * texel;
+  inLight.y = std::round(inLight.y / texel) * texel;
+  const glm::vec3 centre = glm::vec3(glm::inverse(turn) * glm::vec4(inLight, 1.0f));
   const float back = radius + ShadowLength;  // room for casters between the sun and the volume
   const glm::mat4 view = glm::lookAtLH(centre - direction * back, centre, up);
   const glm::mat4 projection =
