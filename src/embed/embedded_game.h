@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/run_scene.h"
-#include "autopilot/autopilot.h"
+#include "autopilot/contained_autopilot.h"
 #include "embed/callback_bridge.h"
 #include "engine/core/log.h"
 #include "qor.h"
@@ -39,7 +39,7 @@ class EmbeddedGame {
   bool inputReset_;  // the process's input, made fresh before the scene reads it
   app::RunScene scene_;
   bool autopilot_ = false;
-  std::optional<Autopilot> pilot_;  // made at the first frame it plays, with that frame's length
+  std::optional<ContainedAutopilot> pilot_;  // made at the first frame it plays, with that frame's length
 };
 
 }  // namespace qor::embed

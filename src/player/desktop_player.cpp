@@ -7,7 +7,7 @@
 #include <ostream>
 #include <thread>
 
-#include "autopilot/autopilot.h"
+#include "autopilot/contained_autopilot.h"
 #include "engine/input/input_script_player.h"
 #include "engine/input/input_state.h"
 #include "host/host_bridge.h"
@@ -213,7 +213,7 @@ void DesktopPlayer::Run(engine::Scene& scene, RunnerWorld& world) {
     session.Command(name, text);
   });
   script.SetPauseSink([&session](bool paused) { session.queue.PostApplicationPause(paused); });
-  std::optional<Autopilot> pilot;
+  std::optional<ContainedAutopilot> pilot;
   if (parts.options.autopilot) pilot.emplace(AutopilotStep);
 
   WindowGeometry surface = parts.window.Geometry();

@@ -154,6 +154,28 @@ TEST(EmbedTest, OnlyTheGamesThreadMayCallItAndOneGameRunsAtATime) {
   EXPECT_EQ(qor_stop(second), QOR_OK);
 }
 
+// A course the game plays on despite its faults stops the autopilot, with
+// one log line, and never the frames.
+TEST(EmbedTest, AnAutopilotFailingOnABadCourseStopsAndTheFramesGoOn) {
+  TestHost host;
+  const std::string config =
+      R"({"course":{"version":1,"ends":[20000,40000,60000,80000,100000,120000,140000,)"
+      R"(160000,180000,200000],"waves":[],"items":[{"id":0,"stage":12,"kind":5,"lane":2,)"
+      R"("z":20000,"radius":500,"height":1000,"direction":1}]}})";
+  const qor_launch launch = Text(config);
+  const qor_host callbacks = host.Host();
+  qor_game* game = nullptr;
+  ASSERT_EQ(qor_start(&launch, &callbacks, &game), QOR_OK);
+  ASSERT_EQ(qor_autopilot(game, 1), QOR_OK);
+  for (int frame = 0; frame < 300; ++frame) ASSERT_EQ(qor_frame(game, Frame), QOR_OK) << frame;
+  int stopped = 0;
+  for (const std::string& line : host.Lines(QOR_LOG_ERROR)) {
+    if (line.find("autopilot stopped: out_of_range") != std::string::npos) ++stopped;
+  }
+  EXPECT_EQ(stopped, 1);
+  EXPECT_EQ(qor_stop(game), QOR_OK);
+}
+
 TEST(EmbedTest, ArgumentsOutsideTheContractAreRefused) {
   TestHost host;
   const qor_launch launch{nullptr, 0, nullptr};
