@@ -1,8 +1,8 @@
 #include "app/arguments.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <system_error>

@@ -73,8 +73,9 @@ RunOptions ParseOptions(std::span<const std::string_view> args) {
     if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
     const std::string_view value = args[++i];
     if (option == "--config") {
-      options.config = value.starts_with('@') ? ReadTextFile("config", std::string(value.substr(1)), MaxCourseBytes)
-                                              : std::string(value);
+      options.config = value.starts_with('@')
+                           ? ReadTextFile("config", std::string(value.substr(1)), MaxCourseBytes)
+                           : std::string(value);
     } else if (option == "--seconds") {
       options.seconds = PositiveNumber(option, value);
     } else if (option == "--frames") {

@@ -56,9 +56,8 @@ VerifiedReplay ReadReplayInput(const Json& document) {
       engine::JsonFields message(document, "", MissingFields::KeepDefaults);
       message.Read("type", type);
       if (type != "replay") {
-        throw InputError(ExitData,
-                         role + std::string("type is \"") + engine::EchoText(type) +
-                             "\", expected \"replay\"");
+        throw InputError(ExitData, role + std::string("type is \"") + engine::EchoText(type) +
+                                       "\", expected \"replay\"");
       }
       replayJson = &document["replay"];
       path = "replay";

@@ -20,7 +20,8 @@ namespace {
 std::string CrowdLaunch(int32_t crowd) {
   VerifiedCourse course;
   course.version = 1;
-  for (int32_t stage = 1; stage <= 10; ++stage) course.ends.push_back(stage * 1'000'000);
+  for (int32_t stage = 1; stage <= 10; ++stage)
+    course.ends.push_back(stage * 1'000'000);
   for (int32_t i = 0; i < crowd; ++i) {
     // Litter in lane 0, out of the runner's reach in lane 2.
     course.items.push_back(VerifiedItem{i, 0, 0, 30000, 1, 430, 0, 0});
@@ -40,7 +41,8 @@ void VerifiedCrowdPassing(benchmark::State& state) {
     engine::ScopedLogSink silence([](engine::LogLevel, std::string_view) {});
     app::RunScene run(1080, 2400);
     run.Scene().RunFrame(1.0f / 60);
-    while (run.World().transition > 0) run.Scene().RunFrame(0.05f);
+    while (run.World().transition > 0)
+      run.Scene().RunFrame(0.05f);
     state.ResumeTiming();
     for (int frame = 0; frame < 400; ++frame) {
       host.Clear();
@@ -48,7 +50,13 @@ void VerifiedCrowdPassing(benchmark::State& state) {
     }
   }  // the scene's teardown is timed too
 }
-BENCHMARK(VerifiedCrowdPassing)->Arg(10000)->Arg(20000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(VerifiedCrowdPassing)
+    ->Arg(10000)
+    ->Arg(20000)
+    ->Arg(40000)
+    ->Arg(100000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace qor

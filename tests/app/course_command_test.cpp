@@ -48,8 +48,10 @@ INSTANTIATE_TEST_SUITE_P(
                       // A launch with seed 0 draws a fresh seed at every start.
                       Refusal{{"--seed", "0"}, "--seed must not be 0"},
                       Refusal{{"--seed", "7", "--fast"}, "unknown argument \"--fast\""},
-                      // Refused before two seconds of rehearsal, not after.
-                      Refusal{{"--seed", "7", "--run-id", "r\xff\xfe" "1"},
+                      // Refused before the course is rehearsed, not after.
+                      Refusal{{"--seed", "7", "--run-id",
+                               "r\xff\xfe"
+                               "1"},
                               "--run-id needs UTF-8 text, got \"r\\xff\\xfe1\""},
                       Refusal{{"--run-id", "\xc3", "--seed", "7"}, "--run-id needs UTF-8 text"}));
 

@@ -98,7 +98,8 @@ TEST(RunCommand, TouchesAreJudgedInTheScreenTheyArriveOn) {
     const Json message = Json::parse(line);
     if (message["type"] != "replay") continue;
     lanes.clear();
-    for (const Json& input : message["replay"]["inputs"]) lanes.push_back(input["lane"]);
+    for (const Json& input : message["replay"]["inputs"])
+      lanes.push_back(input["lane"]);
   }
   EXPECT_EQ(lanes, (std::vector<int>{1, 2}));
 }

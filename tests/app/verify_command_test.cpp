@@ -157,7 +157,8 @@ TEST_F(VerifyCommand, RefusesBadInputWithStatus65AndOneLine) {
 TEST_F(VerifyCommand, RefusesHostileDocumentsWithStatus65) {
   const std::string goodReplay = R"({"version":1,"ticks":100,"inputs":[]})";
   std::string manyKeys = R"({"version":1,"ticks":100,"inputs":[])";
-  for (int i = 0; i < 200000; ++i) manyKeys += ",\"k" + std::to_string(i) + "\":0";
+  for (int i = 0; i < 200000; ++i)
+    manyKeys += ",\"k" + std::to_string(i) + "\":0";
   manyKeys += "}";
   struct Case {
     std::string name;
@@ -167,8 +168,9 @@ TEST_F(VerifyCommand, RefusesHostileDocumentsWithStatus65) {
     const char* error;
   };
   const Case cases[] = {
-      {"deep", CourseText, R"({"a":)" + std::string(100000, '[') + std::string(100000, ']') +
-                               R"(,"version":1,"ticks":1,"inputs":[]})",
+      {"deep", CourseText,
+       R"({"a":)" + std::string(100000, '[') + std::string(100000, ']') +
+           R"(,"version":1,"ticks":1,"inputs":[]})",
        65, "replay: nested deeper than 32 levels"},
       {"deep course", R"({"x":)" + std::string(50000, '[') + std::string(50000, ']') + "}",
        goodReplay, 65, "course: nested deeper than 32 levels"},
@@ -196,8 +198,8 @@ TEST_F(VerifyCommand, RefusesADocumentAboveItsSizeLimitBeforeReadingItWhole) {
   EXPECT_EQ(endless.status, 65);
   EXPECT_EQ(endless.error, "replay: /dev/zero is longer than the limit of 4194304 bytes\n");
 
-  const std::string big = File("big.json", R"({"version":1,"ticks":1,"inputs":[)" +
-                                               std::string(5 << 20, ' ') + "]}");
+  const std::string big =
+      File("big.json", R"({"version":1,"ticks":1,"inputs":[)" + std::string(5 << 20, ' ') + "]}");
   const Outcome large = Run({"--course", File("c.json", CourseText), "--replay", big});
   EXPECT_EQ(large.status, 65);
   EXPECT_TRUE(large.error.starts_with("replay: ")) << large.error;

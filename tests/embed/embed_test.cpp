@@ -167,7 +167,8 @@ TEST(EmbedTest, AnAutopilotFailingOnABadCourseStopsAndTheFramesGoOn) {
   qor_game* game = nullptr;
   ASSERT_EQ(qor_start(&launch, &callbacks, &game), QOR_OK);
   ASSERT_EQ(qor_autopilot(game, 1), QOR_OK);
-  for (int frame = 0; frame < 300; ++frame) ASSERT_EQ(qor_frame(game, Frame), QOR_OK) << frame;
+  for (int frame = 0; frame < 300; ++frame)
+    ASSERT_EQ(qor_frame(game, Frame), QOR_OK) << frame;
   int stopped = 0;
   for (const std::string& line : host.Lines(QOR_LOG_ERROR)) {
     if (line.find("autopilot stopped: out_of_range") != std::string::npos) ++stopped;

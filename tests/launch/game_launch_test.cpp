@@ -186,7 +186,8 @@ TEST(GameLaunch, HostileTextWarnsAndGivesDefaults) {
   }
 
   std::string manyKeys = R"({"seed":4)";
-  for (int i = 0; i < 200000; ++i) manyKeys += ",\"k" + std::to_string(i) + "\":0";
+  for (int i = 0; i < 200000; ++i)
+    manyKeys += ",\"k" + std::to_string(i) + "\":0";
   manyKeys += "}";
   testing::LogCapture log;
   EXPECT_EQ(ReadWith(manyKeys).seed, 4);

@@ -17,8 +17,8 @@ namespace {
 using testing::WorldFixture;
 
 struct Spawned {
-  std::vector<Kind> kinds;      // in spawning order
-  std::vector<int32_t> lanes;   // of each, by its x
+  std::vector<Kind> kinds;     // in spawning order
+  std::vector<int32_t> lanes;  // of each, by its x
 };
 
 class WaveSpawning : public ::testing::Test {
@@ -113,7 +113,8 @@ TEST_F(WaveSpawning, GardensAreGuardedFromStageFive) {
     ASSERT_EQ(spawned.kinds.size(), 3u) << stage;
     EXPECT_EQ(spawned.lanes[1], 2);
     EXPECT_EQ(spawned.lanes[2], 3);
-    for (size_t i = 1; i < 3; ++i) EXPECT_NE(spawned.kinds[i], Kind::Litter) << stage;
+    for (size_t i = 1; i < 3; ++i)
+      EXPECT_NE(spawned.kinds[i], Kind::Litter) << stage;
   }
 }
 

@@ -81,7 +81,7 @@ TEST(MalformedCourseTest, WavesOutOfRangeRunOn) {
   VerifiedCourse course = EmptyCourse();
   course.waves.push_back(VerifiedWave{12000, 1, 1, 9, true, false});
   course.waves.push_back(VerifiedWave{18000, 1, 1, -5, true, false});
-  course.waves.push_back(VerifiedWave{24000, 11, 1, 2, true, false});    // stage past the end
+  course.waves.push_back(VerifiedWave{24000, 11, 1, 2, true, false});      // stage past the end
   course.waves.push_back(VerifiedWave{-2000000000, 0, 7, 1, true, true});  // far behind
   AddItem(course, Kind::Pit, 2, 24000);
   f.Play(course, 0, 0);
@@ -93,11 +93,12 @@ TEST(MalformedCourseTest, WavesOutOfRangeRunOn) {
             "verified course: waves[0].pit is 9, expected -1..3; 2 wave(s) with such a pit lane "
             "show no pit");
   int32_t pits = 0;
-  for (const Item& item : f.world->items) pits += item.kind == Kind::Pit ? 1 : 0;
+  for (const Item& item : f.world->items)
+    pits += item.kind == Kind::Pit ? 1 : 0;
   EXPECT_EQ(pits, 1);  // the one at 24: the others lie off the road
   f.Frames(120, OneStep);
   EXPECT_GE(f.Sim().tick, 60);  // stepped all the way to the pit
-  EXPECT_TRUE(f.Sim().ended);  // fell into the pit at 24 without a sapling
+  EXPECT_TRUE(f.Sim().ended);   // fell into the pit at 24 without a sapling
   EXPECT_EQ(f.log.Lines().size(), 1u);
 }
 

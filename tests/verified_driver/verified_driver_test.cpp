@@ -118,7 +118,7 @@ TEST(VerifiedDriverTest, RecordsOnlyLaneChangesAndCountsEveryStep) {
   DriverFixture f;
   f.Play(EmptyCourse());
   f.Frames(2, OneStep);
-  f.PressKey(engine::Key::LeftArrow, OneStep);   // step 3: lane 1
+  f.PressKey(engine::Key::LeftArrow, OneStep);  // step 3: lane 1
   f.Frames(2, OneStep);
   f.PressKey(engine::Key::RightArrow, OneStep);  // step 6: back to lane 2
   f.Frames(3, OneStep);
@@ -221,7 +221,8 @@ TEST(VerifiedDriverTest, ShieldAbsorbsAHazardAndTheRunGoesOn) {
 TEST(VerifiedDriverTest, ManyShieldsAbsorbFourHazardsInOneStepAndTheRunFinishesOnce) {
   DriverFixture f;
   VerifiedCourse course = EmptyCourse();
-  for (int i = 0; i < 4; ++i) AddItem(course, Kind::Rock, 2, 350);
+  for (int i = 0; i < 4; ++i)
+    AddItem(course, Kind::Rock, 2, 350);
   AddItem(course, Kind::Forbidden, 2, 3000);
   f.Play(course, 2147483647);
   f.Frames(1, OneStep);
@@ -250,7 +251,7 @@ TEST(VerifiedDriverTest, HazardWithoutAShieldShowsTheLossTheSimulationDecided) {
   f.Frames(1, OneStep);
   ASSERT_TRUE(f.Sim().ended);
   EXPECT_TRUE(f.world->run->Ended());
-  EXPECT_FALSE(f.world->bag->IsActiveSelf());  // the loss is shown
+  EXPECT_FALSE(f.world->bag->IsActiveSelf());                  // the loss is shown
   EXPECT_FALSE(f.world->verifiedVisuals.at(0).root.IsLive());  // the first was absorbed
   EXPECT_EQ(Outcome(f), (std::vector<std::string>{"replay", "finish"}));
 }

@@ -48,7 +48,8 @@ TEST(DefaultSceneRun, AWonRunTurnsTheRunnerToIdle) {
   engine::Animator* animator = run.world().animator.Get();
   ASSERT_TRUE(animator->CurrentStateInfo().IsName("Run"));
   animator->SetSpeed(1.6f);
-  for (int stage = 1; stage <= 10; ++stage) run.world().run->CompleteStage();
+  for (int stage = 1; stage <= 10; ++stage)
+    run.world().run->CompleteStage();
   ASSERT_TRUE(run.world().run->Won());
   EXPECT_TRUE(animator->NextStateInfo().IsName("Idle"));
   EXPECT_EQ(animator->Speed(), 1.0f);
@@ -73,7 +74,8 @@ TEST(DefaultSceneRun, EffectPreviewBurstsEveryTwentyFourFrames) {
   for (int frame = 0; frame < 100; ++frame) {
     shown.run.Scene().RunFrame(1.0f / 60);
     int particles = 0;
-    for (const auto& effect : shown.world().effects) particles += effect->ParticleCount();
+    for (const auto& effect : shown.world().effects)
+      particles += effect->ParticleCount();
     if (particles >= before + 12) burstFrames.push_back(frame);
     before = particles;
   }

@@ -176,7 +176,7 @@ TEST(FrameAdvance, JumpClearsHazardsButStillCollectsLitter) {
   fixture.Frames(40);  // 0.67 s: both have passed, the runner is still in the air
   ASSERT_FALSE(world.run->Ended());
   EXPECT_GT(world.jumpHeight, 1.32f);
-  EXPECT_FALSE(rock.used);        // passed under the runner
+  EXPECT_FALSE(rock.used);              // passed under the runner
   EXPECT_EQ(world.run->BagCount(), 1);  // collected in the air
   EXPECT_TRUE(litter.used);
 

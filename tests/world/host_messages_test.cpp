@@ -21,7 +21,8 @@ using testing::WorldFixture;
 
 int ParticlesInBursts(const RunnerWorld& world) {
   int particles = 0;
-  for (const auto& effect : world.effects) particles += effect->ParticleCount();
+  for (const auto& effect : world.effects)
+    particles += effect->ParticleCount();
   return particles;
 }
 
@@ -36,7 +37,8 @@ struct FinishedRun {
     world().audioSource->ClearPlayLog();
     particlesBefore = ParticlesInBursts(world());
     if (win) {
-      for (int stage = 1; stage <= 10; ++stage) world().run->CompleteStage();
+      for (int stage = 1; stage <= 10; ++stage)
+        world().run->CompleteStage();
     } else {
       world().run->Lose();
     }
@@ -77,7 +79,7 @@ TEST(WorldMessages, ARewardSitsOnTheScreenAboveWhereItWasEarned) {
   engine::Node& camera = world.cam->GetNode();
   camera.SetPlacement(glm::vec3(0, 4, -8), engine::LookRotation(glm::vec3(0, 0, 1)));
   fixture.host->Clear();
-  world.ShowReward(5, true, glm::vec3(0, 2.6f, 10));  // shown at (0, 4, 10): straight ahead
+  world.ShowReward(5, true, glm::vec3(0, 2.6f, 10));   // shown at (0, 4, 10): straight ahead
   world.ShowReward(2, false, glm::vec3(3, 5.6f, 10));  // up and to the right
   world.ShowReward(0, false, glm::vec3(0, 0, 10));     // nothing gained: no message
   const std::vector<std::string> rewards = fixture.MessagesOfType("reward");

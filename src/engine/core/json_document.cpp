@@ -94,7 +94,8 @@ class DocumentBuilder {
     auto& members = static_cast<Json::object_t::Container&>(object);
     if (!parent.index && members.size() >= IndexedKeys) {
       parent.index = std::make_unique<std::map<std::string, size_t, std::less<>>>();
-      for (size_t i = 0; i < members.size(); ++i) parent.index->emplace(members[i].first, i);
+      for (size_t i = 0; i < members.size(); ++i)
+        parent.index->emplace(members[i].first, i);
     }
     if (parent.index) {
       const auto [found, added] = parent.index->emplace(parent.key, members.size());
@@ -146,7 +147,8 @@ std::string TooLongMessage(size_t bytes, size_t maxBytes) {
 }
 
 Json ParseJsonDocument(std::string_view text, const JsonLimits& limits) {
-  if (text.size() > limits.maxBytes) throw JsonDocumentError(TooLongMessage(text.size(), limits.maxBytes));
+  if (text.size() > limits.maxBytes)
+    throw JsonDocumentError(TooLongMessage(text.size(), limits.maxBytes));
   // The parser takes a NUL byte for the end of the text, so whatever follows
   // one would go unread. No JSON text holds a raw NUL, not even in a string.
   if (const void* nul = std::memchr(text.data(), '\0', text.size())) {

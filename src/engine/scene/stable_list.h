@@ -48,7 +48,8 @@ class StableList {
 
    private:
     void SkipHoles() {
-      while (at_ != end_ && *at_ == nullptr) ++at_;
+      while (at_ != end_ && *at_ == nullptr)
+        ++at_;
     }
     typename std::vector<T*>::const_iterator at_;
     typename std::vector<T*>::const_iterator end_;
@@ -83,12 +84,13 @@ class StableList {
  private:
   void CloseHoles() {
     std::erase(items_, nullptr);
-    for (size_t i = 0; i < items_.size(); ++i) slots_[items_[i]] = i;
+    for (size_t i = 0; i < items_.size(); ++i)
+      slots_[items_[i]] = i;
     holes_ = 0;
   }
 
-  std::vector<T*> items_;                          // in order of adding; null: removed
-  std::unordered_map<const T*, size_t> slots_;     // where each present entry lies
+  std::vector<T*> items_;                       // in order of adding; null: removed
+  std::unordered_map<const T*, size_t> slots_;  // where each present entry lies
   size_t holes_ = 0;
 };
 

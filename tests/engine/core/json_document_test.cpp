@@ -16,8 +16,10 @@ std::string Nested(size_t depth, const std::string& then = "") {
 }
 
 TEST(JsonDocument, ReadsWhatTheLibraryReads) {
-  const Json document = ParseJsonDocument(R"({"b":[1,-2,3.5,"x",true,null,{}],"a":{"c":18446744073709551615}})", Roomy);
-  EXPECT_EQ(document, Json::parse(R"({"b":[1,-2,3.5,"x",true,null,{}],"a":{"c":18446744073709551615}})"));
+  const Json document = ParseJsonDocument(
+      R"({"b":[1,-2,3.5,"x",true,null,{}],"a":{"c":18446744073709551615}})", Roomy);
+  EXPECT_EQ(document,
+            Json::parse(R"({"b":[1,-2,3.5,"x",true,null,{}],"a":{"c":18446744073709551615}})"));
   EXPECT_EQ(document.begin().key(), "b");  // the text's order
   EXPECT_EQ(ParseJsonDocument(" 7 ", Roomy), Json(7));
 }
@@ -39,7 +41,8 @@ TEST(JsonDocument, RefusesNestingBeyondTheLimitWhileParsing) {
 TEST(JsonDocument, ManyKeysReadInOnePassAndARepeatedKeyKeepsItsFirstPlace) {
   std::string text = "{";
   constexpr int Keys = 200000;  // quadratic insertion took half a minute here
-  for (int i = 0; i < Keys; ++i) text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+  for (int i = 0; i < Keys; ++i)
+    text += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
   text += "\"k5\":-1,\"k40\":-2}";
   const Json document = ParseJsonDocument(text, {1 << 23, 4});
   ASSERT_EQ(document.size(), static_cast<size_t>(Keys));

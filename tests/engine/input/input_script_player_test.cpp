@@ -1,10 +1,11 @@
 #include "engine/input/input_script_player.h"
-#include "engine/time/display.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "engine/time/display.h"
 
 namespace qor::engine {
 namespace {
