@@ -7,11 +7,11 @@
 
 #include "app/arguments.h"
 #include "app/exit_codes.h"
+#include "app/game_inputs.h"
 #include "app/input_error.h"
 #include "app/run_scene.h"
 #include "engine/input/input_script.h"
 #include "player/desktop_player.h"
-#include "verified/input_limits.h"
 
 namespace qor::app {
 namespace {
@@ -21,23 +21,11 @@ namespace {
 }
 
 std::pair<int, int> ParseWindow(std::string_view text) {
-  const size_t cross = text.find('x');
-  int32_t width = 0;
-  int32_t height = 0;
-  if (cross == std::string_view::npos || !ParseInt32(text.substr(0, cross), width) ||
-      !ParseInt32(text.substr(cross + 1), height) || width < 90 || height < 90 || width > 16384 ||
-      height > 16384) {
+  std::pair<int, int> size;
+  if (!ParseSize(text, 90, 16384, size)) {
     Usage("--window needs WIDTHxHEIGHT, each 90 to 16384, got " + Quoted(text));
   }
-  return {width, height};
-}
-
-std::vector<engine::InputEvent> ReadScript(const std::string& path) {
-  try {
-    return engine::ParseInputScript(ReadTextFile("input", path, MaxInputScriptBytes));
-  } catch (const engine::InputScriptError& error) {
-    throw InputError(ExitData, "input: " + std::string(error.what()));
-  }
+  return size;
 }
 
 player::PlayOptions ParseOptions(std::span<const std::string_view> args) {
@@ -59,13 +47,11 @@ player::PlayOptions ParseOptions(std::span<const std::string_view> args) {
     if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
     const std::string_view value = args[++i];
     if (option == "--config") {
-      options.config = value.starts_with('@')
-                           ? ReadTextFile("config", std::string(value.substr(1)), MaxCourseBytes)
-                           : std::string(value);
+      options.config = ReadLaunchArgument(value);
     } else if (option == "--window") {
       options.window = ParseWindow(value);
     } else if (option == "--input") {
-      options.script = ReadScript(std::string(value));
+      options.script = ReadInputScript(std::string(value));
     } else {
       double seconds = 0;
       if (!ParseNumber(value, seconds) || seconds <= 0) {

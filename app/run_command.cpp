@@ -5,16 +5,17 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/arguments.h"
 #include "app/exit_codes.h"
+#include "app/game_inputs.h"
 #include "app/input_error.h"
 #include "app/run_scene.h"
 #include "autopilot/contained_autopilot.h"
 #include "engine/input/input_script_player.h"
 #include "host/stream_bridge.h"
-#include "verified/input_limits.h"
 
 namespace qor::app {
 namespace {
@@ -46,16 +47,11 @@ double PositiveNumber(std::string_view option, std::string_view text) {
 }
 
 void ParseScreen(std::string_view text, RunOptions& options) {
-  const size_t cross = text.find('x');
-  int32_t width = 0;
-  int32_t height = 0;
-  if (cross == std::string_view::npos || !ParseInt32(text.substr(0, cross), width) ||
-      !ParseInt32(text.substr(cross + 1), height) || width < 1 || height < 1 || width > 16384 ||
-      height > 16384) {
+  std::pair<int, int> size;
+  if (!ParseSize(text, 1, 16384, size)) {
     Usage("--screen needs WIDTHxHEIGHT in pixels, got " + Quoted(text));
   }
-  options.screenWidth = width;
-  options.screenHeight = height;
+  std::tie(options.screenWidth, options.screenHeight) = size;
 }
 
 RunOptions ParseOptions(std::span<const std::string_view> args) {
@@ -73,9 +69,7 @@ RunOptions ParseOptions(std::span<const std::string_view> args) {
     if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
     const std::string_view value = args[++i];
     if (option == "--config") {
-      options.config = value.starts_with('@')
-                           ? ReadTextFile("config", std::string(value.substr(1)), MaxCourseBytes)
-                           : std::string(value);
+      options.config = ReadLaunchArgument(value);
     } else if (option == "--seconds") {
       options.seconds = PositiveNumber(option, value);
     } else if (option == "--frames") {
@@ -97,12 +91,7 @@ RunOptions ParseOptions(std::span<const std::string_view> args) {
 }
 
 std::vector<engine::InputEvent> ReadScript(const std::optional<std::string>& path) {
-  if (!path) return {};
-  try {
-    return engine::ParseInputScript(ReadTextFile("input", *path, MaxInputScriptBytes));
-  } catch (const engine::InputScriptError& error) {
-    throw InputError(ExitData, "input: " + std::string(error.what()));
-  }
+  return path ? ReadInputScript(*path) : std::vector<engine::InputEvent>();
 }
 
 }  // namespace

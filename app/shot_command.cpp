@@ -4,10 +4,12 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/arguments.h"
 #include "app/exit_codes.h"
+#include "app/game_inputs.h"
 #include "app/input_error.h"
 #include "app/png_file.h"
 #include "app/run_scene.h"
@@ -18,7 +20,6 @@
 #include "render/gl/offscreen_image.h"
 #include "render/gl/renderer.h"
 #include "render/gl/surfaceless_context.h"
-#include "verified/input_limits.h"
 
 namespace qor::app {
 namespace {
@@ -64,17 +65,12 @@ std::vector<ShotTime> ParseTimes(std::string_view text) {
   return times;
 }
 
-void ParseSize(std::string_view text, ShotOptions& options) {
-  const size_t cross = text.find('x');
-  int32_t width = 0;
-  int32_t height = 0;
-  if (cross == std::string_view::npos || !ParseInt32(text.substr(0, cross), width) ||
-      !ParseInt32(text.substr(cross + 1), height) || width < 16 || height < 16 || width > MaxSide ||
-      height > MaxSide) {
+void ParsePictureSize(std::string_view text, ShotOptions& options) {
+  std::pair<int, int> size;
+  if (!ParseSize(text, 16, MaxSide, size)) {
     Usage("--size needs WIDTHxHEIGHT, 16 to 8192 pixels each, got \"" + std::string(text) + "\"");
   }
-  options.width = width;
-  options.height = height;
+  std::tie(options.width, options.height) = size;
 }
 
 ShotOptions ParseOptions(std::span<const std::string_view> args) {
@@ -92,15 +88,13 @@ ShotOptions ParseOptions(std::span<const std::string_view> args) {
     if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
     const std::string_view value = args[++i];
     if (option == "--config") {
-      options.config = value.starts_with('@')
-                           ? ReadTextFile("config", std::string(value.substr(1)), MaxCourseBytes)
-                           : std::string(value);
+      options.config = ReadLaunchArgument(value);
     } else if (option == "--at") {
       options.times = ParseTimes(value);
     } else if (option == "--input") {
       options.inputPath = value;
     } else if (option == "--size") {
-      ParseSize(value, options);
+      ParsePictureSize(value, options);
     } else {
       options.out = value;
     }
@@ -123,12 +117,7 @@ std::string PicturePath(const ShotOptions& options, const ShotTime& time) {
 }
 
 std::vector<engine::InputEvent> ReadScript(const std::optional<std::string>& path) {
-  if (!path) return {};
-  try {
-    return engine::ParseInputScript(ReadTextFile("input", *path, MaxInputScriptBytes));
-  } catch (const engine::InputScriptError& error) {
-    throw InputError(ExitData, "input: " + std::string(error.what()));
-  }
+  return path ? ReadInputScript(*path) : std::vector<engine::InputEvent>();
 }
 
 }  // namespace
