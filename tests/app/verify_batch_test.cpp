@@ -20,6 +20,7 @@
 #include "app/verify_job.h"
 #include "engine/core/json_document.h"
 #include "engine/core/json_record.h"
+#include "support/scratch_folder.h"
 #include "support/verified_fixtures.h"
 #include "verified/input_limits.h"
 #include "verified/verified_json.h"
@@ -43,18 +44,11 @@ const std::string DodgeReplay =
 
 class VerifyBatch : public ::testing::Test {
  protected:
-  std::filesystem::path dir_ =
-      std::filesystem::temp_directory_path() /
-      ("qor-batch-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-
-  void SetUp() override { std::filesystem::create_directories(dir_); }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  testing::ScratchFolder scratch_{"qor-batch"};
+  const std::filesystem::path& dir_ = scratch_.Path();
 
   std::string File(const std::string& name, const std::string& text) {
-    const std::filesystem::path path = dir_ / name;
-    std::ofstream(path, std::ios::binary) << text;
-    return path.string();
+    return scratch_.Write(name, text);
   }
 
   struct Outcome {

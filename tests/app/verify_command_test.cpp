@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/json_record.h"
+#include "support/scratch_folder.h"
 
 namespace qor::app {
 namespace {
@@ -26,18 +27,11 @@ const char* const CourseText =
 
 class VerifyCommand : public ::testing::Test {
  protected:
-  std::filesystem::path dir_ =
-      std::filesystem::temp_directory_path() /
-      ("qor-verify-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-
-  void SetUp() override { std::filesystem::create_directories(dir_); }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  testing::ScratchFolder scratch_{"qor-verify"};
+  const std::filesystem::path& dir_ = scratch_.Path();
 
   std::string File(const std::string& name, const std::string& text) {
-    const std::filesystem::path path = dir_ / name;
-    std::ofstream(path) << text;
-    return path.string();
+    return scratch_.Write(name, text);
   }
 
   struct Outcome {

@@ -19,15 +19,7 @@ MergedGeometry::MergedGeometry(bool positionsOnly) : positionsOnly_(positionsOnl
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 3 * sizeof(float), nullptr);
   } else {
-    const GLsizei stride = MeshVertexFloats * sizeof(float);
-    const int sizes[4] = {3, 3, 2, 4};
-    size_t offset = 0;
-    for (GLuint location = 0; location < 4; ++location) {
-      glEnableVertexAttribArray(location);
-      glVertexAttribPointer(location, sizes[location], GL_FLOAT, GL_FALSE, stride,
-                            reinterpret_cast<const void*>(offset * sizeof(float)));
-      offset += static_cast<size_t>(sizes[location]);
-    }
+    DescribeMeshVertices();
   }
   glBindVertexArray(0);
 }

@@ -25,6 +25,18 @@ std::vector<glm::vec3> NormalsOf(const engine::Mesh& mesh) {
 
 }  // namespace
 
+void DescribeMeshVertices() {
+  const GLsizei stride = MeshVertexFloats * sizeof(float);
+  const int sizes[4] = {3, 3, 2, 4};
+  size_t offset = 0;
+  for (GLuint location = 0; location < 4; ++location) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, sizes[location], GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offset * sizeof(float)));
+    offset += static_cast<size_t>(sizes[location]);
+  }
+}
+
 void BindInstances(GLuint buffer, uint32_t first) {
   glBindBuffer(GL_ARRAY_BUFFER, buffer);
   const GLsizei stride = InstanceFloats * sizeof(float);
@@ -93,15 +105,7 @@ GpuMesh MeshCache::Upload(const engine::Mesh& mesh) const {
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                GL_STATIC_DRAW);
-  const GLsizei stride = MeshVertexFloats * sizeof(float);
-  const int sizes[4] = {3, 3, 2, 4};
-  size_t offset = 0;
-  for (GLuint location = 0; location < 4; ++location) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, sizes[location], GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offset * sizeof(float)));
-    offset += static_cast<size_t>(sizes[location]);
-  }
+  DescribeMeshVertices();
   glGenBuffers(1, &gpu.indices);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)),

@@ -53,6 +53,10 @@ class MeshCache {
 // Floats per mesh vertex: position 3, normal 3, UV 2, colour 4.
 inline constexpr int MeshVertexFloats = 12;
 
+// Points the vertex attributes 0..3 (position, normal, UV, colour) of the
+// bound vertex array at the bound array buffer, packed as above.
+void DescribeMeshVertices();
+
 // Floats per instance: a 4x4 matrix and the hue.
 inline constexpr int InstanceFloats = 17;
 
