@@ -11,8 +11,9 @@
 
 namespace qor::app {
 
-// The version `qor --version` reports.
-inline constexpr std::string_view QorVersion = "0.1.0";
+// The version `qor --version` reports: the project's, as the build names it
+// (the installed package carries the same one).
+inline constexpr std::string_view QorVersion = QOR_VERSION;
 
 // Runs the tool on `words` (the arguments after the program's name).
 int RunQor(std::span<const std::string_view> words, std::ostream& out, std::ostream& err);
