@@ -24,7 +24,8 @@ BENCHMARK(BM_SynthesiseMusicTracks)->Unit(benchmark::kMillisecond);
 void BM_SynthesiseSoundEffects(benchmark::State& state) {
   for (auto _ : state) {
     const qor::art::SoundEffects effects = qor::art::BuildSoundEffects();
-    for (const auto& clip : {effects.collect, effects.plant, effects.fail, effects.seed, effects.win})
+    for (const auto& clip :
+         {effects.collect, effects.plant, effects.fail, effects.seed, effects.win})
       benchmark::DoNotOptimize(clip->Samples().data());
   }
 }

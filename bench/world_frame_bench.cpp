@@ -15,9 +15,9 @@
 #include "allocation_counter.h"
 #include "app/run_scene.h"
 #include "autopilot/autopilot.h"
+#include "engine/core/log.h"
 #include "engine/input/input_state.h"
 #include "frame_allocations.h"
-#include "engine/core/log.h"
 #include "host/capture_bridge.h"
 
 namespace qor {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <initializer_list>
 #include <cmath>
+#include <initializer_list>
 #include <numbers>
 
 #include "engine/core/subtractive_random.h"
@@ -286,13 +286,13 @@ std::vector<float> PcmBuffer::FinishSamples(float peak) {
 
 engine::AudioClipPtr LazyClip(std::string name, float seconds, bool loop, float peak,
                               std::function<void(PcmBuffer&)> compose) {
-  return std::make_shared<engine::AudioClip>(
-      std::move(name), PcmBuffer::FramesFor(seconds), SynthRate, 1,
-      [seconds, loop, peak, compose = std::move(compose)] {
-        PcmBuffer pcm(seconds, loop);
-        compose(pcm);
-        return pcm.FinishSamples(peak);
-      });
+  return std::make_shared<engine::AudioClip>(std::move(name), PcmBuffer::FramesFor(seconds),
+                                             SynthRate, 1,
+                                             [seconds, loop, peak, compose = std::move(compose)] {
+                                               PcmBuffer pcm(seconds, loop);
+                                               compose(pcm);
+                                               return pcm.FinishSamples(peak);
+                                             });
 }
 
 }  // namespace qor::art

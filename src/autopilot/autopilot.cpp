@@ -25,8 +25,7 @@ void Autopilot::Step(RunnerWorld& world) {
     return;
   }
   if (!world.WorldActive() || !world.runner.IsLive()) return;
-  if (planAt_ % static_cast<size_t>(planner_.FramesPerDecision()) == 0 ||
-      planAt_ >= plan_.size() ||
+  if (planAt_ % static_cast<size_t>(planner_.FramesPerDecision()) == 0 || planAt_ >= plan_.size() ||
       (world.items.size() > seenItems_ && planner_.MustLookAgain(world, planAt_))) {
     Replan(world);
   }
@@ -43,9 +42,9 @@ void Autopilot::Step(RunnerWorld& world) {
 }
 
 void Autopilot::Replan(const RunnerWorld& world) {
-  const std::span<const int32_t> underWay =
-      planAt_ < plan_.size() ? std::span<const int32_t>(plan_).subspan(planAt_)
-                             : std::span<const int32_t>();
+  const std::span<const int32_t> underWay = planAt_ < plan_.size()
+                                                ? std::span<const int32_t>(plan_).subspan(planAt_)
+                                                : std::span<const int32_t>();
   planDoomed_ = planner_.Plan(world, underWay, planAt_, plan_);
   planAt_ = 0;
 }

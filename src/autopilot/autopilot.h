@@ -46,7 +46,7 @@ class Autopilot {
   void Replan(const RunnerWorld& world);
 
   float dt_;
-  float frameSeconds_;                          // the frame time the world advances by
+  float frameSeconds_;  // the frame time the world advances by
   LanePlanner planner_;
   std::optional<VerifiedPilot> verifiedPilot_;  // made when a verified run is seen
   std::vector<int32_t> plan_;                   // the desired lane for each coming frame

@@ -162,12 +162,11 @@ void LanePlanner::PlayFrame(Candidate& p, uint64_t* used, int32_t f, int32_t lan
     if (Used(used, i)) continue;
     const Seen& item = seen_[i];
     const float z = item.z - depth;
-    const float itemX =
-        item.kind != Kind::Animal
-            ? item.x
-            : std::clamp(item.crossingX -
-                             CrossingSpeed * z * item.direction / std::max(item.crossingSpeed, 1.0f),
-                         -CrossingReach, CrossingReach);
+    const float itemX = item.kind != Kind::Animal
+                            ? item.x
+                            : std::clamp(item.crossingX - CrossingSpeed * z * item.direction /
+                                                              std::max(item.crossingSpeed, 1.0f),
+                                         -CrossingReach, CrossingReach);
     const float apart = std::fabs(itemX - p.x);
     const float reach = item.radius + RunnerHalfWidth;
     const bool danger = Deadly(item.kind) || (item.kind == Kind::Pit && !p.sapling);
@@ -341,8 +340,8 @@ bool LanePlanner::MustLookAgain(const RunnerWorld& world, size_t followed) const
   return !canCarryOn_ || !OnlyFarSpawns(world, followed);
 }
 
-bool LanePlanner::Plan(const RunnerWorld& world, std::span<const int32_t> underWay,
-                       size_t followed, std::vector<int32_t>& plan) {
+bool LanePlanner::Plan(const RunnerWorld& world, std::span<const int32_t> underWay, size_t followed,
+                       std::vector<int32_t>& plan) {
   if (followed == static_cast<size_t>(perDecision_)) {
     if (const std::optional<bool> doomed = CarryOn(world, plan)) {
       ++continuations_;
@@ -381,9 +380,8 @@ bool LanePlanner::SearchAnew(const RunnerWorld& world, std::span<const int32_t> 
     // can still be carried on.
     const int32_t firstLane = links_[DecisionAt(chosen.link, 0)].lane;
     const bool sameStep =
-        !chosen.dead &&
-        std::all_of(underWay_.begin(), underWay_.begin() + perDecision_,
-                    [firstLane](int32_t lane) { return lane == firstLane; });
+        !chosen.dead && std::all_of(underWay_.begin(), underWay_.begin() + perDecision_,
+                                    [firstLane](int32_t lane) { return lane == firstLane; });
     Chose(world, chosen, sameStep && !previous.dead);
     plan.assign(underWay_.begin(), underWay_.end());
     return previous.dead && previous.deathFrame <= soon;
@@ -436,7 +434,8 @@ std::optional<bool> LanePlanner::CarryOn(const RunnerWorld& world, std::vector<i
   const Candidate& chosen = beam_.front();
   Chose(world, chosen, true);
   WriteDecisions(chosen, plan);
-  return chosen.dead && chosen.deathFrame - carried_ * perDecision_ <= static_cast<int32_t>(0.3f / dt_);
+  return chosen.dead &&
+         chosen.deathFrame - carried_ * perDecision_ <= static_cast<int32_t>(0.3f / dt_);
 }
 
 }  // namespace qor

@@ -124,7 +124,7 @@ class LanePlanner {
   static constexpr uint32_t NoLink = 0xFFFFFFFFu;
 
   bool SearchAnew(const RunnerWorld& world, std::span<const int32_t> underWay,
-                 std::vector<int32_t>& plan);
+                  std::vector<int32_t>& plan);
   // Whether the plan is doomed, or nothing when the beam cannot be carried on.
   std::optional<bool> CarryOn(const RunnerWorld& world, std::vector<int32_t>& plan);
   bool OnlyFarSpawns(const RunnerWorld& world, size_t followed) const;
@@ -145,10 +145,10 @@ class LanePlanner {
 
   float dt_;
   DampedSpring spring_;
-  int32_t frames_;       // a whole number of decision steps
+  int32_t frames_;  // a whole number of decision steps
   int32_t perDecision_;
-  int32_t steps_;        // decision steps planned ahead
-  int32_t surveyFrames_; // frames ahead surveyed: the plan's, and those it is carried on into
+  int32_t steps_;         // decision steps planned ahead
+  int32_t surveyFrames_;  // frames ahead surveyed: the plan's, and those it is carried on into
 
   std::vector<float> moved_;  // the distance the track moves before each frame
   std::vector<Seen> seen_;
@@ -172,7 +172,7 @@ class LanePlanner {
   std::vector<Likeness> likeness_;
   std::vector<Bucket> table_;
   uint32_t mark_ = 0;
-  std::vector<uint32_t> chain_;     // the decisions leading to one plan, last first
+  std::vector<uint32_t> chain_;    // the decisions leading to one plan, last first
   std::vector<uint64_t> scratch_;  // the used-item bits of the plan under way
   std::vector<int32_t> underWay_;  // its lanes, frame by frame
 

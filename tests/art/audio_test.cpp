@@ -96,7 +96,9 @@ TEST(AudioTest, ASteadyNoteKeepsItsPhaseToTheEnd) {
   PcmBuffer pcm(4.0f, false);
   pcm.Add({0.0f, Frequency, Length, 0.5f, Timbre::Sine});
   const std::vector<float> samples = pcm.FinishSamples(1.0f);
-  const auto envelope = [](double age) { return std::min(1.0, age / 0.004) * std::exp(-age * 3.0); };
+  const auto envelope = [](double age) {
+    return std::min(1.0, age / 0.004) * std::exp(-age * 3.0);
+  };
   const double step = 2.0 * 3.14159265358979323846 * Frequency / SynthRate;
   double peak = 0.0;
   for (size_t i = 0; i < static_cast<size_t>(0.1f * SynthRate); ++i) {

@@ -31,7 +31,7 @@ class AudioClip : public Asset {
   // throws std::logic_error if `render` returns another number of samples.
   AudioClip(std::string name, size_t frameCount, int sampleRate, int channels, Render render);
 
-  const std::vector<float>& Samples() const;  // -1..1, interleaved
+  const std::vector<float>& Samples() const;      // -1..1, interleaved
   int SampleRate() const { return sampleRate_; }  // frames a second
   int Channels() const { return channels_; }      // 1 mono, 2 stereo
   size_t FrameCount() const { return frameCount_; }

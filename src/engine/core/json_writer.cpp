@@ -54,13 +54,27 @@ void JsonWriter::String(std::string_view text) {
   out_ += '"';
   for (const char c : text) {
     switch (c) {
-      case '\b': out_ += "\\b"; break;
-      case '\t': out_ += "\\t"; break;
-      case '\n': out_ += "\\n"; break;
-      case '\f': out_ += "\\f"; break;
-      case '\r': out_ += "\\r"; break;
-      case '"': out_ += "\\\""; break;
-      case '\\': out_ += "\\\\"; break;
+      case '\b':
+        out_ += "\\b";
+        break;
+      case '\t':
+        out_ += "\\t";
+        break;
+      case '\n':
+        out_ += "\\n";
+        break;
+      case '\f':
+        out_ += "\\f";
+        break;
+      case '\r':
+        out_ += "\\r";
+        break;
+      case '"':
+        out_ += "\\\"";
+        break;
+      case '\\':
+        out_ += "\\\\";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           out_ += "\\u00";
@@ -104,7 +118,8 @@ void JsonWriter::Float(float value) {
   double widened = 0;
   std::from_chars(text.data(), shortest.ptr, widened);
   std::array<char, 64> printed{};
-  const char* end = nlohmann::detail::to_chars(printed.data(), printed.data() + printed.size(), widened);
+  const char* end =
+      nlohmann::detail::to_chars(printed.data(), printed.data() + printed.size(), widened);
   out_.append(printed.data(), static_cast<size_t>(end - printed.data()));
 }
 

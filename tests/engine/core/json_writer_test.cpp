@@ -31,7 +31,8 @@ TEST(JsonWriter, TextsAreEscapedAsTheLibraryEscapesThem) {
   for (const std::string& value :
        {std::string(""), std::string("Green Avenue"), std::string("say \"hi\"\\now"),
         std::string("tab\there\nline\r\b\f"), std::string("\x01\x1f\x7f", 3),
-        std::string("nul\0byte", 8), std::string("Grüne Straße"), std::string("\xF0\x9F\x8C\xB3")}) {
+        std::string("nul\0byte", 8), std::string("Grüne Straße"),
+        std::string("\xF0\x9F\x8C\xB3")}) {
     std::string text;
     JsonWriter out(text);
     out.String(value);
