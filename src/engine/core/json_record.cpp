@@ -19,8 +19,8 @@ std::string DescribeValue(const Json& value) {
   return (vowel ? "an " : "a ") + type;
 }
 
-[[noreturn]] void Refuse(const std::string& path, const Json& value, std::string_view expected) {
-  throw JsonRecordError(Describe(path) + " is " + DescribeValue(value) + ", expected " +
+[[noreturn]] void Refuse(const JsonPath& path, const Json& value, std::string_view expected) {
+  throw JsonRecordError(Describe(path.Text()) + " is " + DescribeValue(value) + ", expected " +
                         std::string(expected));
 }
 
@@ -34,25 +34,40 @@ std::string JsonElementPath(const std::string& path, size_t index) {
   return path + "[" + std::to_string(index) + "]";
 }
 
-JsonFields::JsonFields(const Json& object, std::string path, MissingFields missing)
-    : object_(object), path_(std::move(path)), missing_(missing) {
+std::string JsonPath::Text() const {
+  switch (step_) {
+    case Step::Member:
+      return JsonChildPath(parent_->Text(), name_);
+    case Step::Element:
+      return JsonElementPath(parent_->Text(), index_);
+    case Step::Prefix:
+      break;
+  }
+  return std::string(name_);
+}
+
+JsonFields::JsonFields(const Json& object, const JsonPath& path, MissingFields missing)
+    : object_(object), path_(path), missing_(missing) {
   if (!object_.is_object()) Refuse(path_, object_, "an object");
 }
+
+JsonFields::JsonFields(const Json& object, std::string_view prefix, MissingFields missing)
+    : JsonFields(object, JsonPath(prefix), missing) {}
 
 const Json* JsonFields::Find(std::string_view key) const {
   const auto found = object_.find(key);
   if (found != object_.end()) return &*found;
   if (missing_ == MissingFields::Refuse) {
-    throw JsonRecordError(Describe(path_) + " has no " + std::string(key));
+    throw JsonRecordError(Describe(path_.Text()) + " has no " + std::string(key));
   }
   return nullptr;
 }
 
-void RequireJsonArray(const Json& value, const std::string& path) {
+void RequireJsonArray(const Json& value, const JsonPath& path) {
   if (!value.is_array()) Refuse(path, value, "an array");
 }
 
-void ReadJsonValue(const Json& value, const std::string& path, MissingFields, int32_t& field) {
+void ReadJsonValue(const Json& value, const JsonPath& path, MissingFields, int32_t& field) {
   constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
   constexpr int64_t highest = std::numeric_limits<int32_t>::max();
   if (value.is_number_unsigned()) {
@@ -70,7 +85,7 @@ void ReadJsonValue(const Json& value, const std::string& path, MissingFields, in
   Refuse(path, value, "an integer");
 }
 
-void ReadJsonValue(const Json& value, const std::string& path, MissingFields, float& field) {
+void ReadJsonValue(const Json& value, const JsonPath& path, MissingFields, float& field) {
   if (!value.is_number()) Refuse(path, value, "a number");
   const auto number = value.get<double>();
   // A number rounds to the nearest float. Up to half a step above the largest
@@ -84,17 +99,17 @@ void ReadJsonValue(const Json& value, const std::string& path, MissingFields, fl
       static_cast<float>(std::fabs(number) <= largest ? number : std::copysign(largest, number));
 }
 
-void ReadJsonValue(const Json& value, const std::string& path, MissingFields, bool& field) {
+void ReadJsonValue(const Json& value, const JsonPath& path, MissingFields, bool& field) {
   if (!value.is_boolean()) Refuse(path, value, "true or false");
   field = value.get<bool>();
 }
 
-void ReadJsonValue(const Json& value, const std::string& path, MissingFields, std::string& field) {
+void ReadJsonValue(const Json& value, const JsonPath& path, MissingFields, std::string& field) {
   if (!value.is_string()) Refuse(path, value, "a string");
   field = value.get<std::string>();
 }
 
-void ReadJsonValue(const Json& value, const std::string& path, MissingFields missing,
+void ReadJsonValue(const Json& value, const JsonPath& path, MissingFields missing,
                    std::optional<std::string>& field) {
   if (value.is_null()) {
     field.reset();

@@ -88,6 +88,26 @@ TEST(JsonRecord, RefusalsNameTheFieldByItsPath) {
     EXPECT_EQ(ErrorOf(c.text), c.message) << c.text;
 }
 
+// A record read under a prefix names its fields from the prefix down.
+TEST(JsonRecord, RefusalsUnderAPrefixNameTheWholePath) {
+  const auto refusal = [](const char* text, const std::string& prefix, MissingFields missing) {
+    try {
+      ReadRecord<Track>(Json::parse(text), missing, prefix);
+    } catch (const JsonRecordError& error) {
+      return std::string(error.what());
+    }
+    return std::string("accepted");
+  };
+  EXPECT_EQ(refusal(R"({"points":[{},{"lane":"2"}]})", "course", MissingFields::KeepDefaults),
+            "course.points[1].lane is a string, expected an integer");
+  EXPECT_EQ(refusal(R"({"ends":[],"points":[{},{}]})", "replay", MissingFields::Refuse),
+            "replay.points[0] has no lane");
+  EXPECT_EQ(refusal(R"({"ends":7})", "course", MissingFields::KeepDefaults),
+            "course.ends is 7, expected an array");
+  EXPECT_EQ(refusal(R"("x")", "course", MissingFields::KeepDefaults),
+            "course is a string, expected an object");
+}
+
 TEST(JsonRecord, RefusesAbsentKeysWhenAskedTo) {
   EXPECT_EQ(ErrorOf(R"({"ends":[]})", MissingFields::Refuse), "the document has no points");
   EXPECT_EQ(ErrorOf(R"({"ends":[],"points":[{"lane":1}]})", MissingFields::Refuse),
