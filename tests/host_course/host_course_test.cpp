@@ -11,7 +11,10 @@
 #include <cstdint>
 #include <memory>
 #include <numeric>
+#include <optional>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "autopilot/autopilot.h"
@@ -304,6 +307,29 @@ TEST(HostCourse, HeightsAreTheClearancesOfTheModelsAVerifiedRunShows) {
   EXPECT_GT(world.verified->State().travel, course.ends[0])
       << "the run ended too soon to show much";
   EXPECT_GT(rocks, 10);
+}
+
+// The printed launch of a few seeds, pinned by a digest of its text: making
+// courses faster must not change a byte of them.
+uint64_t Digest(const std::string& text) {
+  uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3ull;
+  }
+  return hash;
+}
+
+TEST(HostCourse, PrintsThePinnedCoursesOfTheseSeeds) {
+  const std::pair<int32_t, uint64_t> pinned[] = {
+      {7, 0xe29e7e0495ad7a6dull},
+      {2147483647, 0x20ee59dfdf1c0ed9ull},
+      {-5, 0x7de68448eadf0063ull},
+  };
+  for (const auto& [seed, digest] : pinned) {
+    const std::string text = HostLaunch(BuildHostCourse(seed), std::nullopt).dump();
+    EXPECT_EQ(Digest(text), digest) << "seed " << seed << ": " << text.substr(0, 200);
+  }
 }
 
 }  // namespace
