@@ -19,6 +19,13 @@ RehearsalScene::RehearsalScene(std::string launchText)
 
 void RehearsalScene::RunFrame() {
   scene_.RunFrame(FrameSeconds);
+  // Nothing the runner's model does (its animation, carry pose and rig, the
+  // bulk of a frame) reaches a spawn-time draw or a shown item, so once the
+  // world has made it, it stands hidden and idle.
+  if (!runnerHidden_ && world_->runner.IsLive()) {
+    world_->runner->SetActive(false);
+    runnerHidden_ = true;
+  }
   if (fault_) throw std::runtime_error("the rehearsal run reported: " + *fault_);
 }
 

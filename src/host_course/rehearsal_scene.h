@@ -48,6 +48,7 @@ class RehearsalScene {
   engine::ScopedLogSink quiet_;
   engine::Scene scene_;
   RunnerWorld* world_ = nullptr;
+  bool runnerHidden_ = false;  // the runner's model, after the first frame
 };
 
 }  // namespace qor::host_course
