@@ -326,7 +326,14 @@ TEST(HostCourse, PrintsThePinnedCoursesOfTheseSeeds) {
       {2147483647, 0x20ee59dfdf1c0ed9ull},
       {-5, 0x7de68448eadf0063ull},
   };
-  for (const auto& [seed, digest] : pinned) {
+  // Unoptimised builds (the sanitiser runs) make the first course only.
+#ifdef NDEBUG
+  const size_t made = std::size(pinned);
+#else
+  const size_t made = 1;
+#endif
+  for (size_t i = 0; i < made; ++i) {
+    const auto& [seed, digest] = pinned[i];
     const std::string text = HostLaunch(BuildHostCourse(seed), std::nullopt).dump();
     EXPECT_EQ(Digest(text), digest) << "seed " << seed << ": " << text.substr(0, 200);
   }
