@@ -18,7 +18,7 @@ constexpr size_t BeamWidth = 64;
 // A plan that loses is looked for again in a wider beam before any jump.
 constexpr size_t WideBeamWidth = 400;
 // Blocks a beam is carried on in a row before a whole new search.
-constexpr int32_t CarriedBlocks = 8;
+constexpr int32_t CarriedBlocks = 16;
 
 // Values in half points, the unit a litter item scores in. A loss outweighs
 // everything, and a later loss less than an earlier one, so that a doomed
