@@ -47,6 +47,16 @@ void ListUsages(std::ostream& stream) {
     stream << command.usage << '\n';
 }
 
+// A command whose output did not all get written has not done its work,
+// whatever it says: a script or a cluster task must not take a lost result
+// for success.
+int Delivered(int status, std::ostream& out, std::ostream& err) {
+  out.flush();
+  if (out || status != ExitOk) return status;
+  err << "qor: cannot write the output\n";
+  return ExitIoError;
+}
+
 }  // namespace
 
 int RunQor(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) {
@@ -68,7 +78,7 @@ int RunQor(std::span<const std::string_view> words, std::ostream& out, std::ostr
         out << command.usage << '\n' << command.purpose << '\n';
         return ExitOk;
       }
-      return command.entry(rest, out, err);
+      return Delivered(command.entry(rest, out, err), out, err);
     }
   }
   ListUsages(err);

@@ -231,7 +231,12 @@ class Pipeline {
     std::unique_lock lock(mutex_);
     WriteDue(lock, true);
     out_.flush();
+    if (!out_) outputFailed_ = true;
   }
+
+  // The results can no longer be written (a full disk, say): reading on
+  // would only judge lines whose results are lost.
+  bool OutputFailed() const { return outputFailed_; }
 
  private:
   void Work() {
@@ -276,6 +281,7 @@ class Pipeline {
       for (const auto& slot : due)
         out_ << slot->result << '\n';
       out_.flush();
+      if (!out_) outputFailed_ = true;
       lock.lock();
     }
   }
@@ -291,6 +297,7 @@ class Pipeline {
   std::deque<std::shared_ptr<Slot>> pending_;  // lines not yet taken by a worker
   size_t bytes_ = 0;                           // of the lines in inOrder_
   bool closed_ = false;
+  bool outputFailed_ = false;         // kept by the reading thread, which alone writes
   std::vector<std::thread> workers_;  // last: they start once all else exists
 };
 
@@ -303,9 +310,13 @@ int RunVerifyBatch(const std::string& input, int jobs, std::ostream& out, std::o
       Pipeline pipeline(jobs, out);
       std::string line;
       bool tooLong = false;
-      while (reader.Next(line, tooLong))
+      while (!pipeline.OutputFailed() && reader.Next(line, tooLong))
         pipeline.Add(std::move(line), tooLong);
       pipeline.Finish();
+      if (pipeline.OutputFailed()) {
+        err << "batch: cannot write the results\n";
+        return ExitIoError;
+      }
     }
     if (reader.Failed()) {
       err << reader.Error() << '\n';

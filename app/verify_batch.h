@@ -28,7 +28,8 @@ inline constexpr size_t BatchWindowBytes = size_t{64} << 20;
 // Verifies every line of `input` ("-": standard input) on `jobs` threads.
 // Returns ExitOk when every line was judged, ExitNoInput when the input
 // cannot be opened, ExitData when it cannot be read to its end (the results
-// of the lines before are written).
+// of the lines before are written), ExitIoError when the results cannot be
+// written (it stops reading then).
 int RunVerifyBatch(const std::string& input, int jobs, std::ostream& out, std::ostream& err);
 
 }  // namespace qor::app

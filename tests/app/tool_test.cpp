@@ -75,5 +75,19 @@ TEST(Tool, WithoutAKnownCommandEveryUsageGoesToStderrWithStatus64) {
   EXPECT_NE(plan.err.find(PlanUsage), std::string::npos);
 }
 
+TEST(Tool, OutputThatCannotBeWrittenIsAFailureNotSuccess) {
+  // A stream with nowhere to write stands for a full disk or a closed file.
+  std::ostream nowhere(nullptr);
+  std::ostringstream err;
+  const std::vector<std::string_view> plan = {"plan", "--seed", "7"};
+  EXPECT_EQ(RunQor(plan, nowhere, err), 74);
+  EXPECT_EQ(err.str(), "qor: cannot write the output\n");
+
+  // A command that failed already keeps its own status.
+  std::ostringstream refusal;
+  const std::vector<std::string_view> bad = {"plan", "--seed", "x"};
+  EXPECT_EQ(RunQor(bad, nowhere, refusal), 64);
+}
+
 }  // namespace
 }  // namespace qor::app

@@ -3,6 +3,8 @@
 // any number of threads; hostile lines refused one by one; the exit
 // statuses. Also the pieces: a job line taken apart, the course cache.
 
+#include "app/verify_batch.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -225,6 +227,19 @@ TEST_F(VerifyBatch, ExitStatusesAndArguments) {
     const Outcome refused = Run(words);
     EXPECT_EQ(refused.status, 64) << words[0] << " " << words[1];
   }
+}
+
+TEST_F(VerifyBatch, ResultsThatCannotBeWrittenStopTheBatchWithStatus74) {
+  std::string lines;
+  for (int i = 0; i < 50; ++i)
+    lines += R"({"id":)" + std::to_string(i) + R"(,"course":)" + CourseText + R"(,"replay":)" +
+             StayReplay + "}\n";
+  // A stream with nowhere to write stands for a full disk: every result
+  // would be lost, so the batch must not report success.
+  std::ostream nowhere(nullptr);
+  std::ostringstream err;
+  EXPECT_EQ(RunVerifyBatch(File("batch.jsonl", lines), 2, nowhere, err), 74);
+  EXPECT_EQ(err.str(), "batch: cannot write the results\n");
 }
 
 TEST(JobLine, TakesTopLevelMembersApartHoweverTheyNest) {
