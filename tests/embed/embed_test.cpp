@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -113,6 +114,24 @@ TEST(EmbedTest, AMessageTheHostRefusesIsLoggedAndTheRunGoesOn) {
                                     "the host is busy"));
   EXPECT_EQ(host.calls, static_cast<int>(host.messages.size()) + 3);
   EXPECT_GT(host.messages.size(), 20u);
+  EXPECT_EQ(qor_stop(game), QOR_OK);
+}
+
+TEST(EmbedTest, TheLaunchAndTheHostNeedNotOutliveTheStart) {
+  TestHost host;
+  qor_game* game = nullptr;
+  {
+    auto config = std::make_unique<std::string>(R"({"seed":7,"shield":2})");
+    auto launch = std::make_unique<qor_launch>(Text(*config));
+    auto callbacks = std::make_unique<qor_host>(host.Host());
+    ASSERT_EQ(qor_start(launch.get(), callbacks.get(), &game), QOR_OK);
+    config->assign(config->size(), 'x');  // the launch is read at the first frame
+    *callbacks = qor_host{};
+  }
+  ASSERT_EQ(qor_frame(game, Frame), QOR_OK);
+  ASSERT_FALSE(host.messages.empty());
+  EXPECT_THAT(host.messages[0], HasSubstr(R"("shield":2)"));
+  EXPECT_TRUE(host.Lines(QOR_LOG_WARNING).empty());
   EXPECT_EQ(qor_stop(game), QOR_OK);
 }
 

@@ -15,3 +15,10 @@ if(NOT messages STREQUAL "{\"type\":\"ready\"}\n")
   message(FATAL_ERROR "the outside host received: ${messages}")
 endif()
 message(STATUS "the outside host received {\"type\":\"ready\"}")
+
+# The tool a server runs the batch verifier with is installed too.
+execute_process(COMMAND ${WORK}/prefix/bin/qor --version
+                OUTPUT_VARIABLE version COMMAND_ERROR_IS_FATAL ANY)
+if(NOT version MATCHES "^qor [0-9]")
+  message(FATAL_ERROR "the installed qor says: ${version}")
+endif()

@@ -6,14 +6,20 @@
  * frames. JNI, Python's ctypes and C# interop all call it the same way.
  *
  * Text is UTF-8 with an explicit length, in both directions; a message or a
- * launch text may hold any code point.
+ * launch text may hold any code point. Text the host passes in is copied
+ * before the call returns, so the host may free it then. Text the game
+ * passes to a callback is the game's, valid only until the callback returns:
+ * a host that keeps it copies it.
  *
  * Threads: every call for a game is made on the thread that started it (the
  * game's main thread), and the game calls the host back only on that thread,
- * from inside qor_frame. A call from another thread is refused with
- * QOR_WRONG_THREAD and changes nothing. One game runs in a process at a time;
- * a new run is a new start. Nothing the library does throws across this
- * interface. */
+ * from inside qor_frame (its log also from inside qor_stop, should taking
+ * the scene down fail). A call from another thread is refused with
+ * QOR_WRONG_THREAD and changes nothing. Inside a callback the host may
+ * deliver commands and the pause notice (they are queued for the next
+ * frame) but may not run a frame or stop the game (QOR_BUSY). One game runs
+ * in a process at a time; a new run is a new start. Nothing the library
+ * does throws across this interface. */
 #ifndef QOR_H
 #define QOR_H
 
@@ -56,7 +62,9 @@ typedef struct qor_game qor_game;
  * the failure and runs on. */
 typedef const char* (*qor_event_fn)(void* user, const char* json, size_t length);
 
-/* Receives one line of the game's log (no line break in it). */
+/* Receives one line of the game's log: `length` bytes of UTF-8 with no line
+ * break in it (followed by a NUL that is not counted), on the game's main
+ * thread. */
 typedef enum qor_log_level {
   QOR_LOG_INFO = 0,
   QOR_LOG_WARNING = 1,
@@ -68,20 +76,23 @@ typedef void (*qor_log_fn)(void* user, qor_log_level level, const char* line, si
 typedef struct qor_launch {
   const char* text;    /* the "config" text, UTF-8; NULL when the request has none */
   size_t length;       /* its length in bytes */
-  const char* failure; /* NULL, or why the request could not be read, named as
-                          for qor_event_fn: the game then logs "Game config
-                          unavailable: <type>" and starts with defaults */
+  const char* failure; /* NULL, or why the request could not be read, a
+                          NUL-terminated text named as for qor_event_fn: the
+                          game then logs "Game config unavailable: <type>" and
+                          starts with defaults */
 } qor_launch;
 
 /* The host's side of the game. */
 typedef struct qor_host {
   qor_event_fn on_event; /* required */
   qor_log_fn on_log;     /* NULL: the log goes to standard error */
-  void* user;            /* handed back to both callbacks */
+  void* user;            /* handed back to both callbacks; the host keeps
+                            what it points to alive until qor_stop */
 } qor_host;
 
-/* Starts a game: builds its scene and reads `launch` at the first frame, as
- * the game's start-up does. `launch` NULL is a request without text. On
+/* Starts a game: builds its scene, and at the first frame reads the launch
+ * request as the game's start-up does. `launch` NULL is a request without
+ * text. `launch` and `host` are copied: neither need outlive the call. On
  * QOR_OK, *game is the new game; otherwise it is set to NULL. */
 QOR_API qor_status qor_start(const qor_launch* launch, const qor_host* host, qor_game** game);
 
@@ -90,9 +101,11 @@ QOR_API qor_status qor_start(const qor_launch* launch, const qor_host* host, qor
  * inside this call. */
 QOR_API qor_status qor_frame(qor_game* game, float seconds);
 
-/* Delivers a host command by name ("Jump", "Pause", "Sound", "Leave") with
- * its text, `length` bytes of UTF-8. It takes effect at the start of the next
- * frame, in the order delivered. */
+/* Delivers a host command by name ("Jump", "Pause", "Sound", "Leave"; a
+ * NUL-terminated text) with its text, `length` bytes of UTF-8 (NULL when
+ * `length` is 0). It takes effect at the start of the next frame, in the
+ * order delivered; a name the game does not know is logged as a warning
+ * then, and changes nothing. */
 QOR_API qor_status qor_command(qor_game* game, const char* name, const char* text, size_t length);
 
 /* The application went to the background (paused non-zero) or came back. */
@@ -102,7 +115,9 @@ QOR_API qor_status qor_application_pause(qor_game* game, int paused);
  * for demonstrations and tests that presses the lane keys and jumps. */
 QOR_API qor_status qor_autopilot(qor_game* game, int on);
 
-/* Stops the game and frees it. NULL is accepted and does nothing. */
+/* Stops the game and frees it. NULL is accepted and does nothing. Refused
+ * with QOR_WRONG_THREAD or QOR_BUSY, the game runs on; with any other status
+ * (QOR_FAILED included) it is gone and `game` may not be used again. */
 QOR_API qor_status qor_stop(qor_game* game);
 
 /* --- Verifying replays, for game servers -------------------------------- */
@@ -118,7 +133,8 @@ QOR_API qor_status qor_stop(qor_game* game);
 /* Re-runs a replay on the course it was played on, as `qor verify` does: the
  * course text is a course or a launch configuration carrying one; the replay
  * text a replay or a whole "replay" message. `shield` and `jump` give the
- * power-ups (NULL: the launch's, else 0). Writes the result into `result`
+ * power-ups (NULL: the launch's, else 0). Neither text needs a NUL at its
+ * end; both are read only during the call. Writes the result into `result`
  * (`capacity` bytes) as one JSON object and NUL:
  *   {"ok":true,"tick":..,"score":..,"banked":..,"stage":..,"won":..}
  *   {"ok":false,"error":"<why the course or the replay was refused>"}
@@ -130,7 +146,8 @@ QOR_API size_t qor_verify(const char* course, size_t course_length, const char* 
                           size_t replay_length, const int* shield, const int* jump, char* result,
                           size_t capacity);
 
-/* A constant English name of a status ("QOR_WRONG_THREAD"). */
+/* A constant English name of a status ("QOR_WRONG_THREAD"); never NULL, and
+ * "QOR_UNKNOWN_STATUS" for a value that is no status. */
 QOR_API const char* qor_status_name(qor_status status);
 
 #ifdef __cplusplus

@@ -53,10 +53,13 @@ jmethodID FindGetter(JNIEnv* env, jobject object, const char* name,
 
   // A getter of a primitive could not be called as one returning an object.
   const LocalRef<jclass> methodClass(env, env->GetObjectClass(method.Get()));
+  // Each lookup is checked before the next: no JNI call may follow a failed
+  // one while its exception is pending.
   const jmethodID returnType =
       env->GetMethodID(methodClass.Get(), "getReturnType", "()Ljava/lang/Class;");
+  if (returnType == nullptr) return fail();
   const jmethodID isPrimitive = env->GetMethodID(classClass.Get(), "isPrimitive", "()Z");
-  if (returnType == nullptr || isPrimitive == nullptr) return fail();
+  if (isPrimitive == nullptr) return fail();
   const LocalRef<jobject> returned(env, env->CallObjectMethod(method.Get(), returnType));
   if (env->ExceptionCheck() || !returned) return fail();
   const bool primitive = env->CallBooleanMethod(returned.Get(), isPrimitive) != JNI_FALSE;
