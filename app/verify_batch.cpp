@@ -157,14 +157,18 @@ std::string JudgeLine(const std::string& line, bool tooLong, CourseCache& course
   JobLine job;
   if (auto wrong = SplitJobLine(line, job)) return ResultLine("null", Refused("job: " + *wrong));
 
-  // The id first, so that every later refusal can name the job.
+  // The id first, so that every later refusal can name the job. Once it is
+  // known to be one JSON value it is echoed as it was written: written anew,
+  // a number could lose digits (ids beyond 64 bits), and two jobs' ids could
+  // come back as one.
   std::string id = "null";
   if (job.id) {
     try {
-      id = engine::ParseJsonDocument(*job.id, {MaxJobIdBytes, MaxJsonDepth}).dump();
+      engine::ParseJsonDocument(*job.id, {MaxJobIdBytes, MaxJsonDepth});
     } catch (const std::exception& failure) {
       return ResultLine("null", Refused("job: id: " + engine::JsonDocumentRefusal(failure)));
     }
+    id = std::string(*job.id);
   }
   if (auto wrong = CheckMembers(job)) return ResultLine(id, Refused(*wrong));
   std::optional<int32_t> shield;

@@ -229,6 +229,21 @@ TEST_F(VerifyBatch, ExitStatusesAndArguments) {
   }
 }
 
+TEST_F(VerifyBatch, EchoesEachIdAsItWasWritten) {
+  // Written anew, the first two would both come back as 1.2345678901234568e+23.
+  const std::vector<std::string> ids = {
+      "123456789012345678901234",      "123456789012345678901235", "1e2", "-0", R"("é")",
+      R"({ "b" : 1, "a" : [ 1.50 ] })"};
+  std::string batch;
+  for (const std::string& id : ids)
+    batch += R"({"id":)" + id + R"(,"course":{}})" + "\n";
+  const Outcome outcome = Batch(batch);
+  ASSERT_EQ(outcome.lines.size(), ids.size());
+  for (size_t i = 0; i < ids.size(); ++i)
+    EXPECT_EQ(outcome.lines[i],
+              R"({"id":)" + ids[i] + R"(,"ok":false,"error":"job: needs \"replay\""})");
+}
+
 TEST_F(VerifyBatch, ResultsThatCannotBeWrittenStopTheBatchWithStatus74) {
   std::string lines;
   for (int i = 0; i < 50; ++i)
