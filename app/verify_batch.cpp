@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
@@ -212,28 +213,23 @@ class Pipeline {
       worker.join();
   }
 
-  // Takes one line, once the window has room for it; writes every result
-  // that is due meanwhile. Only this thread writes, so it makes the room.
+  // Takes one line, once the window has room for it.
   void Add(std::string line, bool tooLong) {
     auto slot = std::make_shared<Slot>();
     slot->line = std::move(line);
     slot->tooLong = tooLong;
     std::unique_lock lock(mutex_);
-    for (;;) {
-      WriteDue(lock, false);
-      if (inOrder_.size() < window_ && bytes_ < BatchWindowBytes) break;
-      done_.wait(lock, [&] { return inOrder_.front()->done; });
-    }
+    done_.wait(lock, [&] { return inOrder_.size() < window_ && bytes_ < BatchWindowBytes; });
     bytes_ += slot->line.size();
     inOrder_.push_back(slot);
     pending_.push_back(std::move(slot));
     work_.notify_one();
   }
 
-  // Waits for every line taken and writes the rest.
+  // Waits until every line taken has its result written.
   void Finish() {
     std::unique_lock lock(mutex_);
-    WriteDue(lock, true);
+    done_.wait(lock, [&] { return inOrder_.empty() && !writing_; });
     out_.flush();
     if (!out_) outputFailed_ = true;
   }
@@ -262,25 +258,28 @@ class Pipeline {
       lock.lock();
       slot->result = std::move(result);
       slot->done = true;
+      // A result is written as soon as every one before it is, not when the
+      // next line arrives: a server that feeds jobs one at a time waits for
+      // each answer.
+      if (!writing_) WriteDue(lock);
       done_.notify_all();
     }
   }
 
-  // Writes the finished results at the head of the window, in order; with
-  // `all`, waits for each until the window is empty. Writes outside the lock.
-  void WriteDue(std::unique_lock<std::mutex>& lock, bool all) {
+  // Writes the finished results at the head of the window, in order, until
+  // none is due; one thread at a time writes, outside the lock, and picks up
+  // what others finished meanwhile.
+  void WriteDue(std::unique_lock<std::mutex>& lock) {
+    writing_ = true;
     for (;;) {
-      if (all) done_.wait(lock, [&] { return inOrder_.empty() || inOrder_.front()->done; });
       std::vector<std::shared_ptr<Slot>> due;
       while (!inOrder_.empty() && inOrder_.front()->done) {
         bytes_ -= inOrder_.front()->line.size();
         due.push_back(std::move(inOrder_.front()));
         inOrder_.pop_front();
       }
-      if (due.empty()) {
-        if (!all || inOrder_.empty()) return;
-        continue;
-      }
+      if (due.empty()) break;
+      done_.notify_all();  // room in the window
       lock.unlock();
       for (const auto& slot : due)
         out_ << slot->result << '\n';
@@ -288,6 +287,7 @@ class Pipeline {
       if (!out_) outputFailed_ = true;
       lock.lock();
     }
+    writing_ = false;
   }
 
   std::ostream& out_;
@@ -301,8 +301,9 @@ class Pipeline {
   std::deque<std::shared_ptr<Slot>> pending_;  // lines not yet taken by a worker
   size_t bytes_ = 0;                           // of the lines in inOrder_
   bool closed_ = false;
-  bool outputFailed_ = false;         // kept by the reading thread, which alone writes
-  std::vector<std::thread> workers_;  // last: they start once all else exists
+  bool writing_ = false;                   // a worker is writing results
+  std::atomic<bool> outputFailed_{false};  // set by the writing worker, read by the reader
+  std::vector<std::thread> workers_;       // last: they start once all else exists
 };
 
 }  // namespace

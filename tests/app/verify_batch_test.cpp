@@ -7,10 +7,15 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -242,6 +247,61 @@ TEST_F(VerifyBatch, EchoesEachIdAsItWasWritten) {
   for (size_t i = 0; i < ids.size(); ++i)
     EXPECT_EQ(outcome.lines[i],
               R"({"id":)" + ids[i] + R"(,"ok":false,"error":"job: needs \"replay\""})");
+}
+
+// Output a test can watch while a batch writes it from its own threads.
+class WatchedOutput : public std::streambuf {
+ public:
+  // Waits (at most ten seconds) until `count` lines were written.
+  bool WaitForLines(size_t count) {
+    std::unique_lock lock(mutex_);
+    return written_.wait_for(lock, std::chrono::seconds(10), [&] { return Lines() >= count; });
+  }
+  size_t Lines() const { return static_cast<size_t>(std::count(text_.begin(), text_.end(), '\n')); }
+
+ protected:
+  int overflow(int c) override {
+    if (c == traits_type::eof()) return traits_type::not_eof(c);
+    const char one = traits_type::to_char_type(c);
+    xsputn(&one, 1);
+    return c;
+  }
+  std::streamsize xsputn(const char* text, std::streamsize length) override {
+    std::lock_guard lock(mutex_);
+    text_.append(text, static_cast<size_t>(length));
+    written_.notify_all();
+    return length;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable written_;
+  std::string text_;
+};
+
+TEST_F(VerifyBatch, WritesEachResultBeforeTheNextLineArrives) {
+  // A server that keeps one batch open and feeds it a job at a time waits
+  // for each answer before it sends the next job.
+  const std::filesystem::path jobs = dir_ / "jobs";
+  ASSERT_EQ(::mkfifo(jobs.c_str(), 0600), 0);
+  WatchedOutput watched;
+  std::ostream out(&watched);
+  std::ostringstream err;
+  int status = -1;
+  std::thread batch([&] { status = RunVerifyBatch(jobs.string(), 2, out, err); });
+  {
+    std::ofstream feed(jobs);  // opens once the batch does
+    feed << R"({"id":1,"course":{}})"
+         << "\n"
+         << std::flush;
+    EXPECT_TRUE(watched.WaitForLines(1)) << "the first result waited for a second line";
+    feed << R"({"id":2,"course":{}})"
+         << "\n"
+         << std::flush;
+  }
+  batch.join();
+  EXPECT_EQ(status, 0) << err.str();
+  EXPECT_EQ(watched.Lines(), 2u);
 }
 
 TEST_F(VerifyBatch, ResultsThatCannotBeWrittenStopTheBatchWithStatus74) {
