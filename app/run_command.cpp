@@ -22,6 +22,11 @@ namespace {
 
 constexpr double MaxGameSeconds = 30 * 60;  // a run left to its end stops here at the latest
 constexpr double AfterEndSeconds = 2;
+// Frames of 1/F s: far above 1000 a whole run takes millions of frames, and
+// at the extremes the frame time rounds to zero or to infinity and the
+// clock never reaches its end.
+constexpr double MinFps = 1;
+constexpr double MaxFps = 1000;
 
 struct RunOptions {
   std::optional<std::string> config;  // the launch text; none: no text at all
@@ -44,6 +49,25 @@ double PositiveNumber(std::string_view option, std::string_view text) {
     Usage(std::string(option) + " needs a positive number, got " + Quoted(text));
   }
   return value;
+}
+
+// A game that never ends (paused, or a preview) runs for all of --seconds,
+// so it is held to the longest run the tool plays by itself.
+double RunSeconds(std::string_view text) {
+  const double seconds = PositiveNumber("--seconds", text);
+  if (seconds > MaxGameSeconds) {
+    Usage("--seconds needs at most " + std::to_string(static_cast<int>(MaxGameSeconds)) + ", got " +
+          Quoted(text));
+  }
+  return seconds;
+}
+
+double FramesPerSecond(std::string_view text) {
+  double fps = 0;
+  if (!ParseNumber(text, fps) || fps < MinFps || fps > MaxFps) {
+    Usage("--fps needs frames a second from 1 to 1000, got " + Quoted(text));
+  }
+  return fps;
 }
 
 void ParseScreen(std::string_view text, RunOptions& options) {
@@ -71,7 +95,7 @@ RunOptions ParseOptions(std::span<const std::string_view> args) {
     if (option == "--config") {
       options.config = ReadLaunchArgument(value);
     } else if (option == "--seconds") {
-      options.seconds = PositiveNumber(option, value);
+      options.seconds = RunSeconds(value);
     } else if (option == "--frames") {
       int32_t frames = 0;
       if (!ParseInt32(value, frames) || frames < 1) {
@@ -79,7 +103,7 @@ RunOptions ParseOptions(std::span<const std::string_view> args) {
       }
       options.frames = frames;
     } else if (option == "--fps") {
-      options.fps = PositiveNumber(option, value);
+      options.fps = FramesPerSecond(value);
     } else if (option == "--input") {
       options.inputPath = value;
     } else {

@@ -6,9 +6,10 @@
 //
 // Builds the default scene, hands the game the launch configuration through a
 // host on stdout (every message one line, exactly as the host receives it),
-// writes the log to stderr, and runs frames of 1/F seconds until the time or
-// frame count is used up, or two seconds after the run has ended (by default
-// until the end, at most 30 minutes of game time).
+// writes the log to stderr, and runs frames of 1/F seconds (F from 1 to 1000)
+// until the time (at most 30 minutes) or frame count is used up, or two
+// seconds after the run has ended (by default until the end, at most 30
+// minutes of game time).
 
 #include <iosfwd>
 #include <span>

@@ -137,10 +137,20 @@ TEST(RunCommand, PreviewSendsOnlyReady) {
 
 TEST(RunCommand, RefusesBadArgumentsAndScripts) {
   const std::vector<std::vector<std::string>> usage = {
-      {"--seconds"},        {"--seconds", "-1"},
-      {"--frames", "0"},    {"--fps", "fast"},
-      {"--screen", "1080"}, {"--screen", "0x10"},
-      {"--bogus", "1"},     {"--seconds", "1", "--frames", "2"},
+      {"--seconds"},
+      {"--seconds", "-1"},
+      {"--frames", "0"},
+      {"--fps", "fast"},
+      {"--screen", "1080"},
+      {"--screen", "0x10"},
+      {"--bogus", "1"},
+      {"--seconds", "1", "--frames", "2"},
+      // Frame rates whose frames are too many or too long for the clock, and
+      // more seconds than the longest run.
+      {"--fps", "1001", "--frames", "1"},
+      {"--fps", "0.5", "--frames", "1"},
+      {"--fps", "1e300", "--frames", "1"},
+      {"--seconds", "1801"},
   };
   for (const auto& words : usage) {
     const Outcome outcome = RunTool(words);
