@@ -55,7 +55,7 @@ std::vector<ShotTime> ParseTimes(std::string_view text) {
     const std::string_view word = text.substr(start, comma - start);
     double seconds = 0;
     if (!ParseNumber(word, seconds) || seconds < 0 || seconds > MaxGameSeconds) {
-      Usage("--at needs times in seconds from 0 to 1800, got \"" + std::string(word) + "\"");
+      Usage("--at needs times in seconds from 0 to 1800, got " + Quoted(word));
     }
     times.push_back({seconds, std::string(word)});
     start = comma + 1;
@@ -68,7 +68,7 @@ std::vector<ShotTime> ParseTimes(std::string_view text) {
 void ParsePictureSize(std::string_view text, ShotOptions& options) {
   std::pair<int, int> size;
   if (!ParseSize(text, 16, MaxSide, size)) {
-    Usage("--size needs WIDTHxHEIGHT, 16 to 8192 pixels each, got \"" + std::string(text) + "\"");
+    Usage("--size needs WIDTHxHEIGHT, 16 to 8192 pixels each, got " + Quoted(text));
   }
   std::tie(options.width, options.height) = size;
 }

@@ -41,6 +41,19 @@ TEST(ShotCommandTest, RefusesArgumentsItCannotUse) {
   }
 }
 
+// A refused word is quoted escaped, as every command quotes it: a terminal
+// escape in an argument does not reach the terminal.
+TEST(ShotCommandTest, QuotesARefusedWordEscaped) {
+  for (const std::vector<std::string>& words :
+       std::vector<std::vector<std::string>>{{"--at", "\x1b[2J", "--out", "a.png"},
+                                             {"--at", "1", "--size", "\x1bx9", "--out", "a.png"}}) {
+    const testing::ToolRun run = RunTool(RunShot, words);
+    EXPECT_EQ(run.status, ExitUsage);
+    EXPECT_EQ(run.error.find('\x1b'), std::string::npos) << run.error;
+    EXPECT_NE(run.error.find("\"\\x1b"), std::string::npos) << run.error;
+  }
+}
+
 TEST(ShotCommandTest, WritesAPictureOfEachTimeAndReportsItsCost) {
   const fs::path out = Scratch("frame.png");
   const testing::ToolRun run = RunTool(RunShot, {"--config", R"({"seed":7})", "--at", "0.5,1",
