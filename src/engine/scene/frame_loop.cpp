@@ -3,14 +3,40 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
+#include "engine/core/echo_text.h"
 #include "engine/core/log.h"
 #include "engine/core/type_name.h"
 #include "engine/input/input_state.h"
 #include "engine/scene/scene.h"
 
 namespace qor::engine {
+namespace {
+
+// The host's own words in a log line. A control character is escaped, so the
+// warning stays one line and drives no terminal; every other byte, UTF-8
+// included, is kept as the host sent it. A long text is cut where a
+// character begins.
+std::string LoggedWords(std::string_view text) {
+  size_t kept = std::min(text.size(), EchoMaxChars);
+  while (kept > 0 && kept < text.size() && (static_cast<unsigned char>(text[kept]) & 0xc0) == 0x80)
+    --kept;
+  std::string words;
+  for (size_t i = 0; i < kept; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7f) {
+      words += EchoText(text.substr(i, 1));
+    } else {
+      words += text[i];
+    }
+  }
+  if (kept < text.size()) words += "...";
+  return words;
+}
+
+}  // namespace
 
 void Scene::RunFrame(float unscaledDelta) {
   clock_.Advance(unscaledDelta);
@@ -66,8 +92,9 @@ void Scene::DeliverHostMessages() {
       }
     }
     if (!handled) {
-      LogWarning("host command " + command.command + "(\"" + command.argument + "\") for " +
-                 command.target + " reached no behaviour that knows it");
+      LogWarning("host command " + LoggedWords(command.command) + "(\"" +
+                 LoggedWords(command.argument) + "\") for " + LoggedWords(command.target) +
+                 " reached no behaviour that knows it");
     }
   }
 }

@@ -75,6 +75,21 @@ TEST_F(HostCommandsTest, UnknownTargetsOrCommandsAreLogged) {
   EXPECT_EQ(capture.Levels()[1], LogLevel::Warning);
 }
 
+// The host's words may hold anything: a newline or a terminal escape is
+// escaped and a long text cut short, so the warning stays one short line,
+// while UTF-8 text reads as the host sent it.
+TEST_F(HostCommandsTest, AnUnknownCommandIsLoggedOnOneShortLine) {
+  testing::LogCapture capture;
+  scene.HostCommands().QueueCommand("Nobody", "Ju\nmp\xc3\xbc",
+                                    "\x1b[2J" + std::string(100000, 'x'));
+  scene.RunFrame(0.016f);
+  ASSERT_EQ(capture.Lines().size(), 1u);
+  const std::string& line = capture.Lines()[0];
+  EXPECT_TRUE(line.starts_with("host command Ju\\nmp\xc3\xbc(\"\\x1b[2Jxxx")) << line;
+  EXPECT_EQ(line.find_first_of("\n\x1b"), std::string::npos);
+  EXPECT_LT(line.size(), 200u);
+}
+
 TEST_F(HostCommandsTest, PauseNoticeReachesStartedBehaviours) {
   scene.CreateNode("a").AddComponent<Probe>(log, "a");
   scene.RunFrame(0.016f);
