@@ -9,3 +9,16 @@ extern "C" const char* __lsan_default_suppressions();  // NOLINT: the sanitizer'
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:__interceptor_calloc\nleak:__interceptor_realloc\nleak:__interceptor_malloc\n";
 }
+
+// The leak check stops every thread of the process to read its stack, and a
+// renderer worker thread that Mesa is tearing down at exit can crash that
+// check (it did, now and then, with many tests running at once). These
+// pictures are small: Mesa draws them on the calling thread, with no workers.
+#include <cstdlib>
+
+namespace {
+const bool RenderOnTheCallingThread = [] {
+  setenv("LP_NUM_THREADS", "0", 0);
+  return true;
+}();
+}  // namespace
