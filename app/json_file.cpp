@@ -8,7 +8,11 @@ namespace qor::app {
 
 engine::Json ReadJsonFile(const std::string& role, const std::string& path,
                           const engine::JsonLimits& limits) {
-  const std::string text = ReadTextFile(role, path, limits.maxBytes);
+  return ParseJsonText(role, ReadTextFile(role, path, limits.maxBytes), limits);
+}
+
+engine::Json ParseJsonText(const std::string& role, std::string_view text,
+                           const engine::JsonLimits& limits) {
   try {
     return engine::ParseJsonDocument(text, limits);
   } catch (const engine::JsonDocumentError& error) {

@@ -1,7 +1,9 @@
 #pragma once
-// Reading a JSON document from a file the user named.
+// Reading a JSON document from a file the user named, or from a text a
+// batch job carries.
 
 #include <string>
+#include <string_view>
 
 #include "engine/core/json_document.h"
 #include "engine/core/json_record.h"
@@ -14,5 +16,12 @@ namespace qor::app {
 // one-line message starts with `role`.
 engine::Json ReadJsonFile(const std::string& role, const std::string& path,
                           const engine::JsonLimits& limits);
+
+// The document in `text`, within `limits`. Throws InputError (ExitData) with
+// the refusal a file of that text would get. Only a text that cannot be read
+// is refused: any other failure (out of memory, say) propagates, so that it
+// is never taken for a verdict on the text.
+engine::Json ParseJsonText(const std::string& role, std::string_view text,
+                           const engine::JsonLimits& limits);
 
 }  // namespace qor::app

@@ -2,32 +2,20 @@
 
 #include "app/exit_codes.h"
 #include "app/input_error.h"
+#include "app/json_file.h"
 #include "app/verify_inputs.h"
 #include "engine/core/json_record.h"
 #include "verified/input_limits.h"
 #include "verified/replay_rerun.h"
 
 namespace qor::app {
-namespace {
 
 using engine::Json;
-
-// The document in `text` within `limits`; throws InputError with the
-// refusal a file of that text would get, starting with `role`.
-Json ReadDocument(const char* role, std::string_view text, const engine::JsonLimits& limits) {
-  try {
-    return engine::ParseJsonDocument(text, limits);
-  } catch (const std::exception& failure) {
-    throw InputError(ExitData, std::string(role) + ": " + engine::JsonDocumentRefusal(failure));
-  }
-}
-
-}  // namespace
 
 CachedCourse ReadCourseText(std::string_view text) {
   CachedCourse course;
   try {
-    course.input = ReadCourseInput(ReadDocument("course", text, VerifiedCourseLimits));
+    course.input = ReadCourseInput(ParseJsonText("course", text, VerifiedCourseLimits));
   } catch (const InputError& refusal) {
     course.refusal = refusal.what();
   }
@@ -42,7 +30,7 @@ JobResult VerifyReplay(const CachedCourse& course, std::string_view replayText,
     return result;
   }
   try {
-    const VerifiedReplay replay = ReadReplayInput(ReadDocument("replay", replayText, ReplayLimits));
+    const VerifiedReplay replay = ReadReplayInput(ParseJsonText("replay", replayText, ReplayLimits));
     VerifiedRun run(course.input.course, shield.value_or(course.input.shield),
                     jump.value_or(course.input.jump));
     RerunReplay(run, replay);
