@@ -272,17 +272,14 @@ void RunnerWorld::StepVerified(VerifiedRun& model, std::vector<int32_t>& hits) {
 
 // The items, from the last to the first: gone ones leave the list, course
 // items take their course place at the rendered travel, and what has fallen
-// behind is destroyed. The list is closed up once, after the walk, so that
-// many items leaving in one frame cost no more than as many staying.
+// behind is destroyed. A destroyed item lets go of its node at once, so the
+// list is closed up once, after the walk, over the items with no node: many
+// items leaving in one frame cost no more than as many staying.
 void RunnerWorld::PlaceVerifiedItems(const VerifiedCourse& course) {
-  std::vector<bool> leaving(items.size(), false);
   for (size_t i = items.size(); i-- > 0;) {
     Item& item = items[i];
     engine::Node* node = item.root.Get();
-    if (!node) {
-      leaving[i] = true;
-      continue;
-    }
+    if (!node) continue;
     if (item.kind == Kind::Pit) continue;  // it moves with its section
     glm::vec3 at = node->Position();
     if (item.verifiedId >= 0) {
@@ -296,16 +293,10 @@ void RunnerWorld::PlaceVerifiedItems(const VerifiedCourse& course) {
     }
     if (at.z < ItemDropDepth) {
       node->Destroy();
-      leaving[i] = true;
+      item.root = {};
     }
   }
-  size_t kept = 0;
-  for (size_t i = 0; i < items.size(); ++i) {
-    if (leaving[i]) continue;
-    if (kept != i) items[kept] = std::move(items[i]);
-    ++kept;
-  }
-  items.erase(items.begin() + static_cast<std::ptrdiff_t>(kept), items.end());
+  std::erase_if(items, [](const Item& item) { return !item.root.IsLive(); });
 }
 
 void RunnerWorld::PlaceVerifiedWorld(float dt) {
