@@ -22,6 +22,10 @@ std::vector<engine::InputEvent> ReadInputScript(const std::string& path) {
   }
 }
 
+std::vector<engine::InputEvent> ReadInputScript(const std::optional<std::string>& path) {
+  return path ? ReadInputScript(*path) : std::vector<engine::InputEvent>();
+}
+
 bool ParseSize(std::string_view text, int minSide, int maxSide, std::pair<int, int>& size) {
   const size_t cross = text.find('x');
   int32_t width = 0;

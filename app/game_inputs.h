@@ -4,6 +4,7 @@
 // as WIDTHxHEIGHT. Each command words its own refusal of a bad size, since
 // the sizes it accepts differ.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -20,6 +21,8 @@ std::string ReadLaunchArgument(std::string_view value);
 // The events of the input script at `path`. Throws InputError: ExitNoInput
 // when it cannot be read, ExitData for a bad line or an oversized file.
 std::vector<engine::InputEvent> ReadInputScript(const std::string& path);
+// The same for an optional `--input`: no events without one.
+std::vector<engine::InputEvent> ReadInputScript(const std::optional<std::string>& path);
 
 // WIDTHxHEIGHT with each side a whole number from `minSide` to `maxSide`, or
 // nothing.

@@ -114,16 +114,12 @@ RunOptions ParseOptions(std::span<const std::string_view> args) {
   return options;
 }
 
-std::vector<engine::InputEvent> ReadScript(const std::optional<std::string>& path) {
-  return path ? ReadInputScript(*path) : std::vector<engine::InputEvent>();
-}
-
 }  // namespace
 
 int RunRun(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   try {
     const RunOptions options = ParseOptions(args);
-    std::vector<engine::InputEvent> script = ReadScript(options.inputPath);
+    std::vector<engine::InputEvent> script = ReadInputScript(options.inputPath);
 
     host::StreamBridge host(out, options.config);
     host::ScopedBridge installed(host);

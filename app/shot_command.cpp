@@ -83,7 +83,7 @@ ShotOptions ParseOptions(std::span<const std::string_view> args) {
     }
     if (option != "--config" && option != "--at" && option != "--input" && option != "--size" &&
         option != "--out") {
-      Usage("unknown argument \"" + std::string(option) + "\"");
+      Usage("unknown argument " + Quoted(option));
     }
     if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
     const std::string_view value = args[++i];
@@ -116,16 +116,12 @@ std::string PicturePath(const ShotOptions& options, const ShotTime& time) {
   return stem + "-" + time.text + extension;
 }
 
-std::vector<engine::InputEvent> ReadScript(const std::optional<std::string>& path) {
-  return path ? ReadInputScript(*path) : std::vector<engine::InputEvent>();
-}
-
 }  // namespace
 
 int RunShot(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   try {
     const ShotOptions options = ParseOptions(args);
-    std::vector<engine::InputEvent> script = ReadScript(options.inputPath);
+    std::vector<engine::InputEvent> script = ReadInputScript(options.inputPath);
 
     std::string whyNot;
     const auto context = render::gl::SurfacelessContext::Create(whyNot);
