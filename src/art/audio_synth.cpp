@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <initializer_list>
 #include <numbers>
 
 #include "engine/core/subtractive_random.h"
@@ -14,49 +13,62 @@ namespace {
 constexpr float Tau = 2.0f * std::numbers::pi_v<float>;
 constexpr float Release = 0.08f;  // seconds of fade after a note's length
 
-float Oscillate(Timbre timbre, float phase, float age) {
+// What makes each timbre sound as it does. Up to three partials, each a sine
+// at a multiple of the note's frequency whose loudness may ring down on its
+// own; then the envelope: an attack, and a decay of the whole note that a
+// sustained timbre holds at 80 % of full. The bass is a triangle instead.
+struct TimbreShape {
+  size_t partials = 0;
+  std::array<double, 3> multiples{};
+  std::array<float, 3> amplitudes{};
+  std::array<float, 3> ringDowns{};  // per second, e^(-rate * age)
+  float attack = 0.004f;             // seconds to full loudness
+  float decay = 0;                   // per second, e^(-rate * age)
+  bool sustained = false;
+  bool triangle = false;
+};
+
+constexpr TimbreShape ShapeOf(Timbre timbre) {
   switch (timbre) {
-    case Timbre::Bell:
-      // Partials ring down at their own rates, the high ones first.
-      return std::sin(phase) + 0.5f * std::exp(-age * 6.0f) * std::sin(phase * 2.76f) +
-             0.25f * std::exp(-age * 10.0f) * std::sin(phase * 5.4f);
+    case Timbre::Bell:  // the high partials ring down first
+      return {3, {1.0, 2.76, 5.4}, {1.0f, 0.5f, 0.25f}, {0.0f, 6.0f, 10.0f}, 0.004f, 2.8f};
     case Timbre::Pluck:
-      return std::sin(phase) + 0.35f * std::exp(-age * 9.0f) * std::sin(phase * 2.0f) +
-             0.12f * std::exp(-age * 14.0f) * std::sin(phase * 3.0f);
+      return {3, {1.0, 2.0, 3.0}, {1.0f, 0.35f, 0.12f}, {0.0f, 9.0f, 14.0f}, 0.004f, 5.0f};
     case Timbre::Reed:
-      return std::sin(phase) + std::sin(phase * 3.0f) / 3.0f * 0.6f +
-             std::sin(phase * 5.0f) / 5.0f * 0.3f;
-    case Timbre::Bass: {
-      const float t = phase / Tau;
-      return 4.0f * std::abs(t - std::floor(t + 0.5f)) - 1.0f;
-    }
+      return {3,     {1.0, 3.0, 5.0}, {1.0f, 0.6f / 3.0f, 0.3f / 5.0f}, {}, 0.02f, 4.0f,
+              true};
+    case Timbre::Bass:
+      return {0, {}, {}, {}, 0.004f, 2.0f, false, true};
     case Timbre::Sine:
-      return std::sin(phase);
+      return {1, {1.0}, {1.0f}, {}, 0.004f, 3.0f};
   }
-  return 0.0f;
+  return {};
 }
 
-// Attack and decay per timbre: how the note's loudness moves with its age.
-float Envelope(Timbre timbre, float age, float length) {
-  const float attack = timbre == Timbre::Reed ? 0.02f : 0.004f;
-  float level = std::min(1.0f, age / attack);
-  switch (timbre) {
-    case Timbre::Bell:
-      level *= std::exp(-age * 2.8f);
-      break;
-    case Timbre::Pluck:
-      level *= std::exp(-age * 5.0f);
-      break;
-    case Timbre::Bass:
-      level *= std::exp(-age * 2.0f);
-      break;
-    case Timbre::Reed:
-      level *= 0.8f + 0.2f * std::exp(-age * 4.0f);
-      break;
-    case Timbre::Sine:
-      level *= std::exp(-age * 3.0f);
-      break;
+float Triangle(double phase) {
+  const double t = phase / (2.0 * std::numbers::pi);
+  return static_cast<float>(4.0 * std::abs(t - std::floor(t + 0.5)) - 1.0);
+}
+
+// The tone at `phase` of a note `age` seconds old, computed afresh: for
+// sweeps, whose partials cannot follow a fixed rotation.
+float Oscillate(Timbre timbre, float phase, float age) {
+  const TimbreShape shape = ShapeOf(timbre);
+  if (shape.triangle) return Triangle(phase);
+  float tone = 0.0f;
+  for (size_t k = 0; k < shape.partials; ++k) {
+    tone += shape.amplitudes[k] * std::exp(-age * shape.ringDowns[k]) *
+            std::sin(phase * static_cast<float>(shape.multiples[k]));
   }
+  return tone;
+}
+
+// How the note's loudness moves with its age, release included.
+float Envelope(Timbre timbre, float age, float length) {
+  const TimbreShape shape = ShapeOf(timbre);
+  const float decay = std::exp(-age * shape.decay);
+  float level = std::min(1.0f, age / shape.attack) *
+                (shape.sustained ? 0.8f + 0.2f * decay : decay);
   if (age > length) level *= std::max(0.0f, 1.0f - (age - length) / Release);
   return level;
 }
@@ -96,77 +108,46 @@ class Fade {
   double value_ = 1.0;
 };
 
-// A note of steady pitch: up to three partials, each a sine of a multiple
-// of the note's frequency whose loudness may fade, under the timbre's
-// envelope. The bass is a triangle and follows its phase instead.
+// A note of steady pitch, sample by sample: its partials by rotation and
+// their ring-downs and the note's decay by products, in place of a sin and
+// an exp per sample. The bass follows its phase instead.
 class SteadyVoice {
  public:
-  SteadyVoice(Timbre timbre, double step) : timbre_(timbre), step_(step) {
-    switch (timbre) {
-      case Timbre::Bell:
-        Partials(step, {1.0, 2.76, 5.4}, {1.0f, 0.5f, 0.25f}, {0.0, 6.0, 10.0});
-        body_ = Fade(2.8);
-        break;
-      case Timbre::Pluck:
-        Partials(step, {1.0, 2.0, 3.0}, {1.0f, 0.35f, 0.12f}, {0.0, 9.0, 14.0});
-        body_ = Fade(5.0);
-        break;
-      case Timbre::Reed:
-        Partials(step, {1.0, 3.0, 5.0}, {1.0f, 0.6f / 3.0f, 0.3f / 5.0f}, {0.0, 0.0, 0.0});
-        body_ = Fade(4.0);
-        break;
-      case Timbre::Bass:
-        body_ = Fade(2.0);
-        break;
-      case Timbre::Sine:
-        Partials(step, {1.0}, {1.0f}, {0.0});
-        body_ = Fade(3.0);
-        break;
+  SteadyVoice(Timbre timbre, double step)
+      : shape_(ShapeOf(timbre)), step_(step), body_(shape_.decay) {
+    for (size_t k = 0; k < shape_.partials; ++k) {
+      rotors_[k] = Rotor(step * shape_.multiples[k]);
+      ringDowns_[k] = Fade(shape_.ringDowns[k]);
     }
   }
+
+  float Attack() const { return shape_.attack; }
 
   // The tone and the envelope's decay (before attack and release) of the
   // next sample.
   float Tone() {
-    if (timbre_ == Timbre::Bass) {
+    if (shape_.triangle) {
       phase_ += step_;
-      const double t = phase_ / (2.0 * std::numbers::pi);
-      return static_cast<float>(4.0 * std::abs(t - std::floor(t + 0.5)) - 1.0);
+      return Triangle(phase_);
     }
     float tone = 0.0f;
-    for (size_t k = 0; k < count_; ++k)
-      tone += amplitudes_[k] * fades_[k].Next() * rotors_[k].Next();
+    for (size_t k = 0; k < shape_.partials; ++k)
+      tone += shape_.amplitudes[k] * ringDowns_[k].Next() * rotors_[k].Next();
     return tone;
   }
   float Decay() {
     const float fade = body_.Next();
-    return timbre_ == Timbre::Reed ? 0.8f + 0.2f * fade : fade;
+    return shape_.sustained ? 0.8f + 0.2f * fade : fade;
   }
 
  private:
-  void Partials(double step, std::initializer_list<double> multiples,
-                std::initializer_list<float> amplitudes, std::initializer_list<double> fades) {
-    count_ = multiples.size();
-    for (size_t k = 0; k < count_; ++k) {
-      rotors_[k] = Rotor(step * multiples.begin()[k]);
-      amplitudes_[k] = amplitudes.begin()[k];
-      fades_[k] = Fade(fades.begin()[k]);
-    }
-  }
-
-  Timbre timbre_;
+  TimbreShape shape_;
   double step_;
   double phase_ = 0.0;
-  size_t count_ = 0;
   std::array<Rotor, 3> rotors_{Rotor(0), Rotor(0), Rotor(0)};
-  std::array<float, 3> amplitudes_{};
-  std::array<Fade, 3> fades_{Fade(0), Fade(0), Fade(0)};
-  Fade body_{0.0};
+  std::array<Fade, 3> ringDowns_{Fade(0), Fade(0), Fade(0)};
+  Fade body_;
 };
-
-float Attack(Timbre timbre) {
-  return timbre == Timbre::Reed ? 0.02f : 0.004f;
-}
 
 }  // namespace
 
@@ -198,7 +179,7 @@ void PcmBuffer::Add(const Note& note) {
     return;
   }
   SteadyVoice voice(note.timbre, 2.0 * std::numbers::pi * note.frequency / SynthRate);
-  const float attack = Attack(note.timbre);
+  const float attack = voice.Attack();
   for (size_t i = 0; i < count; ++i) {
     const float age = static_cast<float>(i) / SynthRate;
     float level = std::min(1.0f, age / attack) * voice.Decay();
