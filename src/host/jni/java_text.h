@@ -19,10 +19,12 @@
 
 namespace qor::host::jni {
 
-// A Java exception, taken and cleared.
+// A failure as the log names it. For a Java exception, taken and cleared:
+// its class name without the package ("IllegalStateException") and its
+// toString(), or the type when that failed.
 struct JavaFailure {
-  std::string type;         // class name without its package ("IllegalStateException")
-  std::string description;  // its toString(), or the type when that failed
+  std::string type;
+  std::string description;  // one line
 };
 
 // The classes and method ids the text conversions use, looked up once per

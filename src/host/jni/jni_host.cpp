@@ -5,10 +5,6 @@
 namespace qor::host::jni {
 namespace {
 
-HostFailure Failed(const JavaFailure& failure) {
-  return {failure.type, failure.description};
-}
-
 HostFailure Missing(const char* type, const char* description) {
   return {type, description};
 }
@@ -22,7 +18,7 @@ jmethodID FindMethod(JNIEnv* env, jobject object, const char* name, const char* 
                      std::optional<HostFailure>& failure) {
   const LocalRef<jclass> type(env, env->GetObjectClass(object));
   jmethodID method = env->GetMethodID(type.Get(), name, signature);
-  if (method == nullptr) failure = Failed(JavaText::Get(env).TakeFailure(env));
+  if (method == nullptr) failure = JavaText::Get(env).TakeFailure(env);
   return method;
 }
 
@@ -34,7 +30,7 @@ jmethodID FindGetter(JNIEnv* env, jobject object, const char* name,
                      std::optional<HostFailure>& failure) {
   const JavaText& text = JavaText::Get(env);
   auto fail = [&]() -> jmethodID {
-    failure = Failed(text.TakeFailure(env));
+    failure = text.TakeFailure(env);
     return nullptr;
   };
   const LocalRef<jclass> type(env, env->GetObjectClass(object));
@@ -100,7 +96,7 @@ LaunchRequest JniHost::ReadLaunch() {
   // The handles are released in the reverse order of their making, the
   // extra first and the intent last, when this scope ends on any path.
   const LocalRef<jobject> intent(env, env->CallObjectMethod(activity_.Get(), getIntent_));
-  if (env->ExceptionCheck()) return {std::nullopt, Failed(text.TakeFailure(env))};
+  if (env->ExceptionCheck()) return {std::nullopt, text.TakeFailure(env)};
   if (!intent) return {std::nullopt, Missing("MissingIntent", "the host activity has no intent")};
 
   std::optional<HostFailure> noExtra;
@@ -108,14 +104,14 @@ LaunchRequest JniHost::ReadLaunch() {
                                               "(Ljava/lang/String;)Ljava/lang/String;", noExtra);
   if (getStringExtra == nullptr) return {std::nullopt, noExtra};
   const LocalRef<jstring> key = text.NewString(env, "config");
-  if (!key) return {std::nullopt, Failed(text.TakeFailure(env))};
+  if (!key) return {std::nullopt, text.TakeFailure(env)};
   const LocalRef<jstring> extra(
       env, static_cast<jstring>(env->CallObjectMethod(intent.Get(), getStringExtra, key.Get())));
-  if (env->ExceptionCheck()) return {std::nullopt, Failed(text.TakeFailure(env))};
+  if (env->ExceptionCheck()) return {std::nullopt, text.TakeFailure(env)};
   if (!extra) return {};
 
   std::optional<std::string> config = text.Utf8(env, extra.Get());
-  if (!config) return {std::nullopt, Failed(text.TakeFailure(env))};
+  if (!config) return {std::nullopt, text.TakeFailure(env)};
   return {std::move(config), std::nullopt};
 }
 
@@ -126,9 +122,9 @@ std::optional<HostFailure> JniHost::Deliver(std::string_view json) {
   const JavaText& text = JavaText::Get(env);
 
   const LocalRef<jstring> message = text.NewString(env, json);
-  if (!message) return Failed(text.TakeFailure(env));
+  if (!message) return text.TakeFailure(env);
   env->CallVoidMethod(activity_.Get(), onQorEvent_, message.Get());
-  if (env->ExceptionCheck()) return Failed(text.TakeFailure(env));
+  if (env->ExceptionCheck()) return text.TakeFailure(env);
   return std::nullopt;
 }
 

@@ -19,16 +19,14 @@
 #include <string>
 #include <string_view>
 
+#include "host/jni/java_text.h"
 #include "host/jni/jni_refs.h"
 
 namespace qor::host::jni {
 
-// Why a call into the host failed.
-struct HostFailure {
-  std::string type;         // short type name: a Java class without its package,
-                            // or MissingActivity, MissingIntent, DetachedThread
-  std::string description;  // one line for the log
-};
+// Why a call into the host failed: a Java exception it threw, or one of the
+// host's own, typed MissingActivity, MissingIntent or DetachedThread.
+using HostFailure = JavaFailure;
 
 // What the launch request holds.
 struct LaunchRequest {
