@@ -24,11 +24,27 @@ const char* LevelTag(LogLevel level) {
   return "log";
 }
 
-// A record is one line: a line break inside it would split it in the sink.
+// A record is one line that drives no terminal: a line break inside it
+// would split it in the sink, and an escape sequence from some outside text
+// quoted in it would reach whoever reads the log. Line breaks become spaces,
+// other control characters \t or \xNN; every other byte, UTF-8 included,
+// is kept.
 std::string OneLine(std::string_view text) {
-  std::string line(text);
-  for (char& c : line) {
-    if (c == '\n' || c == '\r') c = ' ';
+  std::string line;
+  line.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (c == '\n' || c == '\r') {
+      line += ' ';
+    } else if (c == '\t') {
+      line += "\\t";
+    } else if (byte < 0x20 || byte == 0x7f) {
+      char hex[5];
+      std::snprintf(hex, sizeof hex, "\\x%02x", byte);
+      line += hex;
+    } else {
+      line += c;
+    }
   }
   return line;
 }
