@@ -2,6 +2,11 @@
 // A run played out of sight to learn what it shows: the default scene and
 // art with the runner world, launched with a given configuration through a
 // host that keeps nothing, at a fixed frame rate.
+//
+// The world may be given stand-ins for the catalogue's models: a stand-in is
+// a bare node with its model's name and root placement, in a list of the
+// same length with the same entries missing, so that copying, moving and
+// animating it costs nothing.
 
 #include <optional>
 #include <string>
@@ -14,6 +19,13 @@
 
 namespace qor::host_course {
 
+// The models the world is given.
+enum class Models {
+  Real,            // the catalogue's own
+  StandIns,        // a stand-in for every model
+  StandInScenery,  // the catalogue's own for track items, stand-ins for the rest
+};
+
 class RehearsalScene {
  public:
   // The frame rate of every rehearsal: what the host's game runs at.
@@ -21,7 +33,7 @@ class RehearsalScene {
 
   // Installs a host that hands the world `launchText`; the first frame starts
   // the world.
-  explicit RehearsalScene(std::string launchText);
+  explicit RehearsalScene(std::string launchText, Models models = Models::Real);
 
   RunnerWorld& World() { return *world_; }
   // Runs one frame. The world's report lines are not the tool's to print; a
@@ -30,6 +42,14 @@ class RehearsalScene {
   void RunFrame();
   // True once the run exists and has ended.
   bool Ended() const { return world_->run.IsLive() && world_->run->Ended(); }
+
+  // Takes every road section and item the world holds out of the frame and
+  // destroys it, for a rehearsal that has read what it needs of them. The
+  // world lets go of them as it would of any gone object.
+  void ClearRoad();
+
+  // Whether `node` is a copy of a stand-in's root.
+  static bool IsStandIn(const engine::Node& node);
 
  private:
   class SilentHost : public host::HostBridge {
