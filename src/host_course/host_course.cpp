@@ -9,6 +9,7 @@
 
 #include "course/lane_geometry.h"
 #include "host_course/ordinary_rehearsal.h"
+#include "host_course/staging.h"
 #include "host_course/verified_rehearsal.h"
 #include "verified/record_checks.h"
 #include "verified/verified_json.h"
@@ -119,6 +120,18 @@ VerifiedCourse CourseOf(const OrdinaryRun& run, int32_t seed) {
   return course;
 }
 
+VerifiedCourse BuildCourse(int32_t seed, Staging staging) {
+  VerifiedCourse course = CourseOf(RehearseOrdinaryRun(seed, staging), seed);
+  const std::vector<float> clearances = RehearseShownClearances(seed, course, staging);
+  for (VerifiedItem& item : course.items)
+    item.height = ClearanceThousandths(clearances.at(static_cast<size_t>(item.id)));
+  if (const auto fault = CheckCourse(course, "course")) {
+    throw std::runtime_error("the course of seed " + std::to_string(seed) +
+                             " is unusable: " + *fault);
+  }
+  return course;
+}
+
 }  // namespace
 
 int32_t ClearanceThousandths(float clearance) {
@@ -142,15 +155,11 @@ int32_t ClearanceThousandths(float clearance) {
 }
 
 VerifiedCourse BuildHostCourse(int32_t seed) {
-  VerifiedCourse course = CourseOf(RehearseOrdinaryRun(seed), seed);
-  const std::vector<float> clearances = RehearseShownClearances(seed, course);
-  for (VerifiedItem& item : course.items)
-    item.height = ClearanceThousandths(clearances.at(static_cast<size_t>(item.id)));
-  if (const auto fault = CheckCourse(course, "course")) {
-    throw std::runtime_error("the course of seed " + std::to_string(seed) +
-                             " is unusable: " + *fault);
-  }
-  return course;
+  return BuildCourse(seed, Staging::Quick);
+}
+
+VerifiedCourse BuildHostCourseInFull(int32_t seed) {
+  return BuildCourse(seed, Staging::Full);
 }
 
 engine::Json HostLaunch(const VerifiedCourse& course, const std::optional<std::string>& runId) {

@@ -27,6 +27,11 @@ namespace qor::host_course {
 // cannot be made.
 VerifiedCourse BuildHostCourse(int32_t seed);
 
+// The same course, learned from rehearsals played in full: every model the
+// catalogue's own and the road kept as a played run keeps it. Many times
+// slower, it is what BuildHostCourse is checked against.
+VerifiedCourse BuildHostCourseInFull(int32_t seed);
+
 // The launch configuration of a verified run of `course`:
 // {"runId":...,"seed":...,"course":{...}}, the run id left out when absent.
 engine::Json HostLaunch(const VerifiedCourse& course, const std::optional<std::string>& runId);

@@ -58,15 +58,18 @@ int32_t StageOf(const SpawnedItem& item, const OrdinaryRun& run) {
 
 }  // namespace
 
-OrdinaryRun RehearseOrdinaryRun(int32_t seed) {
+OrdinaryRun RehearseOrdinaryRun(int32_t seed, Staging staging) {
   if (seed == 0) throw std::invalid_argument("seed 0 draws a fresh seed at every start");
-  RehearsalScene rehearsal(R"({"seed":)" + std::to_string(seed) + "}");
+  const bool quick = staging == Staging::Quick;
+  RehearsalScene rehearsal(R"({"seed":)" + std::to_string(seed) + "}",
+                           quick ? Models::StandIns : Models::Real);
   RunnerWorld& world = rehearsal.World();
   OrdinaryRun run;
   for (int64_t frame = 0; frame < MaxFrames && !rehearsal.Ended(); ++frame) {
     rehearsal.RunFrame();
     if (!world.layouts) break;  // start-up failed
     SpendNewItems(world, run.items);
+    if (quick) rehearsal.ClearRoad();
   }
   if (!world.layouts || !rehearsal.Ended() || !world.run->Won()) {
     throw std::runtime_error("the ordinary run of seed " + std::to_string(seed) +

@@ -11,6 +11,7 @@
 
 #include "course/item_kind.h"
 #include "course/wave_layout.h"
+#include "host_course/staging.h"
 
 namespace qor::host_course {
 
@@ -29,8 +30,9 @@ struct OrdinaryRun {
   std::vector<SpawnedItem> items;     // every item, in the order it appeared
 };
 
-// The ordinary run of `seed` (not 0, which would draw a fresh seed).
-// Throws std::runtime_error when the run cannot be played to its end.
-OrdinaryRun RehearseOrdinaryRun(int32_t seed);
+// The ordinary run of `seed` (not 0, which would draw a fresh seed). A quick
+// rehearsal plays it among stand-ins for every model, since it measures
+// none. Throws std::runtime_error when the run cannot be played to its end.
+OrdinaryRun RehearseOrdinaryRun(int32_t seed, Staging staging);
 
 }  // namespace qor::host_course

@@ -32,8 +32,10 @@ std::string LaunchText(int32_t seed, const VerifiedCourse& course) {
 
 }  // namespace
 
-std::vector<float> RehearseShownClearances(int32_t seed, const VerifiedCourse& course) {
-  RehearsalScene rehearsal(LaunchText(seed, course));
+std::vector<float> RehearseShownClearances(int32_t seed, const VerifiedCourse& course,
+                                           Staging staging) {
+  const bool quick = staging == Staging::Quick;
+  RehearsalScene rehearsal(LaunchText(seed, course), quick ? Models::StandInScenery : Models::Real);
   RunnerWorld& world = rehearsal.World();
   std::vector<std::optional<float>> shown(course.items.size());
   for (int64_t frame = 0; frame < MaxFrames && !rehearsal.Ended(); ++frame) {
@@ -42,8 +44,16 @@ std::vector<float> RehearseShownClearances(int32_t seed, const VerifiedCourse& c
     for (const Item& item : world.items) {
       if (item.verifiedId < 0 || !item.root.IsLive()) continue;
       const auto id = static_cast<size_t>(item.verifiedId);
-      if (id < shown.size() && !shown[id]) shown[id] = world.JumpClearance(item);
+      if (id >= shown.size() || shown[id]) continue;
+      // A stand-in would measure as nothing: some item came from a model
+      // that the rehearsal took for scenery.
+      if (item.kind != Kind::Pit && RehearsalScene::IsStandIn(*item.root)) {
+        throw std::runtime_error("course item " + std::to_string(id) +
+                                 " is shown by a stand-in for " + item.root->Name());
+      }
+      shown[id] = world.JumpClearance(item);
     }
+    if (quick) rehearsal.ClearRoad();
   }
   std::vector<float> clearances;
   clearances.reserve(shown.size());

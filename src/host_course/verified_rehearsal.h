@@ -9,14 +9,17 @@
 #include <cstdint>
 #include <vector>
 
+#include "host_course/staging.h"
 #include "verified/verified_records.h"
 
 namespace qor::host_course {
 
 // The jump clearance, world units, of the model shown for each item of
 // `course`, by id, in a verified run launched with `seed`; each is measured
-// in the frame the item appears in. Throws std::runtime_error when an item
-// never appears.
-std::vector<float> RehearseShownClearances(int32_t seed, const VerifiedCourse& course);
+// in the frame the item appears in. A quick rehearsal gives the world the
+// catalogue's own models only for track items, which it measures. Throws
+// std::runtime_error when an item never appears.
+std::vector<float> RehearseShownClearances(int32_t seed, const VerifiedCourse& course,
+                                           Staging staging);
 
 }  // namespace qor::host_course
