@@ -1,6 +1,7 @@
 // Making a host course: both rehearsals of a seed's run, the ordinary one at
-// 60 frames a second and the verified one that measures the shown models.
-// Goal: a few seconds per course, so that a host can make courses on demand.
+// 60 frames a second and the verified one that measures the shown models,
+// the quick way `qor course` takes and, beside it, played in full.
+// Goal: 0.1 s per course, so that a host can make courses on demand.
 
 #include <benchmark/benchmark.h>
 
@@ -9,16 +10,25 @@
 namespace qor {
 namespace {
 
-void BuildHostCourse(benchmark::State& state) {
+template <VerifiedCourse (*Build)(int32_t)>
+void Course(benchmark::State& state) {
   size_t items = 0;
   for (auto _ : state) {
-    const VerifiedCourse course = host_course::BuildHostCourse(7);
+    const VerifiedCourse course = Build(7);
     items = course.items.size();
     benchmark::DoNotOptimize(items);
   }
   state.counters["items"] = static_cast<double>(items);
 }
-BENCHMARK(BuildHostCourse)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BuildHostCourse(benchmark::State& state) {
+  Course<host_course::BuildHostCourse>(state);
+}
+void BuildHostCourseInFull(benchmark::State& state) {
+  Course<host_course::BuildHostCourseInFull>(state);
+}
+BENCHMARK(BuildHostCourse)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BuildHostCourseInFull)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace qor
