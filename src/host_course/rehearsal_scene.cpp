@@ -46,8 +46,8 @@ class StandIns {
     standIn.SetActive(real.IsActiveSelf());
     // Setting a rotation normalises it again, which could move its last bits.
     if (standIn.LocalRotation() != real.LocalRotation()) {
-      throw std::logic_error("the stand-in for " + real.Name() +
-                             " cannot take the model's own rotation");
+      throw std::runtime_error("the stand-in for " + real.Name() +
+                               " cannot take the model's own rotation");
     }
     standIn.AddComponent<StandIn>();
     return standIn;
