@@ -256,24 +256,9 @@ void LanePlanner::Grow(int32_t step) {
 }
 
 // The best plan of each likeness, in the order the likenesses first came,
-// then the best of those, best first. The likenesses are told apart in a
-// small open-addressed table that a new round empties by moving on to a new
-// mark rather than by clearing it.
+// then the best of those, best first.
 void LanePlanner::KeepBest() {
-  size_t size = 64;
-  while (size < grown_.size() * 2)
-    size *= 2;
-  if (table_.size() < size) {
-    table_.assign(size, Bucket{});
-    mark_ = 0;
-  }
-  const size_t mask = table_.size() - 1;
-  if (++mark_ == 0) {
-    std::fill(table_.begin(), table_.end(), Bucket{});
-    mark_ = 1;
-  }
-  ranked_.clear();
-  likeness_.clear();
+  bestOfKind_.Begin(grown_.size());
   for (uint32_t i = 0; i < grown_.size(); ++i) {
     const Candidate& p = grown_[i];
     const Likeness like{p.target, p.sapling, p.shield,
@@ -282,23 +267,15 @@ void LanePlanner::KeepBest() {
     hash = hash * 31 + static_cast<uint32_t>(like.target);
     hash = hash * 31 + static_cast<uint32_t>(like.shield);
     hash = hash * 4 + (like.sapling ? 2u : 0u) + (like.dead ? 1u : 0u);
-    size_t at = static_cast<size_t>((hash * 0x9E3779B97F4A7C15ull) >> 40) & mask;
-    while (table_[at].mark == mark_ && !(likeness_[table_[at].rank] == like))
-      at = (at + 1) & mask;
-    Bucket& bucket = table_[at];
-    if (bucket.mark != mark_) {
-      bucket = Bucket{mark_, static_cast<uint32_t>(ranked_.size())};
-      ranked_.push_back(i);
-      likeness_.push_back(like);
-    } else if (p.score > grown_[ranked_[bucket.rank]].score) {
-      ranked_[bucket.rank] = i;
-    }
+    bestOfKind_.Offer(i, like, hash,
+                      [this](uint32_t a, uint32_t b) { return grown_[a].score > grown_[b].score; });
   }
-  std::sort(ranked_.begin(), ranked_.end(),
+  std::vector<uint32_t>& ranked = bestOfKind_.Best();
+  std::sort(ranked.begin(), ranked.end(),
             [this](uint32_t a, uint32_t b) { return grown_[a].score > grown_[b].score; });
   beam_.clear();
-  for (size_t i = 0; i < std::min(ranked_.size(), BeamWidth); ++i)
-    beam_.push_back(grown_[ranked_[i]]);
+  for (size_t i = 0; i < std::min(ranked.size(), BeamWidth); ++i)
+    beam_.push_back(grown_[ranked[i]]);
 }
 
 void LanePlanner::Search(const Candidate& start) {

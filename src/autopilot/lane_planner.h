@@ -22,6 +22,7 @@
 #include <span>
 #include <vector>
 
+#include "autopilot/best_of_kind.h"
 #include "course/item_kind.h"
 #include "engine/scene/handles.h"
 #include "world/damped_spring.h"
@@ -115,12 +116,6 @@ class LanePlanner {
     bool operator==(const Likeness&) const = default;
   };
 
-  // A slot of the table that keeps the best plan of each likeness.
-  struct Bucket {
-    uint32_t mark = 0;  // the round that filled it; any other: empty
-    uint32_t rank = 0;  // into ranked_
-  };
-
   static constexpr uint32_t NoLink = 0xFFFFFFFFu;
 
   bool SearchAnew(const RunnerWorld& world, std::span<const int32_t> underWay,
@@ -168,10 +163,7 @@ class LanePlanner {
   std::vector<uint64_t> usedPools_[2];  // the beam's bits and its children's, in turn
   size_t pool_ = 0;                     // the beam's pool
   std::vector<Link> links_;
-  std::vector<uint32_t> ranked_;  // the best plan of each likeness, into grown_
-  std::vector<Likeness> likeness_;
-  std::vector<Bucket> table_;
-  uint32_t mark_ = 0;
+  BestOfKind<Likeness> bestOfKind_;  // the best plan of each likeness, into grown_
   std::vector<uint32_t> chain_;    // the decisions leading to one plan, last first
   std::vector<uint64_t> scratch_;  // the used-item bits of the plan under way
   std::vector<int32_t> underWay_;  // its lanes, frame by frame

@@ -50,7 +50,6 @@ VerifiedPlanner::VerifiedPlanner(float dt) : dt_(dt) {
   plan_.reserve(MaxFrames);
   beam_.reserve(WideBeamWidth);
   grown_.reserve(WideBeamWidth * 8);
-  ranked_.reserve(WideBeamWidth * 8);
 }
 
 // The frame driver adds the frame time to its accumulator and takes a step
@@ -139,48 +138,24 @@ uint64_t VerifiedPlanner::Key(const VerifiedState& state, const Node& node) cons
 }
 
 // The best of each key, then the best `width` of those, best first. Ties go
-// to the earlier plan so that planning repeats exactly. The keys are told
-// apart in a small open-addressed table, which a new round empties by
-// moving on to a new mark rather than by clearing it.
+// to the earlier plan so that planning repeats exactly.
 void VerifiedPlanner::KeepBest(size_t width) {
-  size_t size = 64;
-  while (size < grown_.size() * 2)
-    size *= 2;
-  if (table_.size() < size) {
-    table_.assign(size, Bucket{});
-    mark_ = 0;
-  }
-  const size_t mask = size - 1;
-  if (++mark_ == 0) {
-    std::fill(table_.begin(), table_.end(), Bucket{});
-    mark_ = 1;
-  }
   const auto better = [this](uint32_t a, uint32_t b) {
     const double p = grown_[a].value;
     const double q = grown_[b].value;
     return p != q ? p > q : a < b;
   };
-  ranked_.clear();
-  for (uint32_t i = 0; i < grown_.size(); ++i) {
-    const uint64_t key = grown_[i].key;
-    size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> 40) & mask;
-    while (table_[at].mark == mark_ && grown_[ranked_[table_[at].rank]].key != key)
-      at = (at + 1) & mask;
-    Bucket& bucket = table_[at];
-    if (bucket.mark != mark_) {
-      bucket = Bucket{mark_, static_cast<uint32_t>(ranked_.size())};
-      ranked_.push_back(i);
-    } else if (better(i, ranked_[bucket.rank])) {
-      ranked_[bucket.rank] = i;
-    }
-  }
-  const size_t kept = std::min(ranked_.size(), width);
-  const auto cut = ranked_.begin() + static_cast<std::ptrdiff_t>(kept);
-  std::nth_element(ranked_.begin(), cut, ranked_.end(), better);
-  std::sort(ranked_.begin(), cut, better);
+  bestOfKind_.Begin(grown_.size());
+  for (uint32_t i = 0; i < grown_.size(); ++i)
+    bestOfKind_.Offer(i, grown_[i].key, grown_[i].key, better);
+  std::vector<uint32_t>& ranked = bestOfKind_.Best();
+  const size_t kept = std::min(ranked.size(), width);
+  const auto cut = ranked.begin() + static_cast<std::ptrdiff_t>(kept);
+  std::nth_element(ranked.begin(), cut, ranked.end(), better);
+  std::sort(ranked.begin(), cut, better);
   beam_.clear();
   for (size_t i = 0; i < kept; ++i)
-    beam_.push_back(grown_[ranked_[i]]);
+    beam_.push_back(grown_[ranked[i]]);
 }
 
 namespace {

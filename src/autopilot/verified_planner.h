@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "autopilot/best_of_kind.h"
 #include "verified/verified_run.h"
 
 namespace qor {
@@ -64,12 +65,6 @@ class VerifiedPlanner {
     std::array<int8_t, MaxBlocks> lanes{};
   };
 
-  // A slot of the table that keeps the best plan of each key.
-  struct Bucket {
-    uint32_t mark = 0;  // the round that filled it; any other: empty
-    uint32_t rank = 0;  // into ranked_
-  };
-
   void BuildSchedule(float accumulator);
   Node Search(const VerifiedRun& now, int32_t target, bool jumps, size_t width);
   void Grow(size_t block, int32_t target, bool jumps, size_t width);
@@ -94,9 +89,7 @@ class VerifiedPlanner {
   size_t beamPool_ = 0;
   std::vector<Node> beam_;
   std::vector<Node> grown_;
-  std::vector<uint32_t> ranked_;  // the best plan of each key, into grown_
-  std::vector<Bucket> table_;
-  uint32_t mark_ = 0;
+  BestOfKind<uint64_t> bestOfKind_;  // the best plan of each key, into grown_
 
   std::vector<PlannedFrame> plan_;
   std::vector<VerifiedRun> scratch_;  // one run, for replaying a chosen plan
