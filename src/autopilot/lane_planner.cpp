@@ -8,6 +8,7 @@
 #include "course/lane_geometry.h"
 #include "course/stage_plan.h"
 #include "engine/scene/node.h"
+#include "world/contact_geometry.h"
 #include "world/damped_spring.h"
 #include "world/runner_world.h"
 
@@ -15,11 +16,9 @@ namespace qor {
 namespace {
 
 // The world's contact rules, as the frame advance applies them.
-constexpr float ContactWindow = 0.45f;
-constexpr float RunnerHalfWidth = 0.29f;
-constexpr float PitPassedDepth = -0.8f;
-constexpr float CrossingSpeed = 2.8f;
-constexpr float CrossingReach = 6.2f;
+using contact::ContactWindow;
+using contact::PitPassedDepth;
+using contact::RunnerHalfWidth;
 
 // The planner's own choices.
 constexpr float HorizonSeconds = 2.6f;
@@ -162,11 +161,10 @@ void LanePlanner::PlayFrame(Candidate& p, uint64_t* used, int32_t f, int32_t lan
     if (Used(used, i)) continue;
     const Seen& item = seen_[i];
     const float z = item.z - depth;
-    const float itemX = item.kind != Kind::Animal
-                            ? item.x
-                            : std::clamp(item.crossingX - CrossingSpeed * z * item.direction /
-                                                              std::max(item.crossingSpeed, 1.0f),
-                                         -CrossingReach, CrossingReach);
+    const float itemX =
+        item.kind != Kind::Animal
+            ? item.x
+            : contact::CrossingX(item.crossingX, item.direction, z, item.crossingSpeed);
     const float apart = std::fabs(itemX - p.x);
     const float reach = item.radius + RunnerHalfWidth;
     const bool danger = Deadly(item.kind) || (item.kind == Kind::Pit && !p.sapling);

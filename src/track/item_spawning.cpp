@@ -13,6 +13,7 @@
 #include "engine/scene/scene.h"
 #include "track/crossing_facing.h"
 #include "track/sapling_beacon.h"
+#include "world/contact_geometry.h"
 #include "world/runner_world.h"
 
 namespace qor {
@@ -37,7 +38,7 @@ bool NameContains(const Node& node, const std::string& part) {
 }  // namespace
 
 float RunnerWorld::CrossingX(float target, float direction, float z, float speed) {
-  return std::clamp(target - 2.8f * direction * z / std::max(speed, 1.0f), -6.2f, 6.2f);
+  return contact::CrossingX(target, direction, z, speed);
 }
 
 // Rocks may become an urban obstacle, the launch's obstacle style, or now and

@@ -12,6 +12,7 @@
 #include "engine/platform/unseeded_random.h"
 #include "engine/scene/scene.h"
 #include "track/track_distances.h"
+#include "world/contact_geometry.h"
 #include "world/damped_spring.h"
 #include "world/runner_world.h"
 
@@ -21,11 +22,9 @@ namespace {
 using engine::Node;
 
 constexpr glm::vec3 Up(0, 1, 0);
-constexpr float ContactWindow = 0.45f;  // an item is tested while it passes within this depth
-constexpr float RunnerHalfWidth = 0.29f;
-constexpr float PitPassedDepth = -0.8f;
-constexpr float CrossingSpeed = 2.8f;  // units per second an animal walks across
-constexpr float CrossingReach = 6.2f;
+using contact::ContactWindow;
+using contact::PitPassedDepth;
+using contact::RunnerHalfWidth;
 
 // The highest top edge of the renderers' world bounds in `node` and below;
 // `floor` when there is none higher. Walks the tree in place: it runs for
@@ -172,9 +171,7 @@ bool RunnerWorld::StepItem(size_t index, float step) {
 void RunnerWorld::CrossingWalk(Item& item, float z) {
   Node& node = *item.root;
   const float before = node.Position().x;
-  const float x = std::clamp(
-      item.crossingX - CrossingSpeed * z * item.direction / std::max(item.crossingSpeed, 1.0f),
-      -CrossingReach, CrossingReach);
+  const float x = contact::CrossingX(item.crossingX, item.direction, z, item.crossingSpeed);
 
   float climb = 0;
   for (const Item& other : items) {
