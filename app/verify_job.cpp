@@ -59,7 +59,7 @@ std::string ResultLine(std::optional<std::string_view> id, const JobResult& resu
     fields["score"] = state.score;
     fields["banked"] = state.banked;
     fields["stage"] = state.stage;
-    fields["won"] = state.ended && state.completed == 10;
+    fields["won"] = state.Won();
     line += "\"ok\":true,";
     line += fields.dump().substr(1);  // the members, after the opening brace
   } else {

@@ -38,7 +38,7 @@ void WriteResultLine(std::ostream& out, const VerifiedState& state) {
   Json line = Json::object();
   line["type"] = "result";
   AddState(line, state);
-  line["won"] = state.ended && state.completed == 10;
+  line["won"] = state.Won();
   out << line.dump() << '\n';
 }
 

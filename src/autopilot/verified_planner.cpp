@@ -35,7 +35,7 @@ constexpr double EdgeLaneCost = 0.05;  // per step in an outer lane: saplings ar
 constexpr double LaneChangeCost = 0.1;
 
 bool Lost(const VerifiedState& state) {
-  return state.ended && state.completed < 10;
+  return state.ended && !state.Won();
 }
 
 int32_t HalfPoints(const VerifiedState& state) {

@@ -33,7 +33,7 @@ VerifiedTally TallyVerifiedRun(const RunnerWorld& world) {
   // simulation stops looking at items there.
   RerunReplay(shadow, sofar, [&](const VerifiedRun& run, const std::vector<int32_t>& hits) {
     const VerifiedState& state = run.State();
-    const bool lost = state.ended && state.completed < 10;
+    const bool lost = state.ended && !state.Won();
     for (size_t i = 0; i < hits.size(); ++i) {
       const VerifiedItem& item = run.Course().items.at(static_cast<size_t>(hits[i]));
       if (lost && i + 1 == hits.size()) {

@@ -98,7 +98,7 @@ void RunSession::ApplyVerified(const VerifiedRun& model) {
   hasSapling_ = state.hasSapling;
   ended_ = state.ended;
   stage_ = state.stage;
-  won_ = state.ended && state.completed == 10;
+  won_ = state.Won();
   // At most one checkpoint per call, carrying the count of completed stages.
   if (state.completed > oldStage - 1) Emit("checkpoint", state.completed, false);
   if (!oldEnded && ended_) Emit("finish", stage_, won_);

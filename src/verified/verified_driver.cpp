@@ -226,7 +226,7 @@ void RunnerWorld::StepVerified(VerifiedRun& model, std::vector<int32_t>& hits) {
 
   // The simulation stops at the item it fails at, so that is the last one
   // touched; a step that won the run failed at nothing.
-  const bool failed = state.ended && state.completed != 10 && !hits.empty();
+  const bool failed = state.ended && !state.Won() && !hits.empty();
   verifiedFailure = failed ? hits.back() : -1;
   bool pitHit = false;
   // The live entry of a touched item keeps the contact too, so a pit's

@@ -33,6 +33,9 @@ struct VerifiedState {
   bool hasSapling = false;        // the runner carries a sapling
   bool ended = false;             // lost, or won after stage 10
 
+  // The run ended with the last stage completed.
+  bool Won() const { return ended && completed == 10; }
+
   friend bool operator==(const VerifiedState&, const VerifiedState&) = default;
 };
 
