@@ -1,22 +1,33 @@
-// A whole verified run played by the autopilot through `qor run --autopilot`
-// at 60 frames per second: the world's frames and the planner's look-ahead on
-// copies of the simulation, about 3000 steps of a dense course. Goal: a few
-// seconds per run at most; the counters give the steps and plans per run.
+// A whole verified run played by the autopilot at 60 frames per second, on
+// about 3000 steps of a dense course: through `qor run --autopilot`, the
+// world's frames and the planner's look-ahead on copies of the simulation
+// together (goal: at most 0.3 s a run), and then frame by frame as the
+// command plays it, with the planner's share of the time, its plans by kind
+// and its allocations frame by frame (the first plans' working storage
+// included).
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/run_command.h"
+#include "app/run_scene.h"
+#include "autopilot/autopilot.h"
 #include "engine/core/log.h"
+#include "engine/input/input_state.h"
+#include "frame_allocations.h"
+#include "host/capture_bridge.h"
 #include "support/verified_fixtures.h"
 #include "verified/verified_json.h"
 
 namespace qor {
 namespace {
+
+using Clock = std::chrono::steady_clock;
 
 std::string LaunchText() {
   testing::CourseShape shape;
@@ -32,6 +43,10 @@ std::string LaunchText() {
   launch["jump"] = 0;
   launch["course"] = ToJson(testing::MakeCourse(shape));
   return launch.dump();
+}
+
+benchmark::Counter PerRun(double value) {
+  return benchmark::Counter(value, benchmark::Counter::kAvgIterations);
 }
 
 void VerifiedAutopilotRun(benchmark::State& state) {
@@ -50,12 +65,56 @@ void VerifiedAutopilotRun(benchmark::State& state) {
     const size_t ticks = sent.rfind("\"ticks\":");
     if (ticks != std::string::npos) steps += std::stoll(sent.substr(ticks + 8));
   }
-  state.counters["won"] =
-      benchmark::Counter(static_cast<double>(won), benchmark::Counter::kAvgIterations);
-  state.counters["steps"] =
-      benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kAvgIterations);
+  state.counters["won"] = PerRun(static_cast<double>(won));
+  state.counters["steps"] = PerRun(static_cast<double>(steps));
 }
 BENCHMARK(VerifiedAutopilotRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void VerifiedAutopilotPlanning(benchmark::State& state) {
+  constexpr float Dt = 1.0f / 60;
+  const std::string config = LaunchText();
+  engine::ScopedLogSink silence([](engine::LogLevel, std::string_view) {});
+  double wallSeconds = 0;
+  double planningSeconds = 0;
+  int64_t won = 0;
+  int64_t searches = 0;
+  int64_t continuations = 0;
+  bench::FrameAllocations planning;
+  for (auto _ : state) {
+    host::CaptureBridge host(config);
+    host::ScopedBridge installed(host);
+    const Clock::time_point start = Clock::now();
+    app::RunScene run(1080, 2400);
+    engine::InputState& input = engine::GlobalInput();
+    input = engine::InputState();
+    Autopilot pilot(Dt);
+    int64_t frames = 0;
+    while (!run.Ended() && frames < 60 * 60 * 30) {
+      input.BeginFrame();
+      const Clock::time_point planStart = Clock::now();
+      planning.Begin();
+      pilot.Step(run.World());
+      planning.End();
+      planningSeconds += std::chrono::duration<double>(Clock::now() - planStart).count();
+      run.Scene().RunFrame(Dt);
+      pilot.Observe(run.World());
+      ++frames;
+    }
+    wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+    won += run.World().run->Won() ? 1 : 0;
+    if (const VerifiedPilot* verified = pilot.Verified()) {
+      searches += verified->Searches();
+      continuations += verified->Continuations();
+    }
+  }
+  state.counters["planner_ms"] = PerRun(planningSeconds * 1000);
+  state.counters["planner_share"] = planningSeconds / wallSeconds;
+  state.counters["won"] = PerRun(static_cast<double>(won));
+  state.counters["searches"] = PerRun(static_cast<double>(searches));
+  state.counters["carried_on"] = PerRun(static_cast<double>(continuations));
+  planning.Report(state, "planner_");
+}
+BENCHMARK(VerifiedAutopilotPlanning)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 }  // namespace qor

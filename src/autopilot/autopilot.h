@@ -36,6 +36,9 @@ class Autopilot {
   int64_t Searches() const { return planner_.Searches(); }
   int64_t Continuations() const { return planner_.Continuations(); }
 
+  // The pilot of verified runs, once one has been seen.
+  const VerifiedPilot* Verified() const { return verifiedPilot_ ? &*verifiedPilot_ : nullptr; }
+
   // Saplings planted so far in an ordinary run.
   int32_t Planted() const { return planted_; }
   // "stages N, score S, litter L, saplings planted P" for the run so far,

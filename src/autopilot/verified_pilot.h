@@ -5,6 +5,7 @@
 // world's simulation is not where the plan expected it.
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "autopilot/verified_planner.h"
@@ -20,6 +21,10 @@ class VerifiedPilot {
   // Sets this frame's inputs; call after the input's BeginFrame and before
   // the world's frame. Does nothing outside a running verified run.
   void Step(RunnerWorld& world);
+
+  // Plans made by a whole search, and by carrying the beam on.
+  int64_t Searches() const { return planner_.Searches(); }
+  int64_t Continuations() const { return planner_.Continuations(); }
 
  private:
   bool OnPlan(const RunnerWorld& world) const;
