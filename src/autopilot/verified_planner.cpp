@@ -17,8 +17,10 @@ constexpr int32_t MaxStepsPerFrame = 64;
 constexpr size_t BeamWidth = 64;
 // A plan that loses is looked for again in a wider beam before any jump.
 constexpr size_t WideBeamWidth = 400;
-// Blocks a beam is carried on in a row before a whole new search.
-constexpr int32_t CarriedBlocks = 16;
+// Blocks a beam is carried on in a row before a whole new search. The plan
+// under way stays in the beam, so carrying on never loses a plan that
+// passes; the whole search, several times dearer, only looks afresh.
+constexpr int32_t CarriedBlocks = 128;
 
 // Values in half points, the unit a litter item scores in. A loss outweighs
 // everything, and a later loss less than an earlier one, so that a doomed
@@ -48,7 +50,7 @@ VerifiedPlanner::VerifiedPlanner(float dt) : dt_(dt) {
   frameSteps_.reserve(MaxFrames);
   lastFrameSteps_.reserve(MaxFrames);
   plan_.reserve(MaxFrames);
-  beam_.reserve(WideBeamWidth);
+  beam_.reserve(WideBeamWidth + 1);
   grown_.reserve(WideBeamWidth * 8);
 }
 
@@ -154,8 +156,17 @@ void VerifiedPlanner::KeepBest(size_t width) {
   std::nth_element(ranked.begin(), cut, ranked.end(), better);
   std::sort(ranked.begin(), cut, better);
   beam_.clear();
-  for (size_t i = 0; i < kept; ++i)
+  bool keptUnderWay = false;
+  for (size_t i = 0; i < kept; ++i) {
     beam_.push_back(grown_[ranked[i]]);
+    keptUnderWay = keptUnderWay || beam_.back().underWay;
+  }
+  // The plan under way, if it fell out, goes back in at its rank.
+  if (grownUnderWay_ >= 0 && !keptUnderWay) {
+    const auto way = static_cast<uint32_t>(grownUnderWay_);
+    const auto at = std::lower_bound(ranked.begin(), cut, way, better) - ranked.begin();
+    beam_.insert(beam_.begin() + at, grown_[way]);
+  }
 }
 
 namespace {
@@ -179,6 +190,7 @@ VerifiedPlanner::Node VerifiedPlanner::Search(const VerifiedRun& now, int32_t ta
   Slot(pools_[beamPool_], 0, now);
   Node start;
   start.target = target;
+  start.underWay = haveWay_;
   start.value = Value(now.State(), start);
   beam_.assign(1, start);
   const size_t blocks = blockStart_.size() - 1;
@@ -192,6 +204,7 @@ VerifiedPlanner::Node VerifiedPlanner::Search(const VerifiedRun& now, int32_t ta
 void VerifiedPlanner::Grow(size_t b, int32_t target, bool jumps, size_t width) {
   const size_t next = 1 - beamPool_;
   grown_.clear();
+  grownUnderWay_ = -1;
   uint32_t used = 0;
   for (const Node& parent : beam_) {
     const VerifiedRun& from = pools_[beamPool_][parent.sim];
@@ -204,6 +217,7 @@ void VerifiedPlanner::Grow(size_t b, int32_t target, bool jumps, size_t width) {
       carried.lanes[b] = static_cast<int8_t>(held);
       carried.value = Value(state, carried);
       carried.key = Key(state, carried);
+      if (carried.underWay) grownUnderWay_ = carried.sim;
       continue;
     }
     const bool canJump = jumps && state.jumpIndex < 0 && state.jumps > 0;
@@ -222,6 +236,9 @@ void VerifiedPlanner::Grow(size_t b, int32_t target, bool jumps, size_t width) {
         child.value = Value(sim.State(), child);
         child.lost = Lost(sim.State());
         child.key = Key(sim.State(), child);
+        child.underWay = parent.underWay && lane == way_.lanes[b] &&
+                         (jump != 0) == (static_cast<int32_t>(b) == way_.jumpBlock);
+        if (child.underWay) grownUnderWay_ = child.sim;
       }
     }
   }
@@ -261,6 +278,18 @@ const std::vector<PlannedFrame>& VerifiedPlanner::Plan(const VerifiedRun& now, i
   ++searches_;
   carried_ = 0;
   BuildSchedule(accumulator);
+  // The last plan, a block on, which the searches keep in their beams.
+  haveWay_ = followed && haveChosen_;
+  if (haveWay_) {
+    const size_t blocks = blockStart_.size() - 1;
+    way_ = Node{};
+    for (size_t b = 0; b < blocks; ++b) {
+      const bool known = b + 1 < blocks;  // the last block holds the lane before it
+      way_.lanes[b] = known ? chosen_.lanes[b + 1] : way_.lanes[b > 0 ? b - 1 : 0];
+    }
+    if (blocks == 1) way_.lanes[0] = chosen_.lanes[0];
+    way_.jumpBlock = chosen_.jumpBlock > 0 ? chosen_.jumpBlock - 1 : -1;
+  }
   Node best = Search(now, target, false, BeamWidth);
   // The beam stays this search's only while no wider search follows.
   bool beamChosen = true;
@@ -274,17 +303,9 @@ const std::vector<PlannedFrame>& VerifiedPlanner::Plan(const VerifiedRun& now, i
     const Node jumping = Search(now, target, true, WideBeamWidth);
     if (jumping.value > best.value) best = jumping;
   }
-  // The last plan, a block on, may pass where this search's beam dropped it.
-  if (followed && haveChosen_) {
-    const size_t blocks = blockStart_.size() - 1;
-    Node rest;
-    for (size_t b = 0; b < blocks; ++b) {
-      const bool known = b + 1 < blocks;  // the last block holds the lane before it
-      rest.lanes[b] = known ? chosen_.lanes[b + 1] : rest.lanes[b > 0 ? b - 1 : 0];
-    }
-    if (blocks == 1) rest.lanes[0] = chosen_.lanes[0];
-    rest.jumpBlock = chosen_.jumpBlock > 0 ? chosen_.jumpBlock - 1 : -1;
-    const Node replayed = Replay(now, target, rest, nullptr);
+  // The beams keep the last plan only where they may jump as it does.
+  if (haveWay_ && way_.jumpBlock >= 0) {
+    const Node replayed = Replay(now, target, way_, nullptr);
     if (replayed.value > best.value) {
       best = replayed;
       beamChosen = false;
@@ -321,9 +342,18 @@ bool VerifiedPlanner::CarryOn(const VerifiedRun& now, int32_t target, float accu
   const int8_t taken = chosen_.lanes[0];
   std::erase_if(beam_, [taken](const Node& node) { return node.lanes[0] != taken; });
   if (beam_.empty()) return false;
+  // The chosen plan is under way, and its last block holds the lane before it.
+  const auto end = static_cast<std::ptrdiff_t>(blocks);
+  haveWay_ = true;
+  way_ = Node{};
+  std::copy(chosen_.lanes.begin() + 1, chosen_.lanes.begin() + end, way_.lanes.begin());
+  way_.lanes[blocks - 1] = way_.lanes[blocks - 2];
+  bool found = false;
   for (Node& node : beam_) {
-    std::copy(node.lanes.begin() + 1, node.lanes.begin() + static_cast<std::ptrdiff_t>(blocks),
-              node.lanes.begin());
+    node.underWay = !found && std::equal(node.lanes.begin(), node.lanes.begin() + end,
+                                         chosen_.lanes.begin());
+    found = found || node.underWay;
+    std::copy(node.lanes.begin() + 1, node.lanes.begin() + end, node.lanes.begin());
   }
   Grow(blocks - 1, target, false, BeamWidth);
   const Node& best = beam_.front();

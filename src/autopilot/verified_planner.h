@@ -7,7 +7,9 @@
 // frame's lane) plus, as a last resort, a jump. A beam of plans is grown in
 // decision blocks of a few steps; plans that end alike keep only the best.
 // When the last plan was followed through its first block, its beam is
-// carried on a block rather than searched anew.
+// carried on a block rather than searched anew. The plan being followed
+// stays in every beam whatever its value: a narrow beam that dropped it
+// might find nothing else that passes, and fall back on a wide search.
 
 #include <array>
 #include <cstddef>
@@ -61,6 +63,7 @@ class VerifiedPlanner {
     int32_t jumpBlock = -1;  // the block the jump starts, -1 for none
     double value = 0;
     bool lost = false;  // the plan loses within the horizon
+    bool underWay = false;  // on the way of the plan being followed
     uint64_t key = 0;
     std::array<int8_t, MaxBlocks> lanes{};
   };
@@ -89,12 +92,17 @@ class VerifiedPlanner {
   size_t beamPool_ = 0;
   std::vector<Node> beam_;
   std::vector<Node> grown_;
+  int64_t grownUnderWay_ = -1;  // the plan under way among grown_, -1 for none
   BestOfKind<uint64_t> bestOfKind_;  // the best plan of each key, into grown_
 
   std::vector<PlannedFrame> plan_;
   std::vector<VerifiedRun> scratch_;  // one run, for replaying a chosen plan
   Node chosen_;                       // the plan last returned
   bool haveChosen_ = false;
+  // The last plan a block on, while it is being followed: the beam keeps it
+  // whatever its value, so a search never drops a plan that still passes.
+  Node way_;
+  bool haveWay_ = false;
 
   // Carrying the beam on: whether it can be, the blocks carried since the
   // last whole search, and the schedule of the last plan.
