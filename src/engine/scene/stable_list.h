@@ -4,9 +4,10 @@
 // constant time.
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
-#include <unordered_map>
 #include <vector>
 
 namespace qor::engine {
@@ -57,14 +58,15 @@ class StableList {
 
   // A component enters once; adding one already present changes nothing.
   void Add(T* component) {
-    if (!slots_.emplace(component, items_.size()).second) return;
+    if (slots_.Find(component) != nullptr) return;
+    slots_.Insert(component, items_.size());
     items_.push_back(component);
   }
   void Remove(const T* component) {
-    const auto found = slots_.find(component);
-    if (found == slots_.end()) return;
-    items_[found->second] = nullptr;
-    slots_.erase(found);
+    const size_t* found = slots_.Find(component);
+    if (found == nullptr) return;
+    items_[*found] = nullptr;
+    slots_.Erase(component);
     if (++holes_ * 2 > items_.size()) CloseHoles();
   }
 
@@ -79,18 +81,93 @@ class StableList {
   Iterator begin() const { return Iterator(items_.begin(), items_.end()); }
   Iterator end() const { return Iterator(items_.end(), items_.end()); }
   size_t size() const { return slots_.size(); }
-  bool empty() const { return slots_.empty(); }
+  bool empty() const { return slots_.size() == 0; }
 
  private:
+  // Where each present entry lies, by its address: an open-addressed table
+  // that allocates only when it grows past its largest size so far, so that
+  // objects entering and leaving the scene frame after frame allocate
+  // nothing.
+  class SlotTable {
+   public:
+    const size_t* Find(const T* key) const {
+      if (buckets_.empty()) return nullptr;
+      for (size_t at = Home(key);; at = Next(at)) {
+        const Bucket& bucket = buckets_[at];
+        if (bucket.key == nullptr) return nullptr;
+        if (bucket.key == key) return &bucket.index;
+      }
+    }
+    // `key` must not be present yet.
+    void Insert(const T* key, size_t index) {
+      if ((count_ + 1) * 4 > buckets_.size() * 3) Grow();
+      Place(key, index);
+      ++count_;
+    }
+    void Set(const T* key, size_t index) { *const_cast<size_t*>(Find(key)) = index; }
+    // Removes `key`, which must be present, and moves the entries after it
+    // back so that every probe still ends at an empty bucket.
+    void Erase(const T* key) {
+      size_t hole = Home(key);
+      while (buckets_[hole].key != key)
+        hole = Next(hole);
+      for (size_t at = Next(hole);; at = Next(at)) {
+        Bucket& bucket = buckets_[at];
+        if (bucket.key == nullptr) break;
+        const size_t home = Home(bucket.key);
+        // The entry may fill the hole when its home is not between the hole
+        // (exclusive) and its own bucket (inclusive), going round the table.
+        const bool between = hole <= at ? (hole < home && home <= at) : (hole < home || home <= at);
+        if (between) continue;
+        buckets_[hole] = bucket;
+        hole = at;
+      }
+      buckets_[hole] = Bucket();
+      --count_;
+    }
+    size_t size() const { return count_; }
+
+   private:
+    struct Bucket {
+      const T* key = nullptr;
+      size_t index = 0;
+    };
+    size_t Home(const T* key) const {
+      // Fibonacci hashing of the address: its low bits are alignment.
+      const auto bits = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key));
+      return static_cast<size_t>((bits * 0x9E3779B97F4A7C15ull) >> (64 - shift_));
+    }
+    size_t Next(size_t at) const { return (at + 1) & (buckets_.size() - 1); }
+    void Place(const T* key, size_t index) {
+      size_t at = Home(key);
+      while (buckets_[at].key != nullptr)
+        at = Next(at);
+      buckets_[at] = {key, index};
+    }
+    void Grow() {
+      std::vector<Bucket> old = std::move(buckets_);
+      const size_t size = std::max<size_t>(16, old.size() * 2);
+      buckets_.assign(size, Bucket());
+      shift_ = std::countr_zero(size);
+      for (const Bucket& bucket : old) {
+        if (bucket.key != nullptr) Place(bucket.key, bucket.index);
+      }
+    }
+
+    std::vector<Bucket> buckets_;  // a power of two long; key null: empty
+    int shift_ = 0;                // log2 of the bucket count
+    size_t count_ = 0;
+  };
+
   void CloseHoles() {
     std::erase(items_, nullptr);
     for (size_t i = 0; i < items_.size(); ++i)
-      slots_[items_[i]] = i;
+      slots_.Set(items_[i], i);
     holes_ = 0;
   }
 
-  std::vector<T*> items_;                       // in order of adding; null: removed
-  std::unordered_map<const T*, size_t> slots_;  // where each present entry lies
+  std::vector<T*> items_;  // in order of adding; null: removed
+  SlotTable slots_;
   size_t holes_ = 0;
 };
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace qor::engine {
@@ -61,6 +63,39 @@ TEST(ComponentList, ManyRemovalsInAnyOrderLeaveExactlyTheRest) {
   }
   for (int i = 0; i < Count; i += 7)
     expected.push_back(i);
+  EXPECT_EQ(Ids(list), expected);
+}
+
+// Entries coming and going in a shuffled order, as renderers do frame after
+// frame, against a plain list of what should be there: the lookup by address
+// must find every present entry after any mix of growth and removals.
+TEST(ComponentList, EntriesComingAndGoingMatchAPlainList) {
+  constexpr int Count = 3000;
+  std::vector<Entry> entries(Count);
+  for (int i = 0; i < Count; ++i)
+    entries[static_cast<size_t>(i)].id = i;
+  std::mt19937 random(11);
+  ComponentList<Entry> list;
+  std::vector<int> expected;
+  for (int round = 0; round < 20000; ++round) {
+    Entry& entry = entries[random() % Count];
+    const auto present = std::find(expected.begin(), expected.end(), entry.id);
+    if (present == expected.end()) {
+      list.Add(&entry);
+      expected.push_back(entry.id);
+    } else {
+      list.Remove(&entry);
+      list.Remove(&entry);  // a second removal changes nothing
+      expected.erase(present);
+    }
+    ASSERT_EQ(list.size(), expected.size());
+    if (round % 997 == 0) {
+      ASSERT_EQ(Ids(list), expected);
+    }
+  }
+  EXPECT_EQ(Ids(list), expected);
+  for (const int id : expected)
+    list.Add(&entries[static_cast<size_t>(id)]);  // all already there
   EXPECT_EQ(Ids(list), expected);
 }
 
