@@ -36,7 +36,9 @@ void RunnerWorld::BuildJourney() {
   BuildPickups();
 }
 
-// Each stage's road and ground: copies of the catalogue's, in its colours.
+// Each stage's road and ground: copies of the catalogue's, in its colours,
+// and the pairs that blend one stage's into the next, made here so that the
+// frame that first builds a stage's road makes none.
 void RunnerWorld::TintStageGround() {
   const ArtLibrary& library = *art;
   for (int32_t stage = 1; stage <= 10; ++stage) {
@@ -47,6 +49,9 @@ void RunnerWorld::TintStageGround() {
     soils[index] = library.soil ? library.soil->Copy() : nullptr;
     if (soils[index]) soils[index]->SetMainColor(look.ground);
   }
+  blendedGround.clear();
+  for (int32_t stage = 2; stage <= 10; ++stage)
+    blendedGround[stage] = BlendedGround(stage);
 }
 
 void RunnerWorld::BuildPickups() {

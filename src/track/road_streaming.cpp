@@ -95,8 +95,13 @@ std::array<engine::MaterialPtr, 2> RunnerWorld::GroundAt(float distance, int32_t
   if (const auto found = blendedGround.find(stage); found != blendedGround.end()) {
     return found->second;
   }
+  return blendedGround[stage] = BlendedGround(stage);
+}
+
+std::array<engine::MaterialPtr, 2> RunnerWorld::BlendedGround(int32_t stage) const {
   // The shader ramps from the main colour (the previous stage's) to
   // "_BlendColor" (this stage's) from "_BlendStart" over "_BlendLength".
+  const auto own = static_cast<size_t>(stage - 1);
   std::array<engine::MaterialPtr, 2> pair;
   const std::array<const std::array<engine::MaterialPtr, 10>*, 2> sources = {&roads, &soils};
   for (size_t i = 0; i < 2; ++i) {
@@ -108,7 +113,6 @@ std::array<engine::MaterialPtr, 2> RunnerWorld::GroundAt(float distance, int32_t
     pair[i]->SetFloat("_BlendStart", stageEnds.at(own - 1));
     pair[i]->SetFloat("_BlendLength", GroundBlendLength);
   }
-  blendedGround[stage] = pair;
   return pair;
 }
 

@@ -180,6 +180,9 @@ class RunnerWorld : public engine::Behaviour {
   // stage's own, or over a stage's first 36 units a pair blending from the
   // previous stage's colours.
   std::array<engine::MaterialPtr, 2> GroundAt(float distance, int32_t stage);
+  // A new pair of `stage`'s road and soil blending in from the previous
+  // stage's colours (stage 2..10).
+  std::array<engine::MaterialPtr, 2> BlendedGround(int32_t stage) const;
   int32_t StageAt(float distance) const;  // 1..10
   // Builds one road section centred at z `center` (6 long), with a pit in
   // `pitLane` (-1: none), and appends its Chunk (track/section_assembly.cpp).
