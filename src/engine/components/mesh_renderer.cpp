@@ -1,6 +1,7 @@
 #include "engine/components/mesh_renderer.h"
 
 #include <glm/mat4x4.hpp>
+#include <typeinfo>
 
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
@@ -29,6 +30,18 @@ Bounds MeshRenderer::WorldBounds() const {
     extents += glm::abs(axis);
   }
   return {center, extents};
+}
+
+bool MeshRenderer::AssignFrom(const Component& source) {
+  // A type built on this one has fields of its own to reset.
+  if (typeid(*this) != typeid(MeshRenderer) || typeid(source) != typeid(MeshRenderer)) return false;
+  const auto& original = static_cast<const MeshRenderer&>(source);
+  mesh = original.mesh;
+  materials = original.materials;  // keeps this one's storage
+  propertyOverrides = original.propertyOverrides;
+  castShadows = original.castShadows;
+  receiveShadows = original.receiveShadows;
+  return true;
 }
 
 void MeshRenderer::OnEnterScene() { GetScene().Registry().meshRenderers.Add(this); }

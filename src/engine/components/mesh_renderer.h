@@ -37,6 +37,7 @@ class MeshRenderer : public Component {
  protected:
   void OnEnterScene() override;
   void OnLeaveScene() override;
+  bool AssignFrom(const Component& source) override;
 };
 
 }  // namespace qor::engine

@@ -68,6 +68,16 @@ class Component {
   // The default has none.
   virtual void RemapReferences(const ReferenceRemap& remap) { (void)remap; }
 
+  // Makes this component what its copy constructor would make of `source`
+  // (a component of the same type), reusing the storage it holds, and
+  // returns true; Scene::Acquire calls it on an instance coming back from
+  // its pool. The default returns false, and the component is replaced by a
+  // new copy instead.
+  virtual bool AssignFrom(const Component& source) {
+    (void)source;
+    return false;
+  }
+
  private:
   friend class Node;
   friend class Scene;

@@ -1,5 +1,8 @@
 // Scene::Instantiate: deep copies of node trees (templates or live nodes)
-// with references inside the tree redirected to the copy.
+// with references inside the tree redirected to the copy; and the pools of
+// Scene::Acquire and Node::Recycle, which give such copies of templates a
+// second life instead of freeing them and building new ones, so that
+// streaming scenery frame after frame allocates nothing.
 
 #include <algorithm>
 #include <stdexcept>
@@ -25,10 +28,266 @@ void RequireCopyable(const Node& node) {
   for (const Node* child : node.Children()) RequireCopyable(*child);
 }
 
+// Whether `node` still has the shape of `source`, the template node it was
+// copied from: the same components first, of the same types, and copies of
+// the same children first, in the same order. What came after (components
+// and children added to the copy) is not part of it.
+bool SameShape(const Node& node, const Node& source) {
+  const auto& components = node.Components();
+  const auto& sourceComponents = source.Components();
+  if (components.size() < sourceComponents.size()) return false;
+  for (size_t i = 0; i < sourceComponents.size(); ++i) {
+    const Component& held = *components[i];
+    const Component& original = *sourceComponents[i];
+    if (typeid(held) != typeid(original) || !original.IsCopyable()) return false;
+  }
+  const auto& children = node.Children();
+  const auto& sourceChildren = source.Children();
+  if (children.size() < sourceChildren.size()) return false;
+  for (size_t i = 0; i < sourceChildren.size(); ++i) {
+    if (children[i]->Source() != sourceChildren[i]) return false;
+    if (!SameShape(*children[i], *sourceChildren[i])) return false;
+  }
+  return true;
+}
+
+size_t CountNodes(const Node& node) {
+  size_t count = 1;
+  for (const Node* child : node.Children()) count += CountNodes(*child);
+  return count;
+}
+
+template <class Pairs>
+void SortBySource(Pairs& pairs) {
+  std::sort(pairs.begin(), pairs.end(),
+            [](const auto& a, const auto& b) { return std::less<>()(a.first, b.first); });
+}
+
 }  // namespace
+
+// --- Pools -------------------------------------------------------------------
+
+Scene::Pool* Scene::FindPool(const Node& source) {
+  const auto found = poolIndex_.find(&source);
+  if (found == poolIndex_.end()) return nullptr;
+  Pool& pool = pools_[found->second];
+  return pool.source.Get() == &source ? &pool : nullptr;
+}
+
+const Scene::Pool* Scene::FindPool(const Node& source) const {
+  return const_cast<Scene*>(this)->FindPool(source);
+}
+
+Scene::Pool& Scene::PoolOf(const Node& source) {
+  // A template at the address of one gone takes over its pool, emptied.
+  const auto [found, added] = poolIndex_.try_emplace(&source, pools_.size());
+  if (added) pools_.emplace_back();
+  Pool& pool = pools_[found->second];
+  if (pool.source.Get() != &source) {
+    FreeParked(pool);
+    pool.source = NodeHandle(&source);
+  }
+  return pool;
+}
+
+size_t Scene::PooledCount(const Node& source) const {
+  const Pool* pool = FindPool(source);
+  return pool != nullptr ? pool->parked.size() : 0;
+}
+
+namespace {
+
+// Frees a parked tree: it holds no handle slots and is in no list.
+void FreeParkedTree(Node* node, size_t& pooledNodes) {
+  for (Node* child : node->Children()) FreeParkedTree(child, pooledNodes);
+  --pooledNodes;
+  delete node;
+}
+
+}  // namespace
+
+void Scene::FreeParked(Pool& pool) {
+  for (Node* node : pool.parked) FreeParkedTree(node, pooledNodes_);
+  pool.parked.clear();
+}
+
+bool Scene::Parkable(const Node& node) const {
+  if (node.inTemplate_ || !poolsEnabled_) return false;
+  const Node* source = node.source_;
+  if (source == nullptr || node.sourceRoot_.Get() != source) return false;
+  return source->inTemplate_ && source->parent_ == nullptr && SameShape(node, *source);
+}
+
+void Scene::RecycleTree(Node& node) {
+  node.LeaveScene();
+  if (node.parent_ != nullptr) {
+    std::erase(node.parent_->children_, &node);
+    node.parent_ = nullptr;
+  } else {
+    DropRoot(node);
+  }
+  Park(node);
+}
+
+// `node` has left the scene and its parent. Parks it in its template's pool
+// when it is a whole instance of one, and frees it otherwise; either way the
+// whole instances below it go to their own pools.
+void Scene::Park(Node& node) {
+  if (Parkable(node)) {
+    StripToShape(node, *node.source_);
+    const size_t count = CountNodes(node);
+    nodeCount_ -= count;
+    pooledNodes_ += count;
+    PoolOf(*node.source_).parked.push_back(&node);
+    return;
+  }
+  for (const auto& component : node.components_) handles_->Release(component->handleSlot_);
+  for (Node* child : node.children_) {
+    child->parent_ = nullptr;
+    Park(*child);
+  }
+  node.children_.clear();
+  handles_->Release(node.handleSlot_);
+  --nodeCount_;
+  delete &node;
+}
+
+// Takes from a whole instance what it gained since it was made (components
+// and child nodes: those go) and every handle slot, and sets it aside.
+void Scene::StripToShape(Node& node, const Node& source) {
+  while (node.components_.size() > source.components_.size()) {
+    handles_->Release(node.components_.back()->handleSlot_);
+    node.components_.pop_back();
+  }
+  for (const auto& component : node.components_) {
+    handles_->Release(component->handleSlot_);
+    component->handleSlot_ = HandleTable::NoSlot;
+  }
+  while (node.children_.size() > source.children_.size()) {
+    Node& gained = *node.children_.back();
+    node.children_.pop_back();
+    gained.parent_ = nullptr;
+    Park(gained);
+  }
+  for (size_t i = 0; i < node.children_.size(); ++i) {
+    StripToShape(*node.children_[i], *source.children_[i]);
+  }
+  handles_->Release(node.handleSlot_);
+  node.handleSlot_ = HandleTable::NoSlot;
+  node.inTemplate_ = true;  // takes no part in anything while it waits
+  node.destroyPending_ = false;
+  node.recycle_ = false;
+}
+
+// Makes a parked instance what CopyTree would make of `source`, in the same
+// order: the node, its components, then its children.
+void Scene::ResetFromSource(Node& node, const Node& source, bool inTemplate,
+                            ReferenceRemap& remap) {
+  node.source_ = &source;
+  node.name_ = source.name_;
+  node.localPosition_ = source.localPosition_;
+  node.localRotation_ = source.localRotation_;
+  node.localScale_ = source.localScale_;
+  node.activeSelf_ = source.activeSelf_;
+  node.worldDirty_ = true;
+  node.inTemplate_ = inTemplate;
+  node.handleSlot_ = handles_->Acquire(&node);
+  remap.nodes_.emplace_back(&source, &node);
+
+  for (size_t i = 0; i < source.components_.size(); ++i) {
+    std::unique_ptr<Component>& held = node.components_[i];
+    const Component& original = *source.components_[i];
+    if (!held->AssignFrom(original)) held = original.cloner_(original);
+    Component& component = *held;
+    component.node_ = &node;
+    component.cloner_ = original.cloner_;
+    component.enabled_ = original.enabled_;
+    component.inScene_ = false;
+    component.destroyPending_ = false;
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+      behaviour->started_ = false;
+      behaviour->destroyCalled_ = false;
+    }
+    component.handleSlot_ = handles_->Acquire(&component);
+    remap.components_.emplace_back(&original, &component);
+  }
+  for (size_t i = 0; i < source.children_.size(); ++i) {
+    ResetFromSource(*node.children_[i], *source.children_[i], inTemplate, remap);
+  }
+}
+
+Node& Scene::Acquire(const Node& source, Node* parent) {
+  if (parent != nullptr && parent->scene_ != this) {
+    throw std::invalid_argument("cannot acquire under a node of another scene");
+  }
+  Pool* pool = poolsEnabled_ && source.inTemplate_ && source.parent_ == nullptr
+                   ? FindPool(source)
+                   : nullptr;
+  while (pool != nullptr && !pool->parked.empty()) {
+    Node& node = *pool->parked.back();
+    pool->parked.pop_back();
+    if (!SameShape(node, source)) {  // the template changed since
+      FreeParkedTree(&node, pooledNodes_);
+      continue;
+    }
+    const size_t count = CountNodes(node);
+    pooledNodes_ -= count;
+    nodeCount_ += count;
+    poolRemap_.nodes_.clear();
+    poolRemap_.components_.clear();
+    ResetFromSource(node, source, parent != nullptr && parent->inTemplate_, poolRemap_);
+    node.sourceRoot_ = NodeHandle(&source);
+    if (parent != nullptr) {
+      node.parent_ = parent;
+      parent->children_.push_back(&node);
+    } else {
+      AdoptRoot(node);
+    }
+    SortBySource(poolRemap_.nodes_);
+    SortBySource(poolRemap_.components_);
+    for (const auto& [original, copy] : poolRemap_.components_) copy->RemapReferences(poolRemap_);
+    node.RefreshActiveInHierarchy();
+    if (!node.inTemplate_) node.EnterScene();
+    return node;
+  }
+  return Instantiate(source, parent);
+}
+
+Node& Scene::Acquire(const Node& source, const glm::vec3& position, Node* parent) {
+  Node& copy = Acquire(source, parent);
+  copy.SetPosition(position);
+  return copy;
+}
+
+Node& Scene::Acquire(const Node& source, const glm::vec3& position, const glm::quat& rotation,
+                     Node* parent) {
+  Node& copy = Acquire(source, parent);
+  copy.SetPlacement(position, rotation);
+  return copy;
+}
+
+void Scene::ReservePool(const Node& source, size_t count) {
+  if (!source.inTemplate_ || source.parent_ != nullptr) {
+    throw std::invalid_argument("only a template root has a pool");
+  }
+  RequireCopyable(source);
+  Pool& pool = PoolOf(source);
+  pool.parked.reserve(pool.parked.size() + count);
+  for (size_t i = 0; i < count; ++i) {
+    // Copied, never entered into the scene: nothing notices it.
+    ReferenceRemap remap;
+    Node& copy = CopyTree(source, nullptr, remap);
+    DropRoot(copy);
+    copy.sourceRoot_ = NodeHandle(&source);
+    Park(copy);
+  }
+}
+
+// --- Copies ------------------------------------------------------------------
 
 Node& Scene::CopyTree(const Node& source, Node* parent, ReferenceRemap& remap) {
   Node& copy = NewNode(source.name_, parent != nullptr && parent->inTemplate_);
+  if (source.inTemplate_) copy.source_ = &source;
   copy.localPosition_ = source.localPosition_;
   copy.localRotation_ = source.localRotation_;
   copy.localScale_ = source.localScale_;
@@ -65,6 +324,9 @@ Node& Scene::Instantiate(const Node& source, Node* parent) {
 
   ReferenceRemap remap;
   Node& copy = CopyTree(source, parent, remap);
+  if (source.inTemplate_ && source.parent_ == nullptr) {
+    copy.sourceRoot_ = NodeHandle(&source);
+  }
   std::sort(remap.nodes_.begin(), remap.nodes_.end(), [](const auto& a, const auto& b) {
     return std::less<>()(a.first, b.first);
   });

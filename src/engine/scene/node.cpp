@@ -281,6 +281,13 @@ void Node::Destroy() {
   scene_->QueueDestroy(*this);
 }
 
+void Node::Recycle() {
+  if (destroyPending_) return;
+  destroyPending_ = true;
+  recycle_ = true;
+  scene_->QueueDestroy(*this);
+}
+
 void Node::Destroy(float delaySeconds) {
   if (!(delaySeconds > 0.0f)) {
     Destroy();

@@ -137,6 +137,17 @@ class Node {
   void Destroy(float delaySeconds);
   bool IsDestroyPending() const { return destroyPending_; }
 
+  // Like Destroy, except that at the end of the frame the instances of
+  // templates in the tree (this node included) go back to their templates'
+  // pools for Scene::Acquire instead of being freed. Handles on them go stale
+  // all the same. What they gained since they were made (components, child
+  // nodes) is destroyed.
+  void Recycle();
+
+  // The template node this node was copied from by Instantiate or Acquire;
+  // null for a node made otherwise.
+  const Node* Source() const { return source_; }
+
   uint32_t HandleSlot() const { return handleSlot_; }
 
  private:
@@ -153,6 +164,10 @@ class Node {
   void LeaveScene();
 
   Scene* scene_;
+  const Node* source_ = nullptr;  // see Source()
+  // An instance root's template root, to tell whether source_ is still there
+  // (templates may live in another scene).
+  NodeHandle sourceRoot_;
   std::string name_;
   Node* parent_ = nullptr;
   std::vector<Node*> children_;
@@ -171,6 +186,7 @@ class Node {
   bool activeInHierarchy_ = true;
   bool inTemplate_ = false;
   bool destroyPending_ = false;
+  bool recycle_ = false;  // the pending destruction is a Recycle
 };
 
 // --- Template members ------------------------------------------------------

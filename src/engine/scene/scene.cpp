@@ -23,6 +23,7 @@ Scene::~Scene() {
       Contain(*behaviour, "OnDestroy", [behaviour] { behaviour->OnDestroy(); });
     }
   }
+  for (Pool& pool : pools_) FreeParked(pool);
   const std::vector<Node*> doomed = roots_.Compacted();
   for (auto root = doomed.rbegin(); root != doomed.rend(); ++root) DeleteNode(**root);
   while (!templates_.empty()) DeleteNode(*templates_.back());
@@ -217,7 +218,13 @@ void Scene::FlushDestroyed() {
     if (Component* component = handle.Get()) DeleteComponent(*component);
   }
   for (const NodeHandle& handle : destroyNodes_) {
-    if (Node* node = handle.Get()) DeleteNode(*node);
+    Node* node = handle.Get();
+    if (node == nullptr) continue;
+    if (node->recycle_) {
+      RecycleTree(*node);
+    } else {
+      DeleteNode(*node);
+    }
   }
   destroyComponents_.clear();
   destroyNodes_.clear();
@@ -246,6 +253,12 @@ void FreeSubtree(Node* node, HandleTable& handles, size_t& nodeCount) {
 }  // namespace
 
 void Scene::DeleteNode(Node& node) {
+  if (node.inTemplate_ && !poolIndex_.empty()) {
+    if (const auto found = poolIndex_.find(&node); found != poolIndex_.end()) {
+      FreeParked(pools_[found->second]);
+      pools_[found->second].source.Reset();
+    }
+  }
   if (!node.inTemplate_) node.LeaveScene();
   if (node.parent_ != nullptr) {
     std::erase(node.parent_->children_, &node);

@@ -30,6 +30,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/commands/host_commands.h"
@@ -38,6 +39,7 @@
 #include "engine/scene/frame_system.h"
 #include "engine/scene/handle_table.h"
 #include "engine/scene/node.h"
+#include "engine/scene/reference_remap.h"
 #include "engine/scene/render_settings.h"
 #include "engine/scene/scene_registry.h"
 #include "engine/scene/stable_list.h"
@@ -77,13 +79,37 @@ class Scene {
   Node& Instantiate(const Node& source, const glm::vec3& position, const glm::quat& rotation,
                     Node* parent = nullptr);
 
+  // --- Pools --------------------------------------------------------------
+  // What Instantiate(source, parent) makes, but made from an instance of the
+  // template root `source` that Node::Recycle gave back, when there is one:
+  // its placement, names, active flags and components are reset to the
+  // template's (each component by AssignFrom, or replaced by a new copy),
+  // its behaviours start again, and its nodes and components take new
+  // handles. Only a node that never changed shape since its release is
+  // taken back; otherwise, and for a source that is not a template root,
+  // this is Instantiate.
+  Node& Acquire(const Node& source, Node* parent = nullptr);
+  Node& Acquire(const Node& source, const glm::vec3& position, Node* parent = nullptr);
+  Node& Acquire(const Node& source, const glm::vec3& position, const glm::quat& rotation,
+                Node* parent = nullptr);
+  // Puts `count` instances of the template root `source` in its pool beyond
+  // those there already, so that later Acquire calls allocate nothing.
+  void ReservePool(const Node& source, size_t count);
+  // Instances of `source` waiting in its pool.
+  size_t PooledCount(const Node& source) const;
+  // Nodes of every pooled instance; NodeCount leaves them out.
+  size_t PooledNodeCount() const { return pooledNodes_; }
+  // With pools off, Acquire is Instantiate and Recycle is Destroy: what a
+  // run looks like without them, to compare.
+  void SetPoolsEnabled(bool enabled) { poolsEnabled_ = enabled; }
+
   // Top-level nodes of the running scene, in creation order.
   const std::vector<Node*>& RootNodes() const { return roots_.Compacted(); }
   // The first node of the running scene with that name, depth first, or null.
   Node* FindNode(std::string_view name) const;
   // Every node of the running scene, depth first, parents first.
   void ForEachNode(const std::function<void(Node&)>& visit) const;
-  // Nodes that exist, templates included.
+  // Nodes that exist, templates included, pooled instances not.
   size_t NodeCount() const { return nodeCount_; }
 
   // --- Lifetime ------------------------------------------------------------
@@ -159,6 +185,23 @@ class Scene {
 
   Node& CopyTree(const Node& source, Node* parent, ReferenceRemap& remap);
 
+  // A pool of instances of one template root.
+  struct Pool {
+    NodeHandle source;  // the template; stale once it is gone
+    std::vector<Node*> parked;
+  };
+  Pool& PoolOf(const Node& source);
+  Pool* FindPool(const Node& source);
+  const Pool* FindPool(const Node& source) const;
+  // Frees the tree of a recycled node, sending back to their pools the
+  // template instances in it.
+  void RecycleTree(Node& node);
+  bool Parkable(const Node& node) const;
+  void Park(Node& node);
+  void StripToShape(Node& node, const Node& source);
+  void ResetFromSource(Node& node, const Node& source, bool inTemplate, ReferenceRemap& remap);
+  void FreeParked(Pool& pool);
+
   void DeliverHostMessages();
   void RunPendingStarts();
   void RunBehaviours(void (Behaviour::*callback)(), const char* what);
@@ -197,6 +240,11 @@ class Scene {
   RenderSettings renderSettings_;
   HostCommandQueue hostCommands_;
   SceneRegistry registry_;
+  std::vector<Pool> pools_;
+  std::unordered_map<const Node*, size_t> poolIndex_;  // by template root
+  ReferenceRemap poolRemap_;  // reused by Acquire, whose remap must not allocate
+  size_t pooledNodes_ = 0;
+  bool poolsEnabled_ = true;
   bool deleting_ = false;  // in the destructor
 };
 
