@@ -64,7 +64,7 @@ ModelTemplate RunnerWorld::RockTemplate(const ModelTemplate& model) {
 void RunnerWorld::SpawnItem(const ModelTemplate& model, Kind kind, const glm::vec3& pos,
                             float radius) {
   const ModelTemplate source = kind == Kind::Rock ? RockTemplate(model) : model;
-  Node& instance = GetScene().Instantiate(*source);
+  Node& instance = GetScene().Acquire(*source);
   instance.SetPosition(pos);
 
   switch (kind) {
@@ -117,7 +117,7 @@ void RunnerWorld::SpawnAnimal(int32_t lane, float z) {
   }
   const auto direction = static_cast<float>(CrossingDirection(lane));
   const float laneX = LaneX(lane);
-  Node& instance = GetScene().Instantiate(
+  Node& instance = GetScene().Acquire(
       *animals.at(choice), glm::vec3(CrossingX(laneX, direction, z, plan.speed), AnimalHeight, z),
       engine::LookRotation(glm::vec3(direction, 0, 0), Up));
   instance.AddComponent<CrossingFacing>().direction = direction;

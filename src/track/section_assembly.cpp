@@ -95,7 +95,7 @@ class SectionBuilder {
       const Node* model = Wrapped(library_.rocks, i);
       if (model == nullptr) continue;
       const float theta = static_cast<float>(i) * Pi * 2 / static_cast<float>(PitStones);
-      Node& stone = scene_.Instantiate(*model, &pit);
+      Node& stone = scene_.Acquire(*model, &pit);
       stone.SetLocalPosition(glm::vec3(0.84f * std::cos(theta), -0.07f, 0.84f * std::sin(theta)));
       stone.SetLocalScale(glm::vec3(0.18f + 0.035f * static_cast<float>(i % 3)));
       stone.SetLocalRotation(engine::AngleAxis(71.0f * static_cast<float>(i), Up));
@@ -353,10 +353,11 @@ class SectionBuilder {
   glm::quat RandomTurn() { return engine::AngleAxis(static_cast<float>(RandInt(360)), Up); }
 
   // A copy of `model` under the section's root at local position `p`; null
-  // when there is no model.
+  // when there is no model. It comes from the model's pool when one waits
+  // there: sections behind the runner go back to the pools.
   Node* Place(const Node* model, const glm::vec3& p) {
     if (model == nullptr) return nullptr;
-    Node& node = scene_.Instantiate(*model, &root_);
+    Node& node = scene_.Acquire(*model, &root_);
     node.SetLocalPosition(p);
     return &node;
   }

@@ -53,7 +53,7 @@ void RunnerWorld::Hit(Item& item) {
       session.CollectSapling();
       carried->SetActive(true);
       Burst(position, Color{0, 1, 0, 1}, 18);
-      node.Destroy();
+      node.Recycle();
       return;
     case Kind::Litter: {
       ReachFor(position);
@@ -62,7 +62,7 @@ void RunnerWorld::Hit(Item& item) {
       ShowReward(session.Score() - before, false, position);
       Burst(position, CollectionColour(), 14);
       PlayEffect(collectSound, 0.75f);
-      node.Destroy();
+      node.Recycle();
       return;
     }
     case Kind::Forbidden:
@@ -83,7 +83,7 @@ void RunnerWorld::Hit(Item& item) {
   } else {
     PlayEffect(failSound, 0.35f);
   }
-  node.Destroy();
+  node.Recycle();
 }
 
 void RunnerWorld::ReachFor(const glm::vec3& position) {

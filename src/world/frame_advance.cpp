@@ -160,7 +160,7 @@ bool RunnerWorld::StepItem(size_t index, float step) {
     if (!item.used && run->PassPit()) DropSapling();
   }
   if (z < ItemDropDepth && item.kind != Kind::Pit) {
-    node->Destroy();
+    node->Recycle();
     items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
   }
   return true;
@@ -202,7 +202,7 @@ void RunnerWorld::DropChunksBehind() {
   for (size_t i = chunks.size(); i-- > 0;) {
     Node* section = chunks[i].obj.Get();
     if (section && section->Position().z >= ChunkDropDepth) continue;
-    if (section) section->Destroy();
+    if (section) section->Recycle();  // its scenery goes back to the pools
     chunks.erase(chunks.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }

@@ -181,10 +181,10 @@ void RunnerWorld::BeginStage() {
 
   // 1. Clear the road: items but pits (they go with their section), then sections.
   for (const Item& item : items) {
-    if (item.kind != Kind::Pit && item.root.IsLive()) item.root->Destroy();
+    if (item.kind != Kind::Pit && item.root.IsLive()) item.root->Recycle();
   }
   for (const Chunk& chunk : chunks) {
-    if (chunk.obj.IsLive()) chunk.obj->Destroy();
+    if (chunk.obj.IsLive()) chunk.obj->Recycle();
   }
   items.clear();
   chunks.clear();
