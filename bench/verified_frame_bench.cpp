@@ -11,6 +11,7 @@
 #include "allocation_counter.h"
 #include "app/run_scene.h"
 #include "engine/core/log.h"
+#include "frame_allocations.h"
 #include "host/capture_bridge.h"
 #include "support/verified_fixtures.h"
 #include "verified/verified_json.h"
@@ -52,18 +53,15 @@ void VerifiedRunningFrame(benchmark::State& state) {
   VerifiedWorld running;
   engine::Scene& scene = running.run.Scene();
   const auto dt = static_cast<float>(state.range(0)) / 1000.0f;
-  uint64_t allocations = 0;
-  int64_t frames = 0;
+  bench::FrameAllocations each;
   for (auto _ : state) {
     running.host.Clear();
-    const uint64_t before = bench::AllocationCount();
+    each.Begin();
     scene.RunFrame(dt);
-    allocations += bench::AllocationCount() - before;
-    ++frames;
+    each.End();
     if (running.run.Ended()) state.SkipWithError("the run ended during the benchmark");
   }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations) / static_cast<double>(frames > 0 ? frames : 1);
+  each.Report(state);  // the mean, the worst frame and the share of frames that allocate
   state.counters["ticks"] = static_cast<double>(running.run.World().verified->State().tick);
 }
 // Frame times in milliseconds: 60 fps (about one step in two frames) and the
