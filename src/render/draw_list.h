@@ -66,7 +66,9 @@ struct MeshDraw {
   glm::mat4 world{1.0f};
   float depth = 0.0f;  // units ahead of the camera (the centre of its bounds)
   float hue = 0.0f;    // "_Hue", from the overrides or the material
-  int family = 0;      // the material's ShaderFamily (Lit when unknown), for sorting
+  // The family it is drawn with: the material's, or Lit for a shader the
+  // renderer does not know or one that draws no surface (sky, grade).
+  engine::ShaderFamily family = engine::ShaderFamily::Lit;
   Pass pass = Pass::Opaque;
   bool receiveShadows = true;
 };
@@ -98,6 +100,7 @@ struct GeneratedVertex {
 // A run of generated triangles drawn with one material.
 struct GeneratedDraw {
   const engine::Material* material = nullptr;  // live; null draws as a soft glow
+  engine::ShaderFamily family = engine::ShaderFamily::Glow;  // as MeshDraw's; Glow without material
   uint32_t firstVertex = 0;
   uint32_t vertexCount = 0;  // three a triangle
   float depth = 0.0f;        // units ahead of the camera, for sorting

@@ -60,6 +60,15 @@ bool OnlyHue(const engine::MaterialProperties& overrides) {
          (overrides.Floats().size() == 1 && overrides.Floats().begin()->first == HueName);
 }
 
+// The family a surface is drawn with: its own, or Lit for one the renderer
+// does not know (or one that is no surface).
+ShaderFamily SurfaceFamily(const Material& material) {
+  const std::optional<ShaderFamily> family = material.Family();
+  if (!family || *family == ShaderFamily::Sky || *family == ShaderFamily::ColorGrade)
+    return ShaderFamily::Lit;
+  return *family;
+}
+
 bool SameBatch(const MeshDraw& a, const MeshDraw& b) {
   return a.mesh->get() == b.mesh->get() && a.material == b.material && a.overrides == nullptr &&
          b.overrides == nullptr && a.receiveShadows == b.receiveShadows;
@@ -158,6 +167,7 @@ void ExtractParticles(const engine::Scene& scene, const Frustum& frustum, DrawLi
     if (material != nullptr && !material->IsLive()) material = nullptr;
     GeneratedDraw draw;
     draw.material = material;
+    draw.family = material != nullptr ? SurfaceFamily(*material) : ShaderFamily::Glow;
     draw.pass = material != nullptr ? PassOf(*material) : Pass::Additive;
     draw.firstVertex = static_cast<uint32_t>(out.generatedVertices.size());
     engine::Bounds box{system->Particles().front().position, glm::vec3(0.0f)};
@@ -198,6 +208,7 @@ void ExtractLines(const engine::Scene& scene, const Frustum& frustum, DrawList& 
     const size_t count = line->points.size();
     GeneratedDraw draw;
     draw.material = material;
+    draw.family = material != nullptr ? SurfaceFamily(*material) : ShaderFamily::Glow;
     draw.pass = material != nullptr ? PassOf(*material) : Pass::Additive;
     draw.firstVertex = static_cast<uint32_t>(out.generatedVertices.size());
     engine::Bounds box{line->WorldPoint(0), glm::vec3(0.0f)};
@@ -248,7 +259,7 @@ bool ShadowFallsIn(const ShadowVolume& volume, const glm::vec3& light, const glm
 bool Mergeable(const MeshDraw& first, const Batch& batch) {
   return first.overrides == nullptr && batch.count <= MergeMaxCopies &&
          (*first.mesh)->VertexCount() <= MergeMaxVertices &&
-         first.family != static_cast<int>(ShaderFamily::LitHue);
+         first.family != ShaderFamily::LitHue;
 }
 
 bool SameMaterial(const MeshDraw& a, const MeshDraw& b) {
@@ -425,7 +436,7 @@ void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
     draw.world = renderer->GetNode().LocalToWorld();
     draw.depth = glm::dot(box.center - cam.position, cam.forward);
     draw.pass = PassOf(*material);
-    draw.family = static_cast<int>(material->Family().value_or(ShaderFamily::Lit));
+    draw.family = SurfaceFamily(*material);
     draw.receiveShadows = renderer->receiveShadows;
     const engine::MaterialProperties& overrides = renderer->propertyOverrides;
     draw.hue = overrides.FindFloat(std::string(HueName)).value_or(material->GetFloat("_Hue"));

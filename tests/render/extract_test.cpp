@@ -174,6 +174,35 @@ TEST_F(ExtractTest, ParticlesAndLinesBecomeCameraFacingGeometry) {
   }
 }
 
+TEST_F(ExtractTest, EachDrawCarriesTheFamilyItIsDrawnWith) {
+  struct Case {
+    const char* shader;
+    engine::ShaderFamily family;
+  };
+  engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view) {});
+  for (const Case& c : {Case{engine::shaders::Ground, engine::ShaderFamily::Ground},
+                        Case{engine::shaders::LitHue, engine::ShaderFamily::LitHue},
+                        Case{"Somebody/Toon", engine::ShaderFamily::Lit},
+                        Case{engine::shaders::Sky, engine::ShaderFamily::Lit},
+                        Case{engine::shaders::ColorGrade, engine::ShaderFamily::Lit}}) {
+    Node& node = scene.CreateNode("Surface");
+    node.SetPosition({0, 0, 10});
+    node.AddComponent<engine::MeshRenderer>(
+        engine::SharedPrimitiveMesh(engine::PrimitiveShape::Cube),
+        std::make_shared<Material>("Surface", c.shader));
+    const DrawList list = Extract();
+    ASSERT_EQ(list.opaque.size(), 1u) << c.shader;
+    EXPECT_EQ(list.opaque[0].family, c.family) << c.shader;
+    node.SetActive(false);
+  }
+  // Generated geometry without a material is drawn as a soft glow.
+  auto& line = scene.CreateNode("Ring").AddComponent<engine::LineRenderer>();
+  line.points = {{-1, 0, 6}, {1, 0, 6}};
+  const DrawList list = Extract();
+  ASSERT_EQ(list.generated.size(), 1u);
+  EXPECT_EQ(list.generated[0].family, engine::ShaderFamily::Glow);
+}
+
 TEST_F(ExtractTest, ANoteOnceForAShaderItDoesNotKnow) {
   std::vector<std::string> lines;
   engine::ScopedLogSink sink(

@@ -143,15 +143,6 @@ struct SurfaceProgram {
   }
 };
 
-// The family a surface is drawn with: its own, or Lit for one the renderer
-// does not know (or one that is no surface).
-ShaderFamily SurfaceFamily(const Material& material) {
-  const std::optional<ShaderFamily> family = material.Family();
-  if (!family || *family == ShaderFamily::Sky || *family == ShaderFamily::ColorGrade)
-    return ShaderFamily::Lit;
-  return *family;
-}
-
 void ApplyCulling(const Material* material) {
   if (material != nullptr && material->Culling() == engine::CullMode::Off) {
     glDisable(GL_CULL_FACE);
@@ -506,7 +497,7 @@ void Renderer::State::SetMaterial(SurfaceProgram& p, ShaderFamily family, const 
 // One instanced draw of `count` copies of `first`'s mesh and material, their
 // matrices from instance `instance` on.
 void Renderer::State::DrawBatch(const MeshDraw& first, uint32_t instance, uint32_t count) {
-  const ShaderFamily family = SurfaceFamily(*first.material);
+  const ShaderFamily family = first.family;
   SurfaceProgram& program = SurfaceFor(family, VertexSource::Mesh);
   PrepareSurface(program);
   SetMaterial(program, family, *first.material, first.overrides, first.receiveShadows);
@@ -522,7 +513,7 @@ void Renderer::State::DrawBatch(const MeshDraw& first, uint32_t instance, uint32
 }
 
 void Renderer::State::DrawMerged(const MeshDraw& first, const MergedGeometry::Range& range) {
-  const ShaderFamily family = SurfaceFamily(*first.material);
+  const ShaderFamily family = first.family;
   SurfaceProgram& program = SurfaceFor(family, VertexSource::Merged);
   PrepareSurface(program);
   SetMaterial(program, family, *first.material, nullptr, first.receiveShadows);
@@ -560,8 +551,7 @@ void Renderer::State::DrawBlended() {
 void Renderer::State::DrawGenerated(Pass pass) {
   for (const GeneratedDraw& draw : list.generated) {
     if (draw.pass != pass) continue;
-    const ShaderFamily family =
-        draw.material != nullptr ? SurfaceFamily(*draw.material) : ShaderFamily::Glow;
+    const ShaderFamily family = draw.family;
     SurfaceProgram& program = SurfaceFor(family, VertexSource::Generated);
     PrepareSurface(program);
     if (draw.material != nullptr) {
