@@ -99,7 +99,7 @@ struct GeneratedVertex {
 
 // A run of generated triangles drawn with one material.
 struct GeneratedDraw {
-  const engine::Material* material = nullptr;  // live; null draws as a soft glow
+  const engine::Material* material = nullptr;                // live; null draws as a soft glow
   engine::ShaderFamily family = engine::ShaderFamily::Glow;  // as MeshDraw's; Glow without material
   uint32_t firstVertex = 0;
   uint32_t vertexCount = 0;  // three a triangle
@@ -117,8 +117,12 @@ struct DrawList {
   std::vector<PointLight> pointLights;  // lights that reach the view, nearest first
 
   const engine::RenderSettings* settings = nullptr;  // fog, ambient, sky, globals
-  float travel = 0.0f;                               // the global "_QorTravel"
-  float time = 0.0f;                                 // seconds of scaled game time
+  // The sky drawn behind everything: the settings' sky material when the
+  // camera clears to the sky and it is a live sky; else null (the
+  // background colour alone).
+  const engine::Material* sky = nullptr;
+  float travel = 0.0f;  // the global "_QorTravel"
+  float time = 0.0f;    // seconds of scaled game time
 
   std::vector<MeshDraw> opaque;  // sorted by material then mesh
   std::vector<Batch> opaqueBatches;

@@ -258,8 +258,7 @@ bool ShadowFallsIn(const ShadowVolume& volume, const glm::vec3& light, const glm
 
 bool Mergeable(const MeshDraw& first, const Batch& batch) {
   return first.overrides == nullptr && batch.count <= MergeMaxCopies &&
-         (*first.mesh)->VertexCount() <= MergeMaxVertices &&
-         first.family != ShaderFamily::LitHue;
+         (*first.mesh)->VertexCount() <= MergeMaxVertices && first.family != ShaderFamily::LitHue;
 }
 
 bool SameMaterial(const MeshDraw& a, const MeshDraw& b) {
@@ -294,12 +293,8 @@ ShadowVolume ShadowVolumeOf(const CameraView& cam, float reach) {
 
 size_t DrawCallCount(const DrawList& list) {
   if (!list.hasCamera) return 0;
-  const engine::Material* sky =
-      list.settings != nullptr ? list.settings->skyMaterial.get() : nullptr;
-  const bool drawsSky = list.camera.clearToSky && sky != nullptr && sky->IsLive() &&
-                        sky->Family() == ShaderFamily::Sky;
   return list.opaqueBatches.size() + list.blended.size() + list.generated.size() +
-         (list.shadowCasters.empty() ? 0 : 1) + (drawsSky ? 1 : 0) +
+         (list.shadowCasters.empty() ? 0 : 1) + (list.sky != nullptr ? 1 : 0) +
          std::max<size_t>(list.imagePasses.size(), 1);
 }
 
@@ -358,6 +353,7 @@ void DrawList::Clear() {
   sun = {};
   pointLights.clear();
   settings = nullptr;
+  sky = nullptr;
   travel = 0.0f;
   time = 0.0f;
   opaque.clear();
@@ -405,6 +401,10 @@ void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
   out.time = static_cast<float>(scene.Clock().Time());
 
   const engine::RenderSettings& settings = scene.Render();
+  const engine::Material* sky = settings.skyMaterial.get();
+  if (out.camera.clearToSky && sky != nullptr && sky->IsLive() &&
+      sky->Family() == ShaderFamily::Sky)
+    out.sky = sky;
   CameraView& cam = out.camera;
   cam.drawDistance =
       settings.fog ? std::min(cam.farClip, std::max(settings.fogEnd, cam.nearClip)) : cam.farClip;

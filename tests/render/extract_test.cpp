@@ -203,6 +203,32 @@ TEST_F(ExtractTest, EachDrawCarriesTheFamilyItIsDrawnWith) {
   EXPECT_EQ(list.generated[0].family, engine::ShaderFamily::Glow);
 }
 
+TEST_F(ExtractTest, TheSkyIsDrawnOnlyWhenTheCameraClearsToALiveSky) {
+  const MaterialPtr sky = std::make_shared<Material>("Sky", engine::shaders::Sky);
+  engine::Camera& camera = *scene.MainCamera();
+  const size_t withoutSky = DrawCallCount(Extract());
+  struct Case {
+    const char* what;
+    MaterialPtr material;
+    engine::CameraClear clear;
+    bool drawn;
+  };
+  for (const Case& c : {Case{"a sky", sky, engine::CameraClear::Sky, true},
+                        Case{"a colour clear", sky, engine::CameraClear::SolidColor, false},
+                        Case{"no sky material", nullptr, engine::CameraClear::Sky, false},
+                        Case{"a surface as the sky", stone, engine::CameraClear::Sky, false}}) {
+    scene.Render().skyMaterial = c.material;
+    camera.clear = c.clear;
+    const DrawList list = Extract();
+    EXPECT_EQ(list.sky, c.drawn ? sky.get() : nullptr) << c.what;
+    EXPECT_EQ(DrawCallCount(list), withoutSky + (c.drawn ? 1 : 0)) << c.what;
+  }
+  scene.Render().skyMaterial = sky;
+  camera.clear = engine::CameraClear::Sky;
+  sky->Destroy();
+  EXPECT_EQ(Extract().sky, nullptr) << "a destroyed sky";
+}
+
 TEST_F(ExtractTest, ANoteOnceForAShaderItDoesNotKnow) {
   std::vector<std::string> lines;
   engine::ScopedLogSink sink(

@@ -384,10 +384,8 @@ void Renderer::State::DrawShadows() {
 }
 
 void Renderer::State::DrawSky() {
-  const engine::Material* sky = list.settings->skyMaterial.get();
-  if (!list.camera.clearToSky || sky == nullptr || !sky->IsLive() ||
-      sky->Family() != ShaderFamily::Sky)
-    return;
+  const engine::Material* sky = list.sky;
+  if (sky == nullptr) return;
   glDisable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
