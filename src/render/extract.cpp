@@ -366,8 +366,16 @@ void DrawList::Clear() {
   imagePasses.clear();
 }
 
-void Extractor::NoteMaterial(const engine::Material& material) {
-  if (!vetted_.insert(&material).second) return;
+void Extractor::NoteMaterial(const engine::MaterialPtr& pointer) {
+  const engine::Material& material = *pointer;
+  const auto [known, added] = vetted_.try_emplace(&material, pointer);
+  if (!added) {
+    if (!known->second.expired()) return;  // this very material, still alive
+    known->second = pointer;
+  } else if (vetted_.size() >= sweepAt_) {
+    std::erase_if(vetted_, [](const auto& e) { return e.second.expired(); });
+    sweepAt_ = std::max<size_t>(64, 2 * vetted_.size());
+  }
   const auto name = [this](std::string text) {
     if (named_.insert(text).second) engine::LogWarning(text);
   };
@@ -419,7 +427,8 @@ void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
   for (const engine::MeshRenderer* renderer : scene.Registry().meshRenderers) {
     if (!renderer->IsActiveAndEnabled() || !engine::IsLive(renderer->mesh)) continue;
     if (renderer->mesh->TriangleCount() == 0 || renderer->materials.empty()) continue;
-    const engine::Material* material = renderer->materials.front().get();
+    const engine::MaterialPtr& shared = renderer->materials.front();
+    const engine::Material* material = shared.get();
     if (material == nullptr || !material->IsLive()) continue;
 
     const engine::Bounds box = renderer->WorldBounds();
@@ -429,7 +438,7 @@ void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
                        ShadowFallsIn(out.shadow, out.sun.direction, box.center, reach);
     if (!visible && !casts) continue;
 
-    NoteMaterial(*material);
+    NoteMaterial(shared);
     MeshDraw draw;
     draw.mesh = &renderer->mesh;
     draw.material = material;

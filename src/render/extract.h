@@ -5,7 +5,9 @@
 // instanced batches, orders blended draws far to near, and turns particles
 // and line strips into camera-facing geometry. Plain C++: no GPU involved.
 
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/scene/scene.h"
@@ -31,16 +33,24 @@ class Extractor {
   // Fills `out` (cleared first) from the scene's main camera and display.
   void Extract(const engine::Scene& scene, DrawList& out);
 
+  // Materials the check below remembers: those still alive, and at most as
+  // many again (or 64) that have gone since.
+  size_t VettedMaterials() const { return vetted_.size(); }
+
  private:
-  void NoteMaterial(const engine::Material& material);
+  void NoteMaterial(const engine::MaterialPtr& material);
   void MergeSmallMeshes(DrawList& out);
 
   std::vector<MeshDraw> scratchDraws_;
   std::vector<Batch> scratchBatches_;
 
   // Materials already checked for a shader or property the renderer does not
-  // know, and the names already logged, so that each is named once.
-  std::unordered_set<const engine::Material*> vetted_;
+  // know, and the names already logged, so that each is named once. A
+  // material is known by its address only while it still exists: a new one
+  // made where a freed one lived is checked afresh. Entries of materials
+  // gone are swept out whenever the record has doubled since the last sweep.
+  std::unordered_map<const engine::Material*, std::weak_ptr<const engine::Material>> vetted_;
+  size_t sweepAt_ = 64;
   std::unordered_set<std::string> named_;
 };
 

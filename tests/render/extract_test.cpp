@@ -9,6 +9,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <iostream>
+#include <new>
 
 #include "engine/assets/primitive_meshes.h"
 #include "engine/components/camera.h"
@@ -254,6 +255,32 @@ TEST_F(ExtractTest, ANoteOnceForAPropertyItsShaderDoesNotRead) {
   Extract();
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("\"_Sparkle\""), std::string::npos) << lines[0];
+}
+
+TEST_F(ExtractTest, ANewMaterialWhereAFreedOneLivedIsCheckedAfresh) {
+  std::vector<std::string> lines;
+  engine::ScopedLogSink sink(
+      [&lines](engine::LogLevel, std::string_view line) { lines.emplace_back(line); });
+  // Each material in the same place, freed before the next is made there.
+  alignas(Material) static unsigned char place[sizeof(Material)];
+  engine::MeshRenderer& renderer = Put({0, 0, 10}, nullptr);
+  for (const char* shader : {"Somebody/Toon", "Somebody/Sketch"}) {
+    renderer.materials = {
+        MaterialPtr(new (place) Material("Paint", shader), [](Material* m) { m->~Material(); })};
+    Extract();
+    renderer.materials.clear();
+  }
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find("Somebody/Sketch"), std::string::npos) << lines[1];
+}
+
+TEST_F(ExtractTest, TheCheckForgetsMaterialsThatAreGone) {
+  engine::MeshRenderer& renderer = Put({0, 0, 10}, stone);
+  for (int i = 0; i < 1000; ++i) {
+    renderer.materials = {std::make_shared<Material>("Paint", engine::shaders::Lit)};
+    Extract();
+  }
+  EXPECT_LE(extractor.VettedMaterials(), 64u);
 }
 
 TEST_F(ExtractTest, NoCameraNothingToDraw) {
