@@ -13,8 +13,7 @@
 #include "app/game_inputs.h"
 #include "app/input_error.h"
 #include "app/run_scene.h"
-#include "autopilot/contained_autopilot.h"
-#include "engine/input/input_script_player.h"
+#include "autopilot/frame_driver.h"
 #include "host/stream_bridge.h"
 
 namespace qor::app {
@@ -125,33 +124,20 @@ int RunRun(std::span<const std::string_view> args, std::ostream& out, std::ostre
     host::ScopedBridge installed(host);
     RunScene run(options.screenWidth, options.screenHeight);
 
-    engine::InputState& input = engine::GlobalInput();
-    input = engine::InputState();
-    engine::InputScriptPlayer player(std::move(script), input);
-    player.SetCommandSink([&run](const std::string& name, const std::string& text) {
-      run.Scene().HostCommands().QueueCommand(run.WorldName(), name, text);
-    });
-    player.SetPauseSink(
-        [&run](bool paused) { run.Scene().HostCommands().PostApplicationPause(paused); });
-
     const auto dt = static_cast<float>(1.0 / options.fps);
     const double limit = options.seconds.value_or(MaxGameSeconds);
     std::optional<double> endedAt;
-    std::optional<ContainedAutopilot> pilot;
-    if (options.autopilot) pilot.emplace(dt);
+    FrameDriver driver(run.Scene(), run.World(), std::move(script));
+    if (options.autopilot) driver.StartAutopilot(dt);
     for (int64_t frame = 0;; ++frame) {
       if (options.frames && frame >= *options.frames) break;
       const double clock = run.Scene().Clock().UnscaledTime();
       if (!options.frames && clock + 1e-9 >= limit) break;
       if (endedAt && clock >= *endedAt + AfterEndSeconds) break;
-      player.StartFrame(clock + dt);
-      if (pilot) pilot->Step(run.World());
-      run.Scene().RunFrame(dt);
-      if (pilot) pilot->Observe(run.World());
+      driver.Frame(dt);
       if (!endedAt && run.Ended()) endedAt = run.Scene().Clock().UnscaledTime();
     }
-    out.flush();
-    if (pilot) err << pilot->Summary(run.World()) << '\n';
+    driver.Finish(out, err);
     return ExitOk;
   } catch (const InputError& error) {
     err << error.what() << '\n';

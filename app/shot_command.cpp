@@ -13,9 +13,8 @@
 #include "app/input_error.h"
 #include "app/png_file.h"
 #include "app/run_scene.h"
-#include "autopilot/contained_autopilot.h"
+#include "autopilot/frame_driver.h"
 #include "engine/input/input_script.h"
-#include "engine/input/input_script_player.h"
 #include "host/stream_bridge.h"
 #include "render/gl/offscreen_image.h"
 #include "render/gl/renderer.h"
@@ -142,27 +141,14 @@ int RunShot(std::span<const std::string_view> args, std::ostream& out, std::ostr
     host::ScopedBridge installed(host);
     RunScene run(options.width, options.height);
 
-    engine::InputState& input = engine::GlobalInput();
-    input = engine::InputState();
-    engine::InputScriptPlayer player(std::move(script), input);
-    player.SetCommandSink([&run](const std::string& name, const std::string& text) {
-      run.Scene().HostCommands().QueueCommand(run.WorldName(), name, text);
-    });
-    player.SetPauseSink(
-        [&run](bool paused) { run.Scene().HostCommands().PostApplicationPause(paused); });
-
     const auto dt = static_cast<float>(1.0 / FramesPerSecond);
-    std::optional<ContainedAutopilot> pilot;
-    if (options.autopilot) pilot.emplace(dt);
+    FrameDriver driver(run.Scene(), run.World(), std::move(script));
+    if (options.autopilot) driver.StartAutopilot(dt);
     size_t next = 0;
     // A picture shows the first frame whose clock has reached its time; the
     // first frame is the start-up, so a picture at 0 shows it.
-    for (int64_t frame = 0; next < options.times.size(); ++frame) {
-      const double clock = run.Scene().Clock().UnscaledTime();
-      player.StartFrame(clock + dt);
-      if (pilot) pilot->Step(run.World());
-      run.Scene().RunFrame(dt);
-      if (pilot) pilot->Observe(run.World());
+    while (next < options.times.size()) {
+      driver.Frame(dt);
       const double now = run.Scene().Clock().UnscaledTime();
       while (next < options.times.size() && now + 1e-9 >= options.times[next].seconds) {
         const ShotTime& time = options.times[next++];
@@ -178,8 +164,7 @@ int RunShot(std::span<const std::string_view> args, std::ostream& out, std::ostr
             << context->RendererName() << ")\n";
       }
     }
-    out.flush();
-    if (pilot) err << pilot->Summary(run.World()) << '\n';
+    driver.Finish(out, err);
     return ExitOk;
   } catch (const InputError& error) {
     err << error.what() << '\n';

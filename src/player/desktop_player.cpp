@@ -7,8 +7,7 @@
 #include <ostream>
 #include <thread>
 
-#include "autopilot/contained_autopilot.h"
-#include "engine/input/input_script_player.h"
+#include "autopilot/frame_driver.h"
 #include "engine/input/input_state.h"
 #include "host/host_bridge.h"
 #include "player/audio_device.h"
@@ -206,15 +205,8 @@ void DesktopPlayer::Parts::Draw(Session& session, const WindowGeometry& geometry
 void DesktopPlayer::Run(engine::Scene& scene, RunnerWorld& world) {
   Parts& parts = *parts_;
   Session session{scene, world, scene.HostCommands(), world.GetNode().Name()};
-  engine::InputState& input = engine::GlobalInput();
-  input = engine::InputState();
-  engine::InputScriptPlayer script(std::move(parts.options.script), input);
-  script.SetCommandSink([&session](const std::string& name, const std::string& text) {
-    session.Command(name, text);
-  });
-  script.SetPauseSink([&session](bool paused) { session.queue.PostApplicationPause(paused); });
-  std::optional<ContainedAutopilot> pilot;
-  if (parts.options.autopilot) pilot.emplace(AutopilotStep);
+  FrameDriver driver(scene, world, std::move(parts.options.script));
+  if (parts.options.autopilot) driver.StartAutopilot(AutopilotStep);
 
   WindowGeometry surface = parts.window.Geometry();
   Clock::time_point last = Clock::now();
@@ -229,15 +221,15 @@ void DesktopPlayer::Run(engine::Scene& scene, RunnerWorld& world) {
     const Clock::time_point begun = Clock::now();
     const float elapsed =
         first ? FirstFrameSeconds : std::chrono::duration<float>(begun - last).count();
-    const float dt = pilot ? AutopilotStep : elapsed;
+    const float dt = driver.Piloted() ? AutopilotStep : elapsed;
     last = begun;
     first = false;
 
     // 1. The player's hands: the script by the game's clock, then the
     // window; then what the host says on stdin.
-    script.StartFrame(scene.Clock().UnscaledTime() + dt);
+    driver.StartFrame(dt);
     const WindowGeometry geometry = parts.window.Geometry();
-    parts.TakeWindowEvents(session, geometry, input);
+    parts.TakeWindowEvents(session, geometry, driver.Input());
     parts.TakeTypedCommands(session);
 
     // 2. A resized window is a new surface for the game.
@@ -259,16 +251,14 @@ void DesktopPlayer::Run(engine::Scene& scene, RunnerWorld& world) {
     // 4. The game's frame, and what it sounds like. The autopilot plans
     // frame by frame for frames of one length, so it plays in steps of that
     // length, as many as the real time since the last picture holds.
-    if (pilot) {
+    if (driver.Piloted()) {
       const int steps = AutopilotSteps(elapsed, autopilotLag);
       for (int step = 0; step < steps; ++step) {
-        if (step > 0) script.StartFrame(scene.Clock().UnscaledTime() + AutopilotStep);
-        pilot->Step(world);
-        scene.RunFrame(AutopilotStep);
-        pilot->Observe(world);
+        if (step > 0) driver.StartFrame(AutopilotStep);
+        driver.RunFrame(AutopilotStep);
       }
     } else {
-      scene.RunFrame(dt);
+      driver.RunFrame(dt);
     }
     parts.feed->Update(scene);
     if (parts.feed->UnheardSources() > 0 && !parts.warnedUnheard) {
@@ -287,8 +277,7 @@ void DesktopPlayer::Run(engine::Scene& scene, RunnerWorld& world) {
     const int rate = scene.GetDisplay().TargetFrameRate();
     if (rate > 0) std::this_thread::sleep_until(begun + std::chrono::duration<double>(1.0 / rate));
   }
-  parts.out.flush();
-  if (pilot) parts.err << pilot->Summary(world) << '\n';
+  driver.Finish(parts.out, parts.err);
 }
 
 }  // namespace qor::player
