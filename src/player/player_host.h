@@ -1,34 +1,34 @@
 #pragma once
-// The desktop player's host bridge: every event goes to a text stream, one
-// line each and flushed at once (so a program reading the player's stdout
-// sees it as it happens), and to the HUD, which draws from the same texts.
+// The desktop player's host bridge: the tool's stream host, with every line
+// flushed at once (so a program reading the player's stdout sees it as it
+// happens), and every event also to the HUD, which draws from the same
+// texts.
 
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
 
-#include "host/host_bridge.h"
+#include "host/stream_bridge.h"
 #include "player/hud_state.h"
 
 namespace qor::player {
 
-class PlayerHost : public host::HostBridge {
+class PlayerHost : public host::StreamBridge {
  public:
   // `clock` gives the seconds the HUD is timed in.
   PlayerHost(std::ostream& out, std::optional<std::string> launchText, HudState& hud,
              std::function<double()> clock)
-      : out_(out), launchText_(std::move(launchText)), hud_(hud), clock_(std::move(clock)) {}
+      : StreamBridge(out, std::move(launchText), Flush::EachLine),
+        hud_(hud),
+        clock_(std::move(clock)) {}
 
-  std::optional<std::string> LaunchText() override { return launchText_; }
   void SendEvent(std::string_view json) override {
-    out_ << json << '\n' << std::flush;
+    StreamBridge::SendEvent(json);
     hud_.Receive(json, clock_());
   }
 
  private:
-  std::ostream& out_;
-  std::optional<std::string> launchText_;
   HudState& hud_;
   std::function<double()> clock_;
 };
