@@ -6,22 +6,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
-
-#include "app/run_scene.h"
 #include "autopilot/autopilot.h"
 #include "engine/core/log.h"
-#include "engine/input/input_state.h"
 #include "frame_allocations.h"
-#include "host/capture_bridge.h"
+#include "piloted_run.h"
 
 namespace qor {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 void OrdinaryAutopilotRun(benchmark::State& state) {
-  constexpr float Dt = 1.0f / 60;
   engine::ScopedLogSink silence([](engine::LogLevel, std::string_view) {});
   double gameSeconds = 0;
   double wallSeconds = 0;
@@ -31,30 +24,15 @@ void OrdinaryAutopilotRun(benchmark::State& state) {
   int64_t continuations = 0;
   bench::FrameAllocations planning;
   for (auto _ : state) {
-    host::CaptureBridge host(R"({"seed":7})");
-    host::ScopedBridge installed(host);
-    const Clock::time_point start = Clock::now();
-    app::RunScene run(1080, 2400);
-    engine::InputState& input = engine::GlobalInput();
-    input = engine::InputState();
-    Autopilot pilot(Dt);
-    int64_t frames = 0;
-    while (!run.Ended() && frames < 60 * 60 * 30) {
-      input.BeginFrame();
-      const Clock::time_point planStart = Clock::now();
-      planning.Begin();
-      pilot.Step(run.World());
-      planning.End();
-      planningSeconds += std::chrono::duration<double>(Clock::now() - planStart).count();
-      run.Scene().RunFrame(Dt);
-      pilot.Observe(run.World());
-      ++frames;
-    }
-    wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-    gameSeconds += static_cast<double>(frames) * Dt;
-    won += run.World().run->Won() ? 1 : 0;
-    searches += pilot.Searches();
-    continuations += pilot.Continuations();
+    const bench::PilotedRun run =
+        bench::PlayPiloted(R"({"seed":7})", planning, [&](const Autopilot& pilot) {
+          searches += pilot.Searches();
+          continuations += pilot.Continuations();
+        });
+    wallSeconds += run.wallSeconds;
+    planningSeconds += run.planningSeconds;
+    gameSeconds += static_cast<double>(run.frames) * bench::PilotedRun::Dt;
+    won += run.won ? 1 : 0;
   }
   const auto perRun = [&](double value) {
     return benchmark::Counter(value, benchmark::Counter::kAvgIterations);

@@ -8,26 +8,21 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/run_command.h"
-#include "app/run_scene.h"
 #include "autopilot/autopilot.h"
 #include "engine/core/log.h"
-#include "engine/input/input_state.h"
 #include "frame_allocations.h"
-#include "host/capture_bridge.h"
+#include "piloted_run.h"
 #include "support/verified_fixtures.h"
 #include "verified/verified_json.h"
 
 namespace qor {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::string LaunchText() {
   testing::CourseShape shape;
@@ -71,7 +66,6 @@ void VerifiedAutopilotRun(benchmark::State& state) {
 BENCHMARK(VerifiedAutopilotRun)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void VerifiedAutopilotPlanning(benchmark::State& state) {
-  constexpr float Dt = 1.0f / 60;
   const std::string config = LaunchText();
   engine::ScopedLogSink silence([](engine::LogLevel, std::string_view) {});
   double wallSeconds = 0;
@@ -81,31 +75,15 @@ void VerifiedAutopilotPlanning(benchmark::State& state) {
   int64_t continuations = 0;
   bench::FrameAllocations planning;
   for (auto _ : state) {
-    host::CaptureBridge host(config);
-    host::ScopedBridge installed(host);
-    const Clock::time_point start = Clock::now();
-    app::RunScene run(1080, 2400);
-    engine::InputState& input = engine::GlobalInput();
-    input = engine::InputState();
-    Autopilot pilot(Dt);
-    int64_t frames = 0;
-    while (!run.Ended() && frames < 60 * 60 * 30) {
-      input.BeginFrame();
-      const Clock::time_point planStart = Clock::now();
-      planning.Begin();
-      pilot.Step(run.World());
-      planning.End();
-      planningSeconds += std::chrono::duration<double>(Clock::now() - planStart).count();
-      run.Scene().RunFrame(Dt);
-      pilot.Observe(run.World());
-      ++frames;
-    }
-    wallSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-    won += run.World().run->Won() ? 1 : 0;
-    if (const VerifiedPilot* verified = pilot.Verified()) {
-      searches += verified->Searches();
-      continuations += verified->Continuations();
-    }
+    const bench::PilotedRun run = bench::PlayPiloted(config, planning, [&](const Autopilot& pilot) {
+      if (const VerifiedPilot* verified = pilot.Verified()) {
+        searches += verified->Searches();
+        continuations += verified->Continuations();
+      }
+    });
+    wallSeconds += run.wallSeconds;
+    planningSeconds += run.planningSeconds;
+    won += run.won ? 1 : 0;
   }
   state.counters["planner_ms"] = PerRun(planningSeconds * 1000);
   state.counters["planner_share"] = planningSeconds / wallSeconds;

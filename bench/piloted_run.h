@@ -1,0 +1,60 @@
+#pragma once
+// A whole run played by the autopilot at 60 frames a second, frame by frame
+// as `qor run --autopilot` plays it, with the autopilot's planning timed and
+// its allocations counted apart from the world's frames.
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "app/run_scene.h"
+#include "autopilot/autopilot.h"
+#include "engine/input/input_state.h"
+#include "frame_allocations.h"
+#include "host/capture_bridge.h"
+
+namespace qor::bench {
+
+struct PilotedRun {
+  static constexpr float Dt = 1.0f / 60;  // seconds a frame
+  // Half an hour of frames: a run not ended by then is stopped.
+  static constexpr int64_t MaxFrames = 60 * 60 * 30;
+
+  int64_t frames = 0;
+  double wallSeconds = 0;      // the whole run, the scene's start-up included
+  double planningSeconds = 0;  // of it, in the autopilot's steps
+  bool won = false;
+};
+
+// Plays the run `launchText` starts. `planning` brackets each of the
+// autopilot's steps; `read` sees the autopilot once the run is over.
+inline PilotedRun PlayPiloted(const std::string& launchText, FrameAllocations& planning,
+                              const std::function<void(const Autopilot&)>& read) {
+  using Clock = std::chrono::steady_clock;
+  PilotedRun result;
+  host::CaptureBridge host(launchText);
+  host::ScopedBridge installed(host);
+  const Clock::time_point start = Clock::now();
+  app::RunScene run(1080, 2400);
+  engine::InputState& input = engine::GlobalInput();
+  input = engine::InputState();
+  Autopilot pilot(PilotedRun::Dt);
+  while (!run.Ended() && result.frames < PilotedRun::MaxFrames) {
+    input.BeginFrame();
+    const Clock::time_point planStart = Clock::now();
+    planning.Begin();
+    pilot.Step(run.World());
+    planning.End();
+    result.planningSeconds += std::chrono::duration<double>(Clock::now() - planStart).count();
+    run.Scene().RunFrame(PilotedRun::Dt);
+    pilot.Observe(run.World());
+    ++result.frames;
+  }
+  result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  result.won = run.World().run->Won();
+  read(pilot);
+  return result;
+}
+
+}  // namespace qor::bench
