@@ -9,7 +9,9 @@
 #include "course/stage_environment.h"
 #include "engine/assets/primitive_meshes.h"
 #include "engine/components/camera.h"
+#include "engine/components/light.h"
 #include "engine/components/mesh_renderer.h"
+#include "render/extract.h"
 #include "staged_run.h"
 
 namespace qor::render {
@@ -181,6 +183,66 @@ TEST_F(PictureTest, ARenderersOverrideWinsOverTheSharedMaterial) {
   EXPECT_LT(Distance(leftColor, {0.9f, 0.9f, 0.9f, 1}), 0.12f);
   EXPECT_LT(Distance(rightColor, {0.9f, 0.1f, 0.1f, 1}), 0.12f);
   EXPECT_EQ(white->MainColor(), (Color{0.9f, 0.9f, 0.9f, 1})) << "the shared material is untouched";
+}
+
+// Small meshes that carry no normals of their own are lit by their faces
+// whether they are merged on the CPU or drawn by themselves: two such boxes
+// of one paint (merged) show the sun on their faces toward it as brightly
+// as a box with its normals drawn alone.
+TEST_F(PictureTest, SmallMeshesWithoutNormalsAreLitByTheirFacesWhenMerged) {
+  engine::Scene scene;
+  scene.GetDisplay().SetResolution(Width, Height);
+  auto& camera = scene.CreateNode("Camera").AddComponent<engine::Camera>();
+  camera.isMain = true;
+  camera.clear = engine::CameraClear::SolidColor;
+  camera.backgroundColor = {0, 0, 0, 1};
+  scene.Render().ambientSky = scene.Render().ambientEquator =
+      scene.Render().ambientGround = {0.1f, 0.1f, 0.1f, 1};
+  // The sun shines the way the camera looks: the faces toward the camera are lit.
+  scene.CreateNode("Sun").AddComponent<engine::Light>(engine::LightType::Directional);
+
+  const auto cube = engine::SharedPrimitiveMesh(engine::PrimitiveShape::Cube);
+  const auto bare = [&cube](float scale) {
+    auto mesh = std::make_shared<engine::Mesh>("Bare box");
+    std::vector<glm::vec3> vertices = cube->Vertices();
+    for (glm::vec3& v : vertices)
+      v *= scale;
+    mesh->SetVertices(std::move(vertices));
+    mesh->SetTriangles(cube->Triangles());
+    return mesh;
+  };
+  const auto paint = [](const char* name) {
+    auto material = std::make_shared<engine::Material>(name, engine::shaders::Lit);
+    material->SetMainColor({0.8f, 0.8f, 0.8f, 1});
+    return material;
+  };
+  const auto merged = paint("Merged");
+  const auto alone = paint("Alone");
+  const auto put = [&scene](const glm::vec3& at, engine::MeshPtr mesh,
+                            engine::MaterialPtr material) {
+    engine::Node& node = scene.CreateNode("Box");
+    node.SetPosition(at);
+    node.AddComponent<engine::MeshRenderer>(std::move(mesh), std::move(material));
+    return &node;
+  };
+  const engine::Node* left = put({-0.8f, 1.2f, 6}, bare(1.0f), merged);
+  put({0.8f, 1.2f, 6}, bare(0.9f), merged);
+  const engine::Node* reference = put({0, -1.2f, 6}, cube, alone);
+
+  DrawList list;
+  Extractor().Extract(scene, list);
+  ASSERT_EQ(list.opaqueBatches.size(), 2u);
+  EXPECT_TRUE(list.opaqueBatches[0].merged || list.opaqueBatches[1].merged);
+
+  const Picture picture = Render(scene);
+  testing::Keep(picture, "merged-without-normals");
+  const auto around = [&](const engine::Node* node) {
+    const glm::vec3 p = PixelOf(scene, picture, node->Position() - glm::vec3(0, 0, 0.5f));
+    return picture.MeanAround(static_cast<int>(p.x), static_cast<int>(p.y), 2);
+  };
+  const Color lit = around(reference);
+  EXPECT_GT(lit.r, 0.5f) << "the reference box faces the sun";
+  EXPECT_LT(Distance(around(left), lit), 0.05f);
 }
 
 // The host's overlay goes on top of the graded frame, in output pixels from

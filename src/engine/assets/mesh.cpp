@@ -76,6 +76,10 @@ void Mesh::SetColors(std::vector<Color> colors) {
 
 void Mesh::RecalculateNormals() {
   RequireLive("RecalculateNormals");
+  normals_ = ComputeNormals();
+}
+
+std::vector<glm::vec3> Mesh::ComputeNormals() const {
   std::vector<glm::vec3> sums(vertices_.size(), glm::vec3(0.0f));
   for (size_t t = 0; t + 2 < triangles_.size(); t += 3) {
     const auto a = static_cast<size_t>(triangles_[t]);
@@ -92,7 +96,7 @@ void Mesh::RecalculateNormals() {
     const float length = glm::length(normal);
     normal = length > 1e-12f ? normal / length : glm::vec3(0.0f, 1.0f, 0.0f);
   }
-  normals_ = std::move(sums);
+  return sums;
 }
 
 void Mesh::RecalculateBounds() {

@@ -52,6 +52,8 @@ class Mesh : public Asset {
   // that use it. A vertex that no face uses (or whose faces have no area)
   // gets (0, 1, 0), so a renderer never meets a zero-length normal.
   void RecalculateNormals();
+  // The normals RecalculateNormals would set, leaving the mesh as it is.
+  std::vector<glm::vec3> ComputeNormals() const;
 
   // The smallest box around all vertices; an empty mesh has a zero box at
   // the origin.

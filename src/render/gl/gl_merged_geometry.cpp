@@ -36,7 +36,7 @@ void MergedGeometry::Clear() {
 }
 
 MergedGeometry::Range MergedGeometry::Add(const std::vector<MeshDraw>& draws, uint32_t first,
-                                          uint32_t count) {
+                                          uint32_t count, MeshCache& meshes) {
   Range range;
   range.firstIndex = static_cast<uint32_t>(indices_.size());
   const size_t floats = positionsOnly_ ? 3 : MeshVertexFloats;
@@ -47,7 +47,7 @@ MergedGeometry::Range MergedGeometry::Add(const std::vector<MeshDraw>& draws, ui
     const glm::mat4& m = draw.world;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
     const size_t n = mesh.VertexCount();
-    const bool hasNormals = mesh.Normals().size() == n;
+    const std::vector<glm::vec3>* normals = positionsOnly_ ? nullptr : &meshes.Normals(*draw.mesh);
     const bool hasUvs = mesh.Uvs().size() == n;
     const bool hasColors = mesh.Colors().size() == n;
     for (size_t i = 0; i < n; ++i) {
@@ -56,7 +56,7 @@ MergedGeometry::Range MergedGeometry::Add(const std::vector<MeshDraw>& draws, ui
         vertices_.insert(vertices_.end(), {p.x, p.y, p.z});
         continue;
       }
-      glm::vec3 normal = normalMatrix * (hasNormals ? mesh.Normals()[i] : glm::vec3(0, 1, 0));
+      glm::vec3 normal = normalMatrix * (*normals)[i];
       const float length = glm::length(normal);
       normal = length > 1e-12f ? normal / length : glm::vec3(0, 1, 0);
       const glm::vec2 uv = hasUvs ? mesh.Uvs()[i] : glm::vec2(0.0f);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "render/draw_list.h"
+#include "render/gl/gl_mesh_cache.h"
 
 namespace qor::render::gl {
 
@@ -27,8 +28,9 @@ class MergedGeometry {
   };
 
   void Clear();
-  // Adds draws[first .. first + count) in world space.
-  Range Add(const std::vector<MeshDraw>& draws, uint32_t first, uint32_t count);
+  // Adds draws[first .. first + count) in world space, lit by the normals
+  // `meshes` gives each (those of its faces for a mesh that has none).
+  Range Add(const std::vector<MeshDraw>& draws, uint32_t first, uint32_t count, MeshCache& meshes);
   // Sends what was added to the GPU; then Draw may be called.
   void Upload();
   // Draws a range with the current program (attributes 0..3 as a mesh's).

@@ -1,29 +1,6 @@
 #include "render/gl/gl_mesh_cache.h"
 
-#include <glm/geometric.hpp>
-#include <vector>
-
 namespace qor::render::gl {
-namespace {
-
-// Area-weighted face normals summed per vertex, for meshes that carry none.
-std::vector<glm::vec3> NormalsOf(const engine::Mesh& mesh) {
-  std::vector<glm::vec3> normals(mesh.VertexCount(), glm::vec3(0.0f));
-  const auto& v = mesh.Vertices();
-  const auto& t = mesh.Triangles();
-  for (size_t i = 0; i + 2 < t.size(); i += 3) {
-    const glm::vec3 n = glm::cross(v[t[i + 1]] - v[t[i]], v[t[i + 2]] - v[t[i]]);
-    for (size_t k = 0; k < 3; ++k)
-      normals[t[i + k]] += n;
-  }
-  for (glm::vec3& n : normals) {
-    const float length = glm::length(n);
-    n = length > 1e-12f ? n / length : glm::vec3(0, 1, 0);
-  }
-  return normals;
-}
-
-}  // namespace
 
 void DescribeMeshVertices() {
   const GLsizei stride = MeshVertexFloats * sizeof(float);
@@ -54,7 +31,7 @@ MeshCache::~MeshCache() {
     Release(entry.gpu);
 }
 
-const GpuMesh& MeshCache::Get(const engine::MeshPtr& mesh) {
+MeshCache::Entry& MeshCache::Find(const engine::MeshPtr& mesh) {
   auto found = entries_.find(mesh.get());
   if (found != entries_.end() && found->second.mesh.lock() != mesh) {
     // Another mesh now lives where a released one did.
@@ -63,9 +40,22 @@ const GpuMesh& MeshCache::Get(const engine::MeshPtr& mesh) {
     found = entries_.end();
   }
   if (found == entries_.end()) {
-    found = entries_.emplace(mesh.get(), Entry{mesh, Upload(*mesh)}).first;
+    Entry entry{mesh, GpuMesh{}, {}};
+    if (mesh->Normals().size() != mesh->VertexCount()) entry.normals = mesh->ComputeNormals();
+    found = entries_.emplace(mesh.get(), std::move(entry)).first;
   }
-  return found->second.gpu;
+  return found->second;
+}
+
+const GpuMesh& MeshCache::Get(const engine::MeshPtr& mesh) {
+  Entry& entry = Find(mesh);
+  if (entry.gpu.vertexArray == 0) entry.gpu = Upload(*mesh, entry.normals);
+  return entry.gpu;
+}
+
+const std::vector<glm::vec3>& MeshCache::Normals(const engine::MeshPtr& mesh) {
+  const Entry& entry = Find(mesh);
+  return entry.normals.empty() ? mesh->Normals() : entry.normals;
 }
 
 void MeshCache::Collect() {
@@ -80,10 +70,8 @@ void MeshCache::Collect() {
   }
 }
 
-GpuMesh MeshCache::Upload(const engine::Mesh& mesh) const {
+GpuMesh MeshCache::Upload(const engine::Mesh& mesh, const std::vector<glm::vec3>& computed) const {
   const size_t count = mesh.VertexCount();
-  const std::vector<glm::vec3> computed =
-      mesh.Normals().size() == count ? std::vector<glm::vec3>() : NormalsOf(mesh);
   const std::vector<glm::vec3>& normals = computed.empty() ? mesh.Normals() : computed;
   std::vector<float> data;
   data.reserve(count * MeshVertexFloats);
@@ -120,6 +108,7 @@ GpuMesh MeshCache::Upload(const engine::Mesh& mesh) const {
 }
 
 void MeshCache::Release(GpuMesh& gpu) {
+  if (gpu.vertexArray == 0) return;
   glDeleteVertexArrays(1, &gpu.vertexArray);
   glDeleteBuffers(1, &gpu.vertices);
   glDeleteBuffers(1, &gpu.indices);

@@ -2,13 +2,17 @@
 // The meshes on the GPU: each engine mesh uploaded once into a vertex array
 // (interleaved position, normal, UV and colour, 32-bit indices), kept while
 // the mesh lives and released once it has gone. Once only: the game builds a
-// mesh whole before it is drawn and never changes it afterwards.
+// mesh whole before it is drawn and never changes it afterwards. A mesh that
+// carries no normals is lit by the ones the engine works out from its faces,
+// kept here too for the meshes merged on the CPU.
 
 #include <GLES3/gl3.h>
 
 #include <cstdint>
+#include <glm/vec3.hpp>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/assets/mesh.h"
 
@@ -33,6 +37,10 @@ class MeshCache {
   // The mesh on the GPU, uploaded on first use.
   const GpuMesh& Get(const engine::MeshPtr& mesh);
 
+  // The mesh's normals, one a vertex: its own, or those of its faces when
+  // it has none (worked out on first use). Valid until the next Collect.
+  const std::vector<glm::vec3>& Normals(const engine::MeshPtr& mesh);
+
   // Releases meshes that no longer exist. Call once a frame.
   void Collect();
 
@@ -41,9 +49,11 @@ class MeshCache {
  private:
   struct Entry {
     std::weak_ptr<engine::Mesh> mesh;
-    GpuMesh gpu;
+    GpuMesh gpu;                     // none until first drawn alone
+    std::vector<glm::vec3> normals;  // from its faces; empty when the mesh has its own
   };
-  GpuMesh Upload(const engine::Mesh& mesh) const;
+  Entry& Find(const engine::MeshPtr& mesh);
+  GpuMesh Upload(const engine::Mesh& mesh, const std::vector<glm::vec3>& normals) const;
   static void Release(GpuMesh& gpu);
 
   GLuint instances_;

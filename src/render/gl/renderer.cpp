@@ -330,12 +330,13 @@ void Renderer::State::FillMerged() {
   mergedRanges.assign(list.opaqueBatches.size(), MergedGeometry::Range{});
   for (size_t b = 0; b < list.opaqueBatches.size(); ++b) {
     const Batch& batch = list.opaqueBatches[b];
-    if (batch.merged) mergedRanges[b] = merged->Add(list.opaque, batch.first, batch.count);
+    if (batch.merged) mergedRanges[b] = merged->Add(list.opaque, batch.first, batch.count, *meshes);
   }
   merged->Upload();
   shadowCasters->Clear();
   if (list.shadow.on && !list.shadowCasters.empty()) {
-    shadowCasters->Add(list.shadowCasters, 0, static_cast<uint32_t>(list.shadowCasters.size()));
+    shadowCasters->Add(list.shadowCasters, 0, static_cast<uint32_t>(list.shadowCasters.size()),
+                       *meshes);
   }
   shadowCasters->Upload();
 }
