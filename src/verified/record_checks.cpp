@@ -47,6 +47,10 @@ std::optional<std::string> CheckEnds(const std::vector<int32_t>& ends, const Fie
   return std::nullopt;
 }
 
+bool InRange(int32_t value, int32_t low, int32_t high) {
+  return value >= low && value <= high;
+}
+
 std::optional<std::string> CheckItem(const std::vector<VerifiedItem>& items, size_t index,
                                      const FieldNames& name) {
   const VerifiedItem& item = items[index];
@@ -54,12 +58,13 @@ std::optional<std::string> CheckItem(const std::vector<VerifiedItem>& items, siz
     return name.Element("items", index, "id") + " is " + std::to_string(item.id) + ", expected " +
            std::to_string(index);
   }
-  if (auto wrong = OutsideRange(name.Element("items", index, "kind"), item.kind, 0, 5))
-    return wrong;
-  if (auto wrong = OutsideRange(name.Element("items", index, "lane"), item.lane, 0, 3))
-    return wrong;
-  if (auto wrong = OutsideRange(name.Element("items", index, "stage"), item.stage, 1, 10)) {
-    return wrong;
+  // A field's name is spelt only for the message of a refused value.
+  if (!InRange(item.kind, 0, 5))
+    return OutsideRange(name.Element("items", index, "kind"), item.kind, 0, 5);
+  if (!InRange(item.lane, 0, 3))
+    return OutsideRange(name.Element("items", index, "lane"), item.lane, 0, 3);
+  if (!InRange(item.stage, 1, 10)) {
+    return OutsideRange(name.Element("items", index, "stage"), item.stage, 1, 10);
   }
   if (index > 0 && item.z < items[index - 1].z) {
     return name.Element("items", index, "z") + " " + std::to_string(item.z) + " is below " +
@@ -93,18 +98,17 @@ std::optional<std::string> CheckReplay(const VerifiedReplay& replay, const std::
   if (auto wrong = OutsideRange(name("ticks"), replay.ticks, 0, MaxReplayTicks)) return wrong;
   for (size_t i = 0; i < replay.inputs.size(); ++i) {
     const VerifiedInput& input = replay.inputs[i];
-    const std::string tick = name.Element("inputs", i, "tick");
     if (input.tick < 1 || input.tick > replay.ticks) {
-      return tick + " " + std::to_string(input.tick) + " is outside 1.." +
-             std::to_string(replay.ticks);
+      return name.Element("inputs", i, "tick") + " " + std::to_string(input.tick) +
+             " is outside 1.." + std::to_string(replay.ticks);
     }
     if (i > 0 && input.tick <= replay.inputs[i - 1].tick) {
-      return tick + " " + std::to_string(input.tick) + " is not after " +
-             name.Element("inputs", i - 1, "tick") + " " +
+      return name.Element("inputs", i, "tick") + " " + std::to_string(input.tick) +
+             " is not after " + name.Element("inputs", i - 1, "tick") + " " +
              std::to_string(replay.inputs[i - 1].tick);
     }
-    if (auto wrong = OutsideRange(name.Element("inputs", i, "lane"), input.lane, 0, 3)) {
-      return wrong;
+    if (!InRange(input.lane, 0, 3)) {
+      return OutsideRange(name.Element("inputs", i, "lane"), input.lane, 0, 3);
     }
   }
   return std::nullopt;
