@@ -9,7 +9,6 @@
 #include "app/arguments.h"
 #include "app/exit_codes.h"
 #include "app/input_error.h"
-#include "app/json_file.h"
 #include "app/verify_batch.h"
 #include "app/verify_inputs.h"
 #include "app/verify_trace.h"
@@ -102,9 +101,10 @@ int RunVerify(std::span<const std::string_view> args, std::ostream& out, std::os
       return RunVerifyBatch(*options.batch, jobs, out, err);
     }
     const CourseInput course =
-        ReadCourseInput(ReadJsonFile("course", options.coursePath, VerifiedCourseLimits));
-    const VerifiedReplay replay =
-        ReadReplayInput(ReadJsonFile("replay", options.replayPath, ReplayLimits));
+        ReadCourseInput(ReadTextFile("course", options.coursePath, VerifiedCourseLimits.maxBytes),
+                        VerifiedCourseLimits);
+    const VerifiedReplay replay = ReadReplayInput(
+        ReadTextFile("replay", options.replayPath, ReplayLimits.maxBytes), ReplayLimits);
 
     VerifiedRun run(course.course, options.shield.value_or(course.shield),
                     options.jump.value_or(course.jump));

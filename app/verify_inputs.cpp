@@ -4,9 +4,11 @@
 
 #include "app/exit_codes.h"
 #include "app/input_error.h"
+#include "app/json_file.h"
 #include "engine/core/echo_text.h"
 #include "verified/record_checks.h"
 #include "verified/verified_json.h"
+#include "verified/verified_reader.h"
 
 namespace qor::app {
 namespace {
@@ -19,10 +21,13 @@ bool HasMember(const Json& document, const char* key) {
   return document.is_object() && document.contains(key);
 }
 
+constexpr const char* CourseRole = "course: ";
+constexpr const char* ReplayRole = "replay: ";
+
 }  // namespace
 
 CourseInput ReadCourseInput(const Json& document) {
-  constexpr const char* role = "course: ";
+  constexpr const char* role = CourseRole;
   try {
     CourseInput input;
     const Json* courseJson = &document;
@@ -46,7 +51,7 @@ CourseInput ReadCourseInput(const Json& document) {
 }
 
 VerifiedReplay ReadReplayInput(const Json& document) {
-  constexpr const char* role = "replay: ";
+  constexpr const char* role = ReplayRole;
   try {
     const Json* replayJson = &document;
     std::string path;
@@ -69,6 +74,40 @@ VerifiedReplay ReadReplayInput(const Json& document) {
   } catch (const JsonRecordError& error) {
     throw InputError(ExitData, role + std::string(error.what()));
   }
+}
+
+std::optional<CourseInput> ReadCourseInputDirectly(std::string_view text,
+                                                   const engine::JsonLimits& limits) {
+  CourseDocument document;
+  if (!ReadCourseDocument(text, limits, document)) return std::nullopt;
+  if (auto wrong = CheckCourse(document.course, document.launch ? "course" : "")) {
+    throw InputError(ExitData, CourseRole + *wrong);
+  }
+  CourseInput input;
+  input.course = std::make_shared<const VerifiedCourse>(std::move(document.course));
+  input.shield = document.shield;
+  input.jump = document.jump;
+  return input;
+}
+
+std::optional<VerifiedReplay> ReadReplayInputDirectly(std::string_view text,
+                                                      const engine::JsonLimits& limits) {
+  ReplayDocument document;
+  if (!ReadReplayDocument(text, limits, document)) return std::nullopt;
+  if (auto wrong = CheckReplay(document.replay, document.message ? "replay" : "")) {
+    throw InputError(ExitData, ReplayRole + *wrong);
+  }
+  return std::move(document.replay);
+}
+
+CourseInput ReadCourseInput(std::string_view text, const engine::JsonLimits& limits) {
+  if (auto input = ReadCourseInputDirectly(text, limits)) return std::move(*input);
+  return ReadCourseInput(ParseJsonText("course", text, limits));
+}
+
+VerifiedReplay ReadReplayInput(std::string_view text, const engine::JsonLimits& limits) {
+  if (auto replay = ReadReplayInputDirectly(text, limits)) return std::move(*replay);
+  return ReadReplayInput(ParseJsonText("replay", text, limits));
 }
 
 }  // namespace qor::app

@@ -2,7 +2,6 @@
 
 #include "app/exit_codes.h"
 #include "app/input_error.h"
-#include "app/json_file.h"
 #include "app/verify_inputs.h"
 #include "engine/core/json_record.h"
 #include "verified/input_limits.h"
@@ -15,7 +14,7 @@ using engine::Json;
 CachedCourse ReadCourseText(std::string_view text) {
   CachedCourse course;
   try {
-    course.input = ReadCourseInput(ParseJsonText("course", text, VerifiedCourseLimits));
+    course.input = ReadCourseInput(text, VerifiedCourseLimits);
   } catch (const InputError& refusal) {
     course.refusal = refusal.what();
   }
@@ -30,7 +29,7 @@ JobResult VerifyReplay(const CachedCourse& course, std::string_view replayText,
     return result;
   }
   try {
-    const VerifiedReplay replay = ReadReplayInput(ParseJsonText("replay", replayText, ReplayLimits));
+    const VerifiedReplay replay = ReadReplayInput(replayText, ReplayLimits);
     VerifiedRun run(course.input.course, shield.value_or(course.input.shield),
                     jump.value_or(course.input.jump));
     RerunReplay(run, replay);

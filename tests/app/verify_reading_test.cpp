@@ -2,7 +2,9 @@
 // every way a host's or a player's text can be: each answer pinned byte for
 // byte, in the form a batch and the JVM's verifier give it, and the
 // single-job form's refusal and status checked against it. Where several
-// fields are wrong, the one named first is pinned too.
+// fields are wrong, the one named first is pinned too. Then the straight
+// reading held to the reading by the document on these texts and on every
+// small damage to a good one.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +16,7 @@
 #include "app/verify_command.h"
 #include "app/verify_job.h"
 #include "support/scratch_folder.h"
+#include "support/verify_oracle.h"
 
 namespace qor::app {
 namespace {
@@ -512,6 +515,59 @@ TEST_F(VerifyReading, AnswersEachCourseAsPinned) {
 TEST_F(VerifyReading, AnswersEachReplayAsPinned) {
   for (const Case& c : ReplayCases())
     ExpectAnswer(c);
+}
+
+TEST(VerifyReadingStraight, AgreesWithTheDocumentOnEveryPinnedText) {
+  for (const auto& cases : {CourseCases(), ReplayCases()}) {
+    for (const Case& c : cases) {
+      EXPECT_EQ(testing::CourseReadingsDiffer(c.course), std::nullopt) << c.name;
+      EXPECT_EQ(testing::ReplayReadingsDiffer(c.replay), std::nullopt) << c.name;
+    }
+  }
+}
+
+// Each byte of a good text deleted, or replaced by one that means something
+// to JSON, and every text cut short.
+TEST(VerifyReadingStraight, AgreesWithTheDocumentOnEverySmallDamage) {
+  const std::string launch = R"({"shield":1,"jump":2,"course":)" + Course() + "}";
+  const std::string message = Message(Replay(R"({"tick":3,"lane":3,"jump":false},)"
+                                             R"({"tick":9,"lane":0,"jump":true})"));
+  const std::string_view bytes = "\"{}[],:0-19.eE tfn\\x";
+  size_t texts = 0;
+  const auto expectAgreement = [&](const std::string& text, bool course) {
+    ++texts;
+    if (course) {
+      EXPECT_EQ(testing::CourseReadingsDiffer(text), std::nullopt) << text;
+    } else {
+      EXPECT_EQ(testing::ReplayReadingsDiffer(text), std::nullopt) << text;
+    }
+  };
+  for (const auto& [good, course] : {std::pair{launch, true}, std::pair{message, false}}) {
+    for (size_t at = 0; at < good.size(); ++at) {
+      expectAgreement(good.substr(0, at), course);
+      expectAgreement(std::string(good).erase(at, 1), course);
+      for (const char byte : bytes) {
+        std::string damaged = good;
+        damaged[at] = byte;
+        expectAgreement(damaged, course);
+      }
+    }
+  }
+  EXPECT_GT(texts, 10000u);
+}
+
+// The forms the host's and the game's writers give are read straight; a
+// refusal by the checks needs no document either.
+TEST(VerifyReadingStraight, ReadsTheWritersFormsStraight) {
+  const std::string course = Course();
+  const std::string spaced = "\n" + With(With(course, ",", ",\n  "), ":", ": ") + "\n";
+  for (const std::string& text :
+       {course, R"({"shield":1,"jump":2,"course":)" + course + R"(,"runId":"r-1"})", spaced,
+        With(course, R"("z":5000)", R"("z":500)")}) {
+    EXPECT_TRUE(testing::CourseReadDirectly(text)) << text;
+  }
+  for (const std::string& text : {Replay(), Message(), Replay("", "36001")})
+    EXPECT_TRUE(testing::ReplayReadDirectly(text)) << text;
 }
 
 }  // namespace

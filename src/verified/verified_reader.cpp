@@ -1,0 +1,438 @@
+#include "verified/verified_reader.h"
+
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace qor {
+namespace {
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// The white space JSON allows between tokens; nothing else counts as space.
+bool IsSpace(char c) {
+  return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+// Every step returns false to decline the text; the reader then stops where
+// it is, and nothing it read is used.
+class Reader {
+ public:
+  Reader(std::string_view text, size_t maxDepth)
+      : at_(text.data()), end_(text.data() + text.size()), maxDepth_(maxDepth) {}
+
+  bool AtEnd() {
+    SkipSpace();
+    return at_ == end_;
+  }
+
+  // A string of printable ASCII without escapes, with what is between its
+  // quotes: such a string means what it spells.
+  bool String(std::string_view& text) {
+    if (!Take('"')) return false;
+    const char* const start = at_;
+    for (; at_ != end_; ++at_) {
+      const auto c = static_cast<unsigned char>(*at_);
+      if (c == '"') {
+        text = std::string_view(start, static_cast<size_t>(at_ - start));
+        ++at_;
+        return true;
+      }
+      if (c < 0x20 || c >= 0x80 || c == '\\') return false;
+    }
+    return false;
+  }
+
+  // An integer written plainly that fits 32 bits. Fractions, exponents and
+  // minus zero the document reader judges (it calls 3.0 a float).
+  bool Int32(int32_t& value) {
+    SkipSpace();
+    const char* at = at_;
+    const bool negative = at != end_ && *at == '-';
+    if (negative) ++at;
+    if (at == end_ || !IsDigit(*at)) return false;
+    int64_t number = 0;
+    if (*at == '0') {
+      ++at;
+      if (negative) return false;
+    } else {
+      // Ten digits hold every 32-bit integer and overflow no 64-bit one.
+      const char* const first = at;
+      for (; at != end_ && IsDigit(*at); ++at) {
+        if (at - first == 10) return false;
+        number = number * 10 + (*at - '0');
+      }
+    }
+    if (at != end_ && (IsDigit(*at) || *at == '.' || *at == 'e' || *at == 'E')) return false;
+    if (negative) number = -number;
+    if (number < std::numeric_limits<int32_t>::min() ||
+        number > std::numeric_limits<int32_t>::max()) {
+      return false;
+    }
+    value = static_cast<int32_t>(number);
+    at_ = at;
+    return true;
+  }
+
+  bool Bool(bool& value) {
+    SkipSpace();
+    if (Word("true")) {
+      value = true;
+      return true;
+    }
+    if (Word("false")) {
+      value = false;
+      return true;
+    }
+    return false;
+  }
+
+  // Any value, well formed and within the depth, read for nothing.
+  bool Skip() {
+    SkipSpace();
+    if (at_ == end_) return false;
+    switch (*at_) {
+      case '{':
+        return Object([this](std::string_view) { return Skip(); });
+      case '[':
+        return Array([this] { return Skip(); });
+      case '"': {
+        std::string_view text;
+        return String(text);
+      }
+      case 't':
+        return Word("true");
+      case 'f':
+        return Word("false");
+      case 'n':
+        return Word("null");
+      default:
+        return Number();
+    }
+  }
+
+  // An object, each member's value read by member(key) after its key.
+  template <class Member>
+  bool Object(Member&& member) {
+    if (!Take('{') || !Open()) return false;
+    if (!Take('}')) {
+      do {
+        std::string_view key;
+        if (!String(key) || !Take(':') || !member(key)) return false;
+      } while (Take(','));
+      if (!Take('}')) return false;
+    }
+    --depth_;
+    return true;
+  }
+
+  // An array, each element read by element().
+  template <class Element>
+  bool Array(Element&& element) {
+    if (!Take('[') || !Open()) return false;
+    if (!Take(']')) {
+      do {
+        if (!element()) return false;
+      } while (Take(','));
+      if (!Take(']')) return false;
+    }
+    --depth_;
+    return true;
+  }
+
+ private:
+  void SkipSpace() {
+    while (at_ != end_ && IsSpace(*at_))
+      ++at_;
+  }
+
+  bool Take(char c) {
+    SkipSpace();
+    if (at_ == end_ || *at_ != c) return false;
+    ++at_;
+    return true;
+  }
+
+  // The document reader refuses a container opened while maxDepth are.
+  bool Open() {
+    if (depth_ >= maxDepth_) return false;
+    ++depth_;
+    return true;
+  }
+
+  bool Word(std::string_view word) {
+    if (static_cast<size_t>(end_ - at_) < word.size() ||
+        std::memcmp(at_, word.data(), word.size()) != 0) {
+      return false;
+    }
+    at_ += word.size();
+    return true;
+  }
+
+  // A number without an exponent, and short: no such number overflows a
+  // double, which the document reader would refuse.
+  bool Number() {
+    constexpr ptrdiff_t longest = 40;
+    const char* at = at_;
+    if (at != end_ && *at == '-') ++at;
+    if (at == end_ || !IsDigit(*at)) return false;
+    if (*at == '0') {
+      ++at;
+    } else {
+      while (at != end_ && IsDigit(*at))
+        ++at;
+    }
+    if (at != end_ && *at == '.') {
+      ++at;
+      if (at == end_ || !IsDigit(*at)) return false;
+      while (at != end_ && IsDigit(*at))
+        ++at;
+    }
+    if (at != end_ && (*at == 'e' || *at == 'E')) return false;
+    if (at - at_ > longest) return false;
+    at_ = at;
+    return true;
+  }
+
+  const char* at_;
+  const char* const end_;
+  const size_t maxDepth_;
+  size_t depth_ = 0;
+};
+
+// A field of a flat record: a 32-bit integer or a flag.
+template <class Record>
+struct FlatField {
+  std::string_view key;
+  int32_t Record::*number = nullptr;
+  bool Record::*flag = nullptr;
+};
+
+constexpr FlatField<VerifiedWave> WaveFields[] = {
+    {"distance", &VerifiedWave::distance},
+    {"stage", &VerifiedWave::stage},
+    {"safe", &VerifiedWave::safe},
+    {"pit", &VerifiedWave::pit},
+    {"garden", nullptr, &VerifiedWave::garden},
+    {"mandatory", nullptr, &VerifiedWave::mandatory},
+};
+
+constexpr FlatField<VerifiedItem> ItemFields[] = {
+    {"id", &VerifiedItem::id},         {"kind", &VerifiedItem::kind},
+    {"lane", &VerifiedItem::lane},     {"z", &VerifiedItem::z},
+    {"stage", &VerifiedItem::stage},   {"radius", &VerifiedItem::radius},
+    {"height", &VerifiedItem::height}, {"direction", &VerifiedItem::direction},
+};
+
+constexpr FlatField<VerifiedInput> InputFields[] = {
+    {"tick", &VerifiedInput::tick},
+    {"lane", &VerifiedInput::lane},
+    {"jump", nullptr, &VerifiedInput::jump},
+};
+
+// Which of a record's fields have been read, one bit each; a record is
+// taken only with every field read once.
+class Seen {
+ public:
+  // False when field `index` was read before: the document reader keeps a
+  // repeated key's last value, and whether the first would have been
+  // refused is its to say.
+  bool Mark(size_t index) {
+    const uint32_t bit = uint32_t{1} << index;
+    if (bits_ & bit) return false;
+    bits_ |= bit;
+    return true;
+  }
+  bool Has(size_t index) const { return (bits_ >> index) & 1; }
+  bool All(size_t count) const { return bits_ == (uint32_t{1} << count) - 1; }
+
+ private:
+  uint32_t bits_ = 0;
+};
+
+template <class Record, size_t Count>
+bool ReadFlat(Reader& reader, const FlatField<Record> (&fields)[Count], Record& record) {
+  Seen seen;
+  size_t next = 0;  // the writer's order, tried first
+  const bool read = reader.Object([&](std::string_view key) {
+    size_t index = next;
+    if (index >= Count || fields[index].key != key) {
+      for (index = 0; index < Count && fields[index].key != key; ++index) {
+      }
+      if (index == Count) return reader.Skip();
+    }
+    if (!seen.Mark(index)) return false;
+    next = index + 1;
+    const FlatField<Record>& field = fields[index];
+    return field.number ? reader.Int32(record.*field.number) : reader.Bool(record.*field.flag);
+  });
+  return read && seen.All(Count);
+}
+
+template <class Element, class ReadElement>
+bool ReadList(Reader& reader, std::vector<Element>& list, ReadElement&& readElement) {
+  return reader.Array([&] { return readElement(list.emplace_back()); });
+}
+
+// The members of a course, read into `course` as they come.
+class CourseMembers {
+ public:
+  explicit CourseMembers(VerifiedCourse& course) : course_(course) {}
+
+  // Reads the member `key` if it is a course's; false when it is not one
+  // (`read` then untouched) or after reading it (`read` says how it went).
+  bool Read(Reader& reader, std::string_view key, bool& read) {
+    size_t index = 0;
+    while (index < std::size(Keys) && Keys[index] != key)
+      ++index;
+    if (index == std::size(Keys)) return false;
+    read = seen_.Mark(index) && ReadMember(reader, index);
+    return true;
+  }
+
+  bool Complete() const { return seen_.All(std::size(Keys)); }
+
+  // A course on its own: an object with every member.
+  static bool ReadWhole(Reader& reader, VerifiedCourse& course) {
+    CourseMembers members(course);
+    const bool read = reader.Object([&](std::string_view key) {
+      bool memberRead = false;
+      return members.Read(reader, key, memberRead) ? memberRead : reader.Skip();
+    });
+    return read && members.Complete();
+  }
+
+ private:
+  static constexpr std::string_view Keys[] = {"version", "seed", "ends", "waves", "items"};
+
+  bool ReadMember(Reader& reader, size_t index) {
+    switch (index) {
+      case 0:
+        return reader.Int32(course_.version);
+      case 1:
+        return reader.Int32(course_.seed);
+      case 2:
+        return ReadList(reader, course_.ends, [&](int32_t& end) { return reader.Int32(end); });
+      case 3:
+        return ReadList(reader, course_.waves,
+                        [&](VerifiedWave& wave) { return ReadFlat(reader, WaveFields, wave); });
+      default:
+        return ReadList(reader, course_.items,
+                        [&](VerifiedItem& item) { return ReadFlat(reader, ItemFields, item); });
+    }
+  }
+
+  VerifiedCourse& course_;
+  Seen seen_;
+};
+
+// The members of a replay, read into `replay` as they come.
+class ReplayMembers {
+ public:
+  explicit ReplayMembers(VerifiedReplay& replay) : replay_(replay) {}
+
+  bool Read(Reader& reader, std::string_view key, bool& read) {
+    size_t index = 0;
+    while (index < std::size(Keys) && Keys[index] != key)
+      ++index;
+    if (index == std::size(Keys)) return false;
+    read = seen_.Mark(index) && ReadMember(reader, index);
+    return true;
+  }
+
+  bool Complete() const { return seen_.All(std::size(Keys)); }
+
+  static bool ReadWhole(Reader& reader, VerifiedReplay& replay) {
+    ReplayMembers members(replay);
+    const bool read = reader.Object([&](std::string_view key) {
+      bool memberRead = false;
+      return members.Read(reader, key, memberRead) ? memberRead : reader.Skip();
+    });
+    return read && members.Complete();
+  }
+
+ private:
+  static constexpr std::string_view Keys[] = {"version", "ticks", "inputs"};
+
+  bool ReadMember(Reader& reader, size_t index) {
+    switch (index) {
+      case 0:
+        return reader.Int32(replay_.version);
+      case 1:
+        return reader.Int32(replay_.ticks);
+      default:
+        return ReadList(reader, replay_.inputs,
+                        [&](VerifiedInput& input) { return ReadFlat(reader, InputFields, input); });
+    }
+  }
+
+  VerifiedReplay& replay_;
+  Seen seen_;
+};
+
+}  // namespace
+
+bool ReadCourseDocument(std::string_view text, const engine::JsonLimits& limits,
+                        CourseDocument& document) {
+  if (text.size() > limits.maxBytes) return false;
+  Reader reader(text, limits.maxDepth);
+  // Until the object ends it is not known whether it is a course or a
+  // launch carrying one (which has a "course"), so it is read as both: the
+  // launch's own members of a course's names are read strictly, and thrown
+  // away.
+  VerifiedCourse outer;
+  CourseMembers courseMembers(outer);
+  Seen launchSeen;  // shield, jump, course
+  const bool read = reader.Object([&](std::string_view key) {
+    bool memberRead = false;
+    if (courseMembers.Read(reader, key, memberRead)) return memberRead;
+    if (key == "shield") return launchSeen.Mark(0) && reader.Int32(document.shield);
+    if (key == "jump") return launchSeen.Mark(1) && reader.Int32(document.jump);
+    if (key == "course") {
+      return launchSeen.Mark(2) && CourseMembers::ReadWhole(reader, document.course);
+    }
+    return reader.Skip();
+  });
+  if (!read || !reader.AtEnd()) return false;
+  document.launch = launchSeen.Has(2);
+  if (!document.launch) {
+    // A course's members named shield and jump are not its power-ups.
+    document.shield = 0;
+    document.jump = 0;
+    if (!courseMembers.Complete()) return false;
+    document.course = std::move(outer);
+  }
+  return true;
+}
+
+bool ReadReplayDocument(std::string_view text, const engine::JsonLimits& limits,
+                        ReplayDocument& document) {
+  if (text.size() > limits.maxBytes) return false;
+  Reader reader(text, limits.maxDepth);
+  // A replay, or the game's message carrying one under "replay": read as
+  // both until the object ends, as a course is.
+  VerifiedReplay outer;
+  ReplayMembers replayMembers(outer);
+  Seen messageSeen;  // type, replay
+  std::string_view type = "replay";
+  const bool read = reader.Object([&](std::string_view key) {
+    bool memberRead = false;
+    if (replayMembers.Read(reader, key, memberRead)) return memberRead;
+    if (key == "type") return messageSeen.Mark(0) && reader.String(type);
+    if (key == "replay") {
+      return messageSeen.Mark(1) && ReplayMembers::ReadWhole(reader, document.replay);
+    }
+    return reader.Skip();
+  });
+  if (!read || !reader.AtEnd()) return false;
+  document.message = messageSeen.Has(1);
+  if (document.message) return type == "replay";
+  if (!replayMembers.Complete()) return false;
+  document.replay = std::move(outer);
+  return true;
+}
+
+}  // namespace qor
