@@ -1,34 +1,65 @@
-// `qor verify` beyond process start: a launch configuration carrying a course
-// of a few thousand items and a replay of the longest run, 36,000 steps, each
-// parsed from its text, read into its record and checked, then the re-run.
-// Goal: 0.6 ms in all. One benchmark per stage, and the whole.
+// `qor verify` beyond process start, stage by stage and whole, on two pairs
+// of texts: a host's real course (`qor course --seed 7`, some 100 kB) with a
+// replay of the longest run, 36,000 steps, and a dense course of some 5,000
+// items (470 kB) with such a replay. Goal: 0.6 ms in all on the real course.
+//
+// The stages: the course read straight from its text into its records, then
+// checked; the same for the replay; the re-run. The whole is what the
+// single-job form and a batch's job do with the two texts. "ByDocument" is
+// the reading through a whole JSON document, which the verifier falls back
+// on for a text it does not read straight (every faulty one): what a
+// refused text costs.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "app/json_file.h"
 #include "app/verify_inputs.h"
-#include "engine/core/json_document.h"
+#include "engine/core/json_record.h"
+#include "host_course/host_course.h"
 #include "support/verified_fixtures.h"
 #include "verified/input_limits.h"
+#include "verified/record_checks.h"
 #include "verified/replay_rerun.h"
 #include "verified/verified_json.h"
+#include "verified/verified_reader.h"
 #include "verified/verified_run.h"
 
 namespace qor {
 namespace {
 
-constexpr int32_t Shield = 3;
-constexpr int32_t Jumps = 3;
+constexpr int32_t ReplayTicks = 36000;
 
 struct Texts {
   std::string course;  // a launch configuration with the course
   std::string replay;  // the game's "replay" message
 };
 
-const Texts& VerifyTexts() {
+Texts Write(const engine::Json& launch, const VerifiedReplay& replay) {
+  engine::Json message;
+  message["type"] = "replay";
+  message["replay"] = ToJson(replay);
+  message["runId"] = "bench";
+  return Texts{launch.dump(), message.dump()};
+}
+
+// The launch `qor course --seed 7` prints, no power-ups.
+const Texts& HostTexts() {
   static const Texts texts = [] {
+    auto course = std::make_shared<VerifiedCourse>(host_course::BuildHostCourse(7));
+    const VerifiedReplay replay = testing::PlanReplay(course, 0, 0, ReplayTicks);
+    return Write(host_course::HostLaunch(*course, "bench"), replay);
+  }();
+  return texts;
+}
+
+const Texts& DenseTexts() {
+  static const Texts texts = [] {
+    constexpr int32_t shield = 3;
+    constexpr int32_t jumps = 3;
     testing::CourseShape shape;
     shape.seed = 2024;
     shape.stageLength = 200000;
@@ -37,70 +68,114 @@ const Texts& VerifyTexts() {
     shape.hazardGapTicks = 45;
     shape.gardenEvery = 6;
     auto course = std::make_shared<VerifiedCourse>(testing::MakeCourse(shape));
-    const VerifiedReplay replay = testing::PlanReplay(course, Shield, Jumps, 36000);
+    const VerifiedReplay replay = testing::PlanReplay(course, shield, jumps, ReplayTicks);
     engine::Json launch;
     launch["runId"] = "bench";
-    launch["shield"] = Shield;
-    launch["jump"] = Jumps;
+    launch["shield"] = shield;
+    launch["jump"] = jumps;
     launch["course"] = ToJson(*course);
-    engine::Json message;
-    message["type"] = "replay";
-    message["replay"] = ToJson(replay);
-    message["runId"] = "bench";
-    return Texts{launch.dump(), message.dump()};
+    return Write(launch, replay);
   }();
   return texts;
 }
 
-void ParseCourse(benchmark::State& state) {
-  const Texts& texts = VerifyTexts();
+using TextsOf = const Texts& (*)();
+
+CourseDocument ReadCourseText(const std::string& text) {
+  CourseDocument document;
+  if (!ReadCourseDocument(text, VerifiedCourseLimits, document)) std::abort();
+  return document;
+}
+
+ReplayDocument ReadReplayText(const std::string& text) {
+  ReplayDocument document;
+  if (!ReadReplayDocument(text, ReplayLimits, document)) std::abort();
+  return document;
+}
+
+void ReadCourse(benchmark::State& state, TextsOf texts) {
+  const std::string& text = texts().course;
   for (auto _ : state)
-    benchmark::DoNotOptimize(engine::ParseJsonDocument(texts.course, CourseLimits));
-  state.counters["bytes"] = static_cast<double>(texts.course.size());
+    benchmark::DoNotOptimize(ReadCourseText(text));
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["items"] = static_cast<double>(ReadCourseText(text).course.items.size());
 }
-BENCHMARK(ParseCourse)->Unit(benchmark::kMicrosecond);
 
-void ReadAndCheckCourse(benchmark::State& state) {
-  const engine::Json document = engine::ParseJsonDocument(VerifyTexts().course, CourseLimits);
-  size_t items = 0;
-  for (auto _ : state) {
-    const app::CourseInput input = app::ReadCourseInput(document);
-    items = input.course->items.size();
-  }
-  state.counters["items"] = static_cast<double>(items);
-}
-BENCHMARK(ReadAndCheckCourse)->Unit(benchmark::kMicrosecond);
-
-void ParseReplay(benchmark::State& state) {
-  const Texts& texts = VerifyTexts();
+void CheckCourse(benchmark::State& state, TextsOf texts) {
+  const CourseDocument document = ReadCourseText(texts().course);
   for (auto _ : state)
-    benchmark::DoNotOptimize(engine::ParseJsonDocument(texts.replay, ReplayLimits));
-  state.counters["bytes"] = static_cast<double>(texts.replay.size());
+    benchmark::DoNotOptimize(CheckCourse(document.course, "course"));
 }
-BENCHMARK(ParseReplay)->Unit(benchmark::kMicrosecond);
 
-void ReadAndCheckReplay(benchmark::State& state) {
-  const engine::Json document = engine::ParseJsonDocument(VerifyTexts().replay, ReplayLimits);
+void ReadReplay(benchmark::State& state, TextsOf texts) {
+  const std::string& text = texts().replay;
   for (auto _ : state)
-    benchmark::DoNotOptimize(app::ReadReplayInput(document));
+    benchmark::DoNotOptimize(ReadReplayText(text));
+  state.counters["bytes"] = static_cast<double>(text.size());
+  state.counters["inputs"] = static_cast<double>(ReadReplayText(text).replay.inputs.size());
 }
-BENCHMARK(ReadAndCheckReplay)->Unit(benchmark::kMicrosecond);
 
-void WholeVerify(benchmark::State& state) {
-  const Texts& texts = VerifyTexts();
+void CheckReplay(benchmark::State& state, TextsOf texts) {
+  const ReplayDocument document = ReadReplayText(texts().replay);
+  for (auto _ : state)
+    benchmark::DoNotOptimize(CheckReplay(document.replay, "replay"));
+}
+
+void Rerun(benchmark::State& state, TextsOf texts) {
+  const app::CourseInput course = app::ReadCourseInput(texts().course, VerifiedCourseLimits);
+  const VerifiedReplay replay = app::ReadReplayInput(texts().replay, ReplayLimits);
   int32_t tick = 0;
   for (auto _ : state) {
-    const app::CourseInput course =
-        app::ReadCourseInput(engine::ParseJsonDocument(texts.course, CourseLimits));
-    const VerifiedReplay replay =
-        app::ReadReplayInput(engine::ParseJsonDocument(texts.replay, ReplayLimits));
     VerifiedRun run(course.course, course.shield, course.jump);
     RerunReplay(run, replay);
     tick = run.State().tick;
   }
   state.counters["ticks"] = static_cast<double>(tick);
 }
-BENCHMARK(WholeVerify)->Unit(benchmark::kMicrosecond);
+
+template <class ReadCourse, class ReadReplay>
+void Verify(benchmark::State& state, const Texts& texts, ReadCourse&& readCourse,
+            ReadReplay&& readReplay) {
+  int32_t tick = 0;
+  for (auto _ : state) {
+    const app::CourseInput course = readCourse(texts.course);
+    const VerifiedReplay replay = readReplay(texts.replay);
+    VerifiedRun run(course.course, course.shield, course.jump);
+    RerunReplay(run, replay);
+    tick = run.State().tick;
+  }
+  state.counters["ticks"] = static_cast<double>(tick);
+}
+
+void WholeVerify(benchmark::State& state, TextsOf texts) {
+  Verify(
+      state, texts(),
+      [](const std::string& text) { return app::ReadCourseInput(text, VerifiedCourseLimits); },
+      [](const std::string& text) { return app::ReadReplayInput(text, ReplayLimits); });
+}
+
+void WholeVerifyByDocument(benchmark::State& state, TextsOf texts) {
+  Verify(
+      state, texts(),
+      [](const std::string& text) {
+        return app::ReadCourseInput(app::ParseJsonText("course", text, VerifiedCourseLimits));
+      },
+      [](const std::string& text) {
+        return app::ReadReplayInput(app::ParseJsonText("replay", text, ReplayLimits));
+      });
+}
+
+#define QOR_VERIFY_STAGES(name, texts)                                         \
+  BENCHMARK_CAPTURE(ReadCourse, name, &texts)->Unit(benchmark::kMicrosecond);  \
+  BENCHMARK_CAPTURE(CheckCourse, name, &texts)->Unit(benchmark::kMicrosecond); \
+  BENCHMARK_CAPTURE(ReadReplay, name, &texts)->Unit(benchmark::kMicrosecond);  \
+  BENCHMARK_CAPTURE(CheckReplay, name, &texts)->Unit(benchmark::kMicrosecond); \
+  BENCHMARK_CAPTURE(Rerun, name, &texts)->Unit(benchmark::kMicrosecond);       \
+  BENCHMARK_CAPTURE(WholeVerify, name, &texts)->Unit(benchmark::kMicrosecond); \
+  BENCHMARK_CAPTURE(WholeVerifyByDocument, name, &texts)->Unit(benchmark::kMicrosecond)
+
+QOR_VERIFY_STAGES(host, HostTexts);
+QOR_VERIFY_STAGES(dense, DenseTexts);
 
 }  // namespace
 }  // namespace qor
