@@ -68,9 +68,36 @@ constexpr const char* OtherValues[] = {
 
 constexpr const char* OddSpaces[] = {" ", "\n", "\t", "\r", "\f", "\v", "\xc2\xa0", ""};
 
+// Strings as the document reader takes them and just short of it: UTF-8
+// at the edges of its ranges, escapes and surrogates.
 constexpr const char* OddStrings[] = {
-    "\"replay\"",   "\"r\\u0065play\"", "\"hud\"",  "\"\"",        "\"a\\nb\"",
-    "\"\xc3\xa9\"", "\"\xff\"",         "\"\x01\"", "\"\\ud800\"", "\"x",
+    "\"replay\"",
+    "\"r\\u0065play\"",
+    "\"hud\"",
+    "\"\"",
+    "\"a\\nb\\t\\/\\\\\"",
+    "\"\xc3\xa9\"",
+    "\"\xe2\x82\xac\"",
+    "\"\xf0\x9f\x98\x80\"",
+    "\"\xf4\x8f\xbf\xbf\"",
+    "\"\x7f\"",
+    "\"\\ud83d\\ude00\"",
+    "\"\\u0000\"",
+    "\"\xff\"",
+    "\"\xc0\xaf\"",
+    "\"\xc2\"",
+    "\"\xe0\x80\xaf\"",
+    "\"\xed\xa0\x80\"",
+    "\"\xf4\x90\x80\x80\"",
+    "\"\xf5\x80\x80\x80\"",
+    "\"\x01\"",
+    "\"\\ud800\"",
+    "\"\\udc00\"",
+    "\"\\ud800\\u0041\"",
+    "\"\\u00g0\"",
+    "\"\\u00\"",
+    "\"\\x\"",
+    "\"x",
 };
 
 class Writer {
@@ -115,6 +142,7 @@ class Writer {
     std::string launch = Open();
     Member(launch, "shield", Int(1));
     Member(launch, "jump", Int(2));
+    Member(launch, "runId", Chance(4) ? Pick(OddStrings) : "\"r-1\"");
     Member(launch, "course", text);
     return Close(launch);
   }
@@ -137,7 +165,7 @@ class Writer {
     std::string message = Open();
     Member(message, "type", Chance(8) ? Pick(OddStrings) : "\"replay\"");
     Member(message, "replay", text);
-    Member(message, "runId", "\"r-1\"");
+    Member(message, "runId", Chance(4) ? Pick(OddStrings) : "\"r-1\"");
     return Close(message);
   }
 

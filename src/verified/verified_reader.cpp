@@ -29,21 +29,14 @@ class Reader {
     return at_ == end_;
   }
 
-  // A string of printable ASCII without escapes, with what is between its
-  // quotes: such a string means what it spells.
+  // A string without escapes, with what is between its quotes: such a
+  // string means what it spells.
   bool String(std::string_view& text) {
-    if (!Take('"')) return false;
-    const char* const start = at_;
-    for (; at_ != end_; ++at_) {
-      const auto c = static_cast<unsigned char>(*at_);
-      if (c == '"') {
-        text = std::string_view(start, static_cast<size_t>(at_ - start));
-        ++at_;
-        return true;
-      }
-      if (c < 0x20 || c >= 0x80 || c == '\\') return false;
-    }
-    return false;
+    SkipSpace();
+    const char* const start = at_ + 1;
+    if (!ScanString(false)) return false;
+    text = std::string_view(start, static_cast<size_t>(at_ - 1 - start));
+    return true;
   }
 
   // An integer written plainly that fits 32 bits. Fractions, exponents and
@@ -96,13 +89,11 @@ class Reader {
     if (at_ == end_) return false;
     switch (*at_) {
       case '{':
-        return Object([this](std::string_view) { return Skip(); });
+        return Object<true>([this](std::string_view) { return Skip(); });
       case '[':
         return Array([this] { return Skip(); });
-      case '"': {
-        std::string_view text;
-        return String(text);
-      }
+      case '"':
+        return ScanString(true);
       case 't':
         return Word("true");
       case 'f':
@@ -114,14 +105,22 @@ class Reader {
     }
   }
 
-  // An object, each member's value read by member(key) after its key.
-  template <class Member>
+  // An object, each member's value read by member(key) after its key. Keys
+  // with escapes are taken only where no key is looked up (`escapedKeys`),
+  // and then passed on as written.
+  template <bool escapedKeys = false, class Member>
   bool Object(Member&& member) {
     if (!Take('{') || !Open()) return false;
     if (!Take('}')) {
       do {
         std::string_view key;
-        if (!String(key) || !Take(':') || !member(key)) return false;
+        if constexpr (escapedKeys) {
+          SkipSpace();
+          if (!ScanString(true)) return false;
+        } else {
+          if (!String(key)) return false;
+        }
+        if (!Take(':') || !member(key)) return false;
       } while (Take(','));
       if (!Take('}')) return false;
     }
@@ -153,6 +152,100 @@ class Reader {
     SkipSpace();
     if (at_ == end_ || *at_ != c) return false;
     ++at_;
+    return true;
+  }
+
+  // A string at `at_` and past it: UTF-8 as the document reader takes it,
+  // no control character, and with `escapes` any escape JSON has (a high
+  // surrogate only with a low one after it, a low one only so).
+  bool ScanString(bool escapes) {
+    if (!Take('"')) return false;
+    while (at_ != end_) {
+      const auto c = static_cast<unsigned char>(*at_);
+      if (c == '"') {
+        ++at_;
+        return true;
+      }
+      if (c < 0x20) return false;
+      if (c == '\\') {
+        if (!escapes || !ScanEscape()) return false;
+      } else if (c < 0x80) {
+        ++at_;
+      } else if (!ScanUtf8()) {
+        return false;
+      }
+    }
+    return false;
+  }
+
+  bool ScanEscape() {
+    ++at_;  // the backslash
+    if (at_ == end_) return false;
+    switch (*at_++) {
+      case '"':
+      case '\\':
+      case '/':
+      case 'b':
+      case 'f':
+      case 'n':
+      case 'r':
+      case 't':
+        return true;
+      case 'u':
+        break;
+      default:
+        return false;
+    }
+    int32_t unit = 0;
+    if (!Hex4(unit)) return false;
+    if (unit >= 0xDC00 && unit <= 0xDFFF) return false;
+    if (unit < 0xD800 || unit > 0xDBFF) return true;
+    if (end_ - at_ < 2 || at_[0] != '\\' || at_[1] != 'u') return false;
+    at_ += 2;
+    return Hex4(unit) && unit >= 0xDC00 && unit <= 0xDFFF;
+  }
+
+  bool Hex4(int32_t& unit) {
+    if (end_ - at_ < 4) return false;
+    unit = 0;
+    for (int i = 0; i < 4; ++i, ++at_) {
+      const char c = *at_;
+      const int digit = IsDigit(c)             ? c - '0'
+                        : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                        : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                               : -1;
+      if (digit < 0) return false;
+      unit = unit * 16 + digit;
+    }
+    return true;
+  }
+
+  // One character of two to four bytes in well-formed UTF-8: no overlong
+  // form, no surrogate, nothing above U+10FFFF.
+  bool ScanUtf8() {
+    const auto lead = static_cast<unsigned char>(*at_);
+    int follow = 0;
+    unsigned char low = 0x80;  // the range of the byte after the lead
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      follow = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      follow = 2;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      follow = 3;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (end_ - at_ <= follow) return false;
+    for (int i = 1; i <= follow; ++i) {
+      const auto byte = static_cast<unsigned char>(at_[i]);
+      if (byte < (i == 1 ? low : 0x80) || byte > (i == 1 ? high : 0xBF)) return false;
+    }
+    at_ += follow + 1;
     return true;
   }
 

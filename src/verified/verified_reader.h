@@ -6,12 +6,13 @@
 //
 // The reader takes only a text it reads exactly as the document reader does
 // (ParseJsonDocument within the same limits, then the records' ReadJson with
-// every field required): strict JSON whose strings are printable ASCII
-// without escapes, whose numbers in the records are plain integers of 32
-// bits, whose keys of the records appear once, and whose other numbers have
-// no exponent. Any other text it declines, every faulty one among them, and
-// the caller reads that with the document reader, whose refusal names the
-// fault. Whether a text is taken here or declined never changes an answer.
+// every field required): strict JSON in which the records' keys and the
+// message's type are written without escapes, each key of a record appears
+// once, the records' numbers are plain integers of 32 bits, and no other
+// number has an exponent. Any other text it declines, every faulty one among
+// them, and the caller reads that with the document reader, whose refusal
+// names the fault. Whether a text is taken here or declined never changes an
+// answer.
 
 #include <cstdint>
 #include <string_view>

@@ -529,10 +529,13 @@ TEST(VerifyReadingStraight, AgreesWithTheDocumentOnEveryPinnedText) {
 // Each byte of a good text deleted, or replaced by one that means something
 // to JSON, and every text cut short.
 TEST(VerifyReadingStraight, AgreesWithTheDocumentOnEverySmallDamage) {
-  const std::string launch = R"({"shield":1,"jump":2,"course":)" + Course() + "}";
+  const std::string launch = R"({"shield":1,"jump":2,"runId":"r\u00e9\n\ud83d\ude00 )"
+                             "\xc3\xa9\xe2\x82\xac\xf0\x9f\x98\x80"
+                             R"(","course":)" +
+                             Course() + "}";
   const std::string message = Message(Replay(R"({"tick":3,"lane":3,"jump":false},)"
                                              R"({"tick":9,"lane":0,"jump":true})"));
-  const std::string_view bytes = "\"{}[],:0-19.eE tfn\\x";
+  const std::string_view bytes = "\"{}[],:0-19.eE tfnu\\/x\x80\xa0\xbf\xc3\xed\xf0\xf4";
   size_t texts = 0;
   const auto expectAgreement = [&](const std::string& text, bool course) {
     ++texts;
@@ -561,8 +564,12 @@ TEST(VerifyReadingStraight, AgreesWithTheDocumentOnEverySmallDamage) {
 TEST(VerifyReadingStraight, ReadsTheWritersFormsStraight) {
   const std::string course = Course();
   const std::string spaced = "\n" + With(With(course, ",", ",\n  "), ":", ": ") + "\n";
+  const std::string shop = R"({"runId":"\"r\u00e9\"","product":"caf)"
+                           "\xc3\xa9"
+                           R"(","course":)" +
+                           course + "}";
   for (const std::string& text :
-       {course, R"({"shield":1,"jump":2,"course":)" + course + R"(,"runId":"r-1"})", spaced,
+       {course, R"({"shield":1,"jump":2,"course":)" + course + R"(,"runId":"r-1"})", shop, spaced,
         With(course, R"("z":5000)", R"("z":500)")}) {
     EXPECT_TRUE(testing::CourseReadDirectly(text)) << text;
   }
