@@ -49,6 +49,50 @@ const Node* Wrapped(const ModelTemplates& list, int64_t index) {
   return Entry(list, index % static_cast<int64_t>(list.size()));
 }
 
+// The templates of what a section builds itself, made in the world's scene
+// the first time a section is built.
+const RunnerWorld::SectionTemplates& SectionParts(RunnerWorld& world) {
+  RunnerWorld::SectionTemplates& parts = world.sectionTemplates;
+  engine::Scene& scene = world.GetScene();
+  const auto withRenderer = [&scene](const char* name) -> Node& {
+    Node& part = scene.CreateTemplate(name);
+    part.AddComponent<engine::MeshRenderer>();
+    return part;
+  };
+  if (!parts.section.IsLive()) parts.section = &scene.CreateTemplate("Track section");
+  if (!parts.road.IsLive()) parts.road = &withRenderer("Road");
+  if (!parts.surface.IsLive()) parts.surface = &withRenderer("Surface");
+  if (!parts.pit.IsLive()) {
+    Node& pit = scene.CreateTemplate("Pit");
+    scene.CreateNode("Earth walls", &pit).AddComponent<engine::MeshRenderer>();
+    parts.pit = &pit;
+  }
+  if (!parts.shoulder.IsLive()) {
+    Node& shoulder = withRenderer("Natural shoulder");
+    shoulder.AddComponent<OwnedMesh>();
+    parts.shoulder = &shoulder;
+  }
+  return parts;
+}
+
+// Gives a part's renderer what a new renderer made with this mesh and
+// material would have.
+void Show(Node& part, engine::MeshPtr mesh, const engine::MaterialPtr& material) {
+  auto& renderer = *part.GetComponent<engine::MeshRenderer>();
+  renderer.mesh = std::move(mesh);
+  if (material) renderer.materials.assign(1, material);
+}
+
+// Every renderer of `node` and its descendants, in GetComponentsInChildren's
+// order, without gathering them in a list.
+template <class Visit>
+void ForEachRenderer(const Node& node, Visit&& visit) {
+  for (const auto& component : node.Components()) {
+    if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(component.get())) visit(*renderer);
+  }
+  for (const Node* child : node.Children()) ForEachRenderer(*child, visit);
+}
+
 // The main scenery item of one roadside: what, how far out, how much larger.
 struct MainItem {
   const Node* model = nullptr;  // null: this side shows none
@@ -61,6 +105,7 @@ class SectionBuilder {
   SectionBuilder(RunnerWorld& world, Node& root, float center, float length, float width)
       : world_(world),
         library_(*world.art),
+        parts_(SectionParts(world)),
         scene_(root.GetScene()),
         root_(root),
         biome_(world.environment.kind),
@@ -78,18 +123,16 @@ class SectionBuilder {
   }
 
   void Road(float holeX) {
-    Node& road = scene_.CreateNode("Road", &root_);
-    road.AddComponent<engine::MeshRenderer>(RunnerWorld::RoadMesh(width_, length_, holeX),
-                                            library_.road);
+    Node& road = scene_.Acquire(*parts_.road, &root_);
+    Show(road, RunnerWorld::RoadMesh(width_, length_, holeX), library_.road);
   }
 
   // Earth walls and a ring of stones; no draws, so a pit never shifts the
   // scenery's randomness.
   void Pit(float holeX) {
-    Node& pit = scene_.CreateNode("Pit", &root_);
+    Node& pit = scene_.Acquire(*parts_.pit, &root_);
     pit.SetLocalPosition(glm::vec3(holeX, 0, 0));
-    Node& walls = scene_.CreateNode("Earth walls", &pit);
-    walls.AddComponent<engine::MeshRenderer>(RunnerWorld::PitMesh(), library_.pitEarth);
+    Show(pit.Child(0), RunnerWorld::PitMesh(), library_.pitEarth);  // the earth walls
 
     for (int32_t i = 0; i < PitStones; ++i) {
       const Node* model = Wrapped(library_.rocks, i);
@@ -132,7 +175,7 @@ class SectionBuilder {
       for (int32_t dash = 0;; ++dash) {
         const float z = 2 - half + 6 * static_cast<float>(dash);
         if (!(z < half)) break;
-        RunnerWorld::Surface(root_, glm::vec3(x, 0.01f, z), glm::vec3(0.045f, 0.008f, 1.7f),
+        Strip(glm::vec3(x, 0.01f, z), glm::vec3(0.045f, 0.008f, 1.7f),
                              library_.stripe);
       }
     }
@@ -144,7 +187,7 @@ class SectionBuilder {
   }
 
   void OuterGround(int32_t e, bool water) {
-    RunnerWorld::Surface(root_, glm::vec3((h_ + 20) * Across(e), -0.18f, 0),
+    Strip(glm::vec3((h_ + 20) * Across(e), -0.18f, 0),
                          glm::vec3(40, 1, length_), water ? library_.water : library_.soil);
   }
 
@@ -153,7 +196,7 @@ class SectionBuilder {
   void Verge(int32_t e, bool water) {
     float w = 8;
     if (water) w = biome_ == Biome::Beach ? 3.0f : 5.0f;
-    RunnerWorld::Surface(root_, glm::vec3((h_ + w * 0.5f) * Across(e), -0.06f, 0),
+    Strip(glm::vec3((h_ + w * 0.5f) * Across(e), -0.06f, 0),
                          glm::vec3(w, 1, length_), library_.soil);
   }
 
@@ -207,9 +250,9 @@ class SectionBuilder {
     }
     node->SetLocalRotation(engine::AngleAxis(e > 0 ? 90.0f : 270.0f, Up));
     const float hue = (Rand01() - 0.5f) * 5.8f;
-    for (engine::MeshRenderer* renderer : Renderers(*node)) {
-      renderer->propertyOverrides.SetFloat("_Hue", hue);
-    }
+    ForEachRenderer(*node, [hue](engine::MeshRenderer& renderer) {
+      renderer.propertyOverrides.SetFloat("_Hue", hue);
+    });
   }
 
   // The position and scale draws are made even when the plant is missing,
@@ -247,10 +290,8 @@ class SectionBuilder {
   // Built for this section alone, so the mesh goes with it.
   void NaturalShoulder(int32_t e) {
     if (biome_ == Biome::City) return;
-    Node& shoulder = scene_.CreateNode("Natural shoulder", &root_);
-    shoulder.AddComponent<engine::MeshRenderer>(
-        RunnerWorld::ShoulderMesh(e, h_ + 5, worldCenter_, length_), library_.soil);
-    shoulder.AddComponent<OwnedMesh>();
+    Node& shoulder = scene_.Acquire(*parts_.shoulder, &root_);
+    Show(shoulder, RunnerWorld::ShoulderMesh(e, h_ + 5, worldCenter_, length_), library_.soil);
   }
 
   // City lamps alternate sides from section to section; park lamps stand
@@ -268,7 +309,7 @@ class SectionBuilder {
 
   void Pavement(int32_t e) {
     if (biome_ != Biome::City) return;
-    RunnerWorld::Surface(root_, glm::vec3((h_ + 1.1f) * Across(e), 0.025f, 0),
+    Strip(glm::vec3((h_ + 1.1f) * Across(e), 0.025f, 0),
                          glm::vec3(2.1f, 1, length_), library_.pavement);
     if (bigK_ % 3 == 0) Place(Entry(library_.scenery, 0), glm::vec3((h_ + 2.1f) * Across(e), 0, 1));
   }
@@ -313,10 +354,10 @@ class SectionBuilder {
     if (e >= 0 || bigK_ % 8 != 3) return;
     Node* bird = Place(library_.bird.Get(), glm::vec3(-4, 16 + static_cast<float>(bigK_ % 3), 0));
     if (bird == nullptr) return;
-    for (engine::MeshRenderer* renderer : Renderers(*bird)) {
-      renderer->castShadows = false;
-      renderer->receiveShadows = false;
-    }
+    ForEachRenderer(*bird, [](engine::MeshRenderer& renderer) {
+      renderer.castShadows = false;
+      renderer.receiveShadows = false;
+    });
     AmbientLife& life = bird->AddComponent<AmbientLife>();
     life.world = &world_;
     life.air = true;
@@ -362,10 +403,12 @@ class SectionBuilder {
     return &node;
   }
 
-  static std::vector<engine::MeshRenderer*> Renderers(const Node& node) {
-    std::vector<engine::MeshRenderer*> renderers;
-    node.GetComponentsInChildren(renderers);
-    return renderers;
+  // A flat strip: the unit road quad at `p`, scaled, in `material`.
+  void Strip(const glm::vec3& p, const glm::vec3& scale, const engine::MaterialPtr& material) {
+    Node& strip = scene_.Acquire(*parts_.surface, &root_);
+    strip.SetLocalPosition(p);
+    strip.SetLocalScale(scale);
+    Show(strip, RunnerWorld::RoadMesh(1, 1, std::nanf("")), material);
   }
 
   static float Across(int32_t e) { return static_cast<float>(e); }
@@ -375,6 +418,7 @@ class SectionBuilder {
 
   RunnerWorld& world_;
   const ArtLibrary& library_;
+  const RunnerWorld::SectionTemplates& parts_;
   engine::Scene& scene_;
   Node& root_;
   Biome biome_;
@@ -400,7 +444,7 @@ void RunnerWorld::AddChunk(float center, float length, int32_t pitLane) {
   }
   if (!art) throw std::logic_error("AddChunk: the world has no art catalogue");
 
-  Node& root = GetScene().CreateNode("Track section");
+  Node& root = GetScene().Acquire(*SectionParts(*this).section);
   root.SetPosition(glm::vec3(0, RootHeight, center));
   // A section that cannot be finished must not stay half built on the road.
   try {

@@ -100,6 +100,16 @@ class RunnerWorld : public engine::Behaviour {
   std::array<engine::MaterialPtr, 10> roads;       // per-stage road materials
   std::array<engine::MaterialPtr, 10> soils;       // per-stage ground materials
   std::map<int32_t, std::array<engine::MaterialPtr, 2>> blendedGround;
+  // What a road section builds itself, as templates of this scene, so that
+  // it comes from pools like the scenery does (track/section_assembly.cpp).
+  struct SectionTemplates {
+    engine::NodeHandle section;   // the empty "Track section" root
+    engine::NodeHandle road;      // "Road", with a renderer
+    engine::NodeHandle surface;   // a flat strip, with a renderer
+    engine::NodeHandle pit;       // "Pit", with its renderer child "Earth walls"
+    engine::NodeHandle shoulder;  // "Natural shoulder", with a renderer and OwnedMesh
+  };
+  SectionTemplates sectionTemplates;  // made by the first section built
 
   // --- Motion and run state ------------------------------------------------
   float travel = 0;        // journey distance run so far
