@@ -3,7 +3,9 @@
 // of the stage at its own distance, and carries a planting pit where a
 // garden wave of the journey lies.
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/scene/scene.h"
 #include "track/pit_guide.h"
@@ -114,6 +116,32 @@ std::array<engine::MaterialPtr, 2> RunnerWorld::BlendedGround(int32_t stage) con
     pair[i]->SetFloat("_BlendLength", GroundBlendLength);
   }
   return pair;
+}
+
+void RunnerWorld::RehearseRoad() {
+  roadRehearsed = true;
+  if (!art) return;
+  // Somewhat more than the road holds at once, so that the draws of a
+  // stretch rarely ask a pool for more than it has.
+  constexpr int32_t Sections = 40;
+  const engine::SubtractiveRandom keptRng = rng;
+  const StageEnvironment keptLook = environment;
+  const size_t keptChunks = chunks.size();
+  std::vector<Biome> done;
+  for (int32_t stage = 1; stage <= 10; ++stage) {
+    environment = StageEnvironment::For(stage);
+    if (std::find(done.begin(), done.end(), environment.kind) != done.end()) continue;
+    done.push_back(environment.kind);
+    for (int32_t k = 0; k < Sections; ++k) {
+      AddChunk(SectionLength * static_cast<float>(k) - travel, SectionLength, -1);
+    }
+  }
+  for (size_t i = keptChunks; i < chunks.size(); ++i) {
+    if (engine::Node* section = chunks[i].obj.Get()) GetScene().RecycleNow(*section);
+  }
+  chunks.resize(keptChunks);
+  environment = keptLook;
+  rng = keptRng;
 }
 
 // A distance exactly at a stage's end belongs to the next stage.

@@ -110,6 +110,7 @@ class RunnerWorld : public engine::Behaviour {
     engine::NodeHandle shoulder;  // "Natural shoulder", with a renderer and OwnedMesh
   };
   SectionTemplates sectionTemplates;  // made by the first section built
+  bool roadRehearsed = false;         // the pools hold a road of every kind of stage
 
   // --- Motion and run state ------------------------------------------------
   float travel = 0;        // journey distance run so far
@@ -194,6 +195,10 @@ class RunnerWorld : public engine::Behaviour {
   // stage's colours (stage 2..10).
   std::array<engine::MaterialPtr, 2> BlendedGround(int32_t stage) const;
   int32_t StageAt(float distance) const;  // 1..10
+  // Builds a road of every kind of stage out of sight and gives it straight
+  // back to the pools, so that the frames of the run take its pieces from
+  // there; the generator and the look are left as they were.
+  void RehearseRoad();
   // Builds one road section centred at z `center` (6 long), with a pit in
   // `pitLane` (-1: none), and appends its Chunk (track/section_assembly.cpp).
   void AddChunk(float center, float length, int32_t pitLane);

@@ -216,7 +216,8 @@ void RunnerWorld::BeginStage() {
   if (library.soil) library.soil->SetMainColor(environment.ground);
   SetLook(environment);
 
-  // 16-17. The road and the first waves ahead.
+  // 16-17. The road and the first waves ahead, with the pools filled first.
+  if (!roadRehearsed) RehearseRoad();
   StreamAhead();
 
   // 18-20. The countdown, the idle runner, and one HUD snapshot.

@@ -118,6 +118,14 @@ bool Scene::Parkable(const Node& node) const {
   return source->inTemplate_ && source->parent_ == nullptr && SameShape(node, *source);
 }
 
+void Scene::RecycleNow(Node& node) {
+  if (node.scene_ != this || node.inTemplate_) {
+    throw std::invalid_argument("only a node of the running scene can be recycled");
+  }
+  CallDestroyCallbacks(node);
+  RecycleTree(node);
+}
+
 void Scene::RecycleTree(Node& node) {
   node.LeaveScene();
   if (node.parent_ != nullptr) {

@@ -95,6 +95,10 @@ class Scene {
   // Puts `count` instances of the template root `source` in its pool beyond
   // those there already, so that later Acquire calls allocate nothing.
   void ReservePool(const Node& source, size_t count);
+  // Recycle at once instead of at the end of the frame, OnDestroy of started
+  // behaviours included: for a tree built only to fill the pools, which
+  // nothing else has seen.
+  void RecycleNow(Node& node);
   // Instances of `source` waiting in its pool.
   size_t PooledCount(const Node& source) const;
   // Nodes of every pooled instance; NodeCount leaves them out.
