@@ -39,7 +39,7 @@ void RunnerWorld::Hit(Item& item) {
       }
       ShowReward(session.Score() - before, true, position);
       carried->SetActive(false);
-      Node& tree = GetScene().Instantiate(*art->sapling, &node);
+      Node& tree = GetScene().Acquire(*art->sapling, &node);
       tree.SetLocalPlacement(glm::vec3(0), glm::quat(1, 0, 0, 0));
       tree.SetLocalScale(glm::vec3(0.15f));
       tree.AddComponent<PlantGrowth>();
@@ -146,7 +146,7 @@ void RunnerWorld::Fail(bool pit) {
 void RunnerWorld::DropSapling() {
   carried->SetActive(false);
   Node& dropped =
-      GetScene().Instantiate(*art->sapling, runner->Position() + glm::vec3(-0.4f, 1, 0.1f));
+      GetScene().Acquire(*art->sapling, runner->Position() + glm::vec3(-0.4f, 1, 0.1f));
   dropped.SetLocalScale(glm::vec3(0.45f));
   dropped.AddComponent<FallingSapling>();
   Burst(dropped.Position(), Color{0.8f, 0.65f, 0.2f, 1}, 12);
