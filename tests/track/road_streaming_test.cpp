@@ -39,6 +39,29 @@ TEST(RoadStreaming, GroundBlendsOverTheFirst36UnitsOfAStage) {
   EXPECT_EQ(plain[0], world.roads[1]);
 }
 
+// The rehearsal at start-up fills the pools and leaves no trace: the same
+// generator, the same road, the same look.
+TEST(RoadStreaming, RehearsingTheRoadFillsThePoolsAndChangesNothingElse) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start(R"({"seed":4})");
+  EXPECT_TRUE(world.roadRehearsed);
+  const engine::Node& section = *world.sectionTemplates.section;
+  // 40 sections of each of the 6 kinds of stage, less those on the road now.
+  EXPECT_EQ(fixture.scene.PooledCount(section) + world.chunks.size(), 240u);
+  const size_t nodes = fixture.scene.NodeCount();
+  const std::vector<Chunk> chunks = world.chunks;
+  const Biome look = world.environment.kind;
+  engine::SubtractiveRandom untouched = world.rng;
+
+  world.RehearseRoad();
+  EXPECT_EQ(fixture.scene.PooledCount(section), 240u);  // the road's own stay out
+  EXPECT_EQ(fixture.scene.NodeCount(), nodes);
+  ASSERT_EQ(world.chunks.size(), chunks.size());
+  for (size_t i = 0; i < chunks.size(); ++i) EXPECT_EQ(world.chunks[i].obj, chunks[i].obj);
+  EXPECT_EQ(world.environment.kind, look);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(world.rng.Next(1000), untouched.Next(1000));
+}
+
 TEST(RoadStreaming, GardenWavesCutAPitWithAHiddenArrow) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start(R"({"seed":4})");
