@@ -41,14 +41,30 @@ void LampLife::OnStart() {
   for (const engine::MeshRenderer* renderer : renderers)
     box.Encapsulate(renderer->WorldBounds());
 
-  engine::Node& glow = GetScene().CreateNode("Warm lamp glow");
-  glow.SetParent(&lamp, true);
+  const engine::Node* part = glowPart.Get();
+  engine::Node& glow =
+      part != nullptr ? GetScene().Acquire(*part, &lamp) : GetScene().CreateNode("Warm lamp glow");
+  if (part != nullptr) {
+    // Where a new glow moved under the lamp from the origin would be.
+    glow.SetPlacement(glm::vec3(0.0f), glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+  } else {
+    glow.SetParent(&lamp, true);
+  }
   glow.SetPosition({box.center.x, box.Max().y - 0.25f, box.center.z});
   glow.SetLocalScale(glm::vec3(0.38f));
-  glow.AddComponent<engine::MeshRenderer>(Quad(), glowMaterial);
+  engine::MeshRenderer* quad = glow.GetComponent<engine::MeshRenderer>();
+  if (quad == nullptr) {
+    glow.AddComponent<engine::MeshRenderer>(Quad(), glowMaterial);
+  } else {
+    quad->mesh = Quad();
+    if (glowMaterial) quad->materials.assign(1, glowMaterial);
+  }
   glow_ = &glow;
 
-  engine::Light& bulb = glow.AddComponent<engine::Light>(engine::LightType::Point);
+  engine::Light* pooledBulb = glow.GetComponent<engine::Light>();
+  engine::Light& bulb = pooledBulb != nullptr
+                            ? *pooledBulb
+                            : glow.AddComponent<engine::Light>(engine::LightType::Point);
   bulb.range = 5;
   bulb.intensity = 1.4f;
   bulb.color = engine::Color{1, 0.8f, 0.42f, 1};

@@ -14,6 +14,9 @@ namespace qor {
 class LampLife : public engine::Behaviour {
  public:
   engine::MaterialPtr glowMaterial;  // drawn on the glow quad; may be null
+  // A template of the glow (a renderer and a point light) to take from its
+  // pool; without one the glow is built anew.
+  engine::NodeHandle glowPart;
 
   const engine::NodeHandle& Glow() const { return glow_; }                       // "Warm lamp glow"
   const engine::ComponentHandle<engine::Light>& Bulb() const { return bulb_; }   // on the glow

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/components/light.h"
 #include "engine/components/mesh_renderer.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/scene.h"
@@ -66,6 +67,11 @@ const RunnerWorld::SectionTemplates& SectionParts(RunnerWorld& world) {
     Node& pit = scene.CreateTemplate("Pit");
     scene.CreateNode("Earth walls", &pit).AddComponent<engine::MeshRenderer>();
     parts.pit = &pit;
+  }
+  if (!parts.lampGlow.IsLive()) {
+    Node& glow = withRenderer("Warm lamp glow");
+    glow.AddComponent<engine::Light>(engine::LightType::Point);
+    parts.lampGlow = &glow;
   }
   if (!parts.shoulder.IsLive()) {
     Node& shoulder = withRenderer("Natural shoulder");
@@ -304,7 +310,9 @@ class SectionBuilder {
     Node* lamp = Place(model.Get(), glm::vec3((h_ + 1) * Across(e), 0, 0));
     if (lamp == nullptr) return;
     lamp->SetLocalRotation(engine::AngleAxis(e > 0 ? 180.0f : 0.0f, Up));
-    lamp->AddComponent<LampLife>().glowMaterial = library_.lampGlow;
+    LampLife& life = lamp->AddComponent<LampLife>();
+    life.glowMaterial = library_.lampGlow;
+    life.glowPart = parts_.lampGlow;
   }
 
   void Pavement(int32_t e) {

@@ -25,6 +25,7 @@ class Light : public Component {
  protected:
   void OnEnterScene() override;
   void OnLeaveScene() override;
+  bool AssignFrom(const Component& source) override;
 };
 
 // The first light of the scene of that type that is enabled on an active
