@@ -82,30 +82,37 @@ void RunnerWorld::SpawnPickups() {
 namespace {
 
 // The models of one wave: those not used in it yet, or all once each has been.
+// Counted in place and remembered in a list kept from wave to wave, so that a
+// wave allocates nothing.
 class WaveModels {
  public:
-  explicit WaveModels(engine::SubtractiveRandom& rng) : rng_(rng) {}
+  explicit WaveModels(engine::SubtractiveRandom& rng) : rng_(rng) { Used().clear(); }
   ModelTemplate Choose(const ModelTemplates& models) {
-    std::vector<size_t> candidates;
-    for (size_t i = 0; i < models.size(); ++i) {
-      if (!Used(models[i])) candidates.push_back(i);
+    size_t unused = 0;
+    for (const ModelTemplate& model : models) unused += IsUsed(model) ? 0 : 1;
+    const bool any = unused > 0;
+    const size_t count = any ? unused : models.size();
+    auto pick = static_cast<size_t>(rng_.Next(static_cast<int32_t>(count)));
+    if (count == 0) return models.at(pick);  // an empty list: the index error
+    size_t chosen = 0;
+    for (; chosen < models.size(); ++chosen) {
+      if (any && IsUsed(models[chosen])) continue;
+      if (pick-- == 0) break;
     }
-    if (candidates.empty()) {
-      for (size_t i = 0; i < models.size(); ++i)
-        candidates.push_back(i);
-    }
-    const ModelTemplate& chosen = models.at(
-        candidates.at(static_cast<size_t>(rng_.Next(static_cast<int32_t>(candidates.size())))));
-    used_.push_back(chosen);
-    return chosen;
+    Used().push_back(models[chosen]);
+    return models[chosen];
   }
 
  private:
-  bool Used(const ModelTemplate& model) const {
-    return std::find(used_.begin(), used_.end(), model) != used_.end();
+  static std::vector<ModelTemplate>& Used() {
+    thread_local std::vector<ModelTemplate> used;
+    return used;
+  }
+  static bool IsUsed(const ModelTemplate& model) {
+    const std::vector<ModelTemplate>& used = Used();
+    return std::find(used.begin(), used.end(), model) != used.end();
   }
   engine::SubtractiveRandom& rng_;
-  std::vector<ModelTemplate> used_;
 };
 
 }  // namespace
