@@ -324,7 +324,12 @@ void Renderer::State::FillInstances() {
                instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
 }
 
-// The merged batches' and the shadow casters' geometry in world space.
+// The merged batches' and the shadow casters' geometry in world space. The
+// casters are merged afresh each frame: the road scrolls, so nearly every
+// caster has moved since the last frame and a kept merge would not hold,
+// and drawing them instanced would take a call for each of their hundred or
+// so meshes instead of one, for a merge that costs a fraction of a
+// millisecond.
 void Renderer::State::FillMerged() {
   merged->Clear();
   mergedRanges.assign(list.opaqueBatches.size(), MergedGeometry::Range{});
