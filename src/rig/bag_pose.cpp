@@ -87,7 +87,9 @@ void BagPose::OnIkPass() {
   // 4-5. The upper body squared to the run and the hips over the lane.
   const glm::vec3 o = AlignBody(*body, h);
 
-  // 6-8. The feet on their tracks while running.
+  // 6-8. The feet on their tracks while running. A crawl lays the body,
+  // legs and arms out again after this pass, but not the head, and its arms
+  // keep the twist the hands' goals gave them, so the pass still runs then.
   BlendFeet(*body);
   GuideFoot(IkGoal::LeftFoot, IkHint::LeftKnee, -1, pl + o, rl, dl, h + o);
   GuideFoot(IkGoal::RightFoot, IkHint::RightKnee, 1, pr + o, rr, dr, h + o);
