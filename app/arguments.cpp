@@ -25,6 +25,28 @@ void RefuseArguments(std::string_view command, const std::string& problem, std::
                    "qor " + std::string(command) + ": " + problem + "\n" + std::string(usage));
 }
 
+void ReadOptions(std::span<const std::string_view> args, std::string_view command,
+                 std::string_view usage, std::initializer_list<std::string_view> flags,
+                 std::initializer_list<std::string_view> valued, const TakeOption& take) {
+  const auto named = [](std::initializer_list<std::string_view> names, std::string_view option) {
+    return std::find(names.begin(), names.end(), option) != names.end();
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string_view option = args[i];
+    if (named(flags, option)) {
+      take(option, {});
+      continue;
+    }
+    if (!named(valued, option)) {
+      RefuseArguments(command, "unknown argument " + Quoted(option), usage);
+    }
+    if (i + 1 >= args.size()) {
+      RefuseArguments(command, std::string(option) + " needs a value", usage);
+    }
+    take(option, args[++i]);
+  }
+}
+
 std::string Quoted(std::string_view text) {
   return "\"" + engine::EchoText(text) + "\"";
 }

@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,6 +15,19 @@ namespace qor::app {
 // Refuses the arguments: ExitUsage, the problem, then the usage line.
 [[noreturn]] void RefuseArguments(std::string_view command, const std::string& problem,
                                   std::string_view usage);
+
+// Receives one option as it is read: its name, and its value (empty for a
+// flag).
+using TakeOption = std::function<void(std::string_view option, std::string_view value)>;
+
+// Reads `command`'s options in order: each of `flags` stands alone, each of
+// `valued` takes the argument after it as its value. Each goes to `take`
+// as it is read, so a refusal of an earlier option's value comes before one
+// of a later argument. Any other argument, or a valued option with nothing
+// after it, is refused with the command's `usage`.
+void ReadOptions(std::span<const std::string_view> args, std::string_view command,
+                 std::string_view usage, std::initializer_list<std::string_view> flags,
+                 std::initializer_list<std::string_view> valued, const TakeOption& take);
 
 // An argument quoted back in a refusal, escaped and cut short.
 std::string Quoted(std::string_view text);

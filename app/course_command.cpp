@@ -25,24 +25,20 @@ struct CourseOptions {
 CourseOptions ParseOptions(std::span<const std::string_view> args) {
   CourseOptions options;
   bool seeded = false;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view option = args[i];
-    if (option != "--seed" && option != "--run-id")
-      Usage("unknown argument " + Quoted(option));
-    if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
-    const std::string_view value = args[++i];
+  const auto take = [&options, &seeded](std::string_view option, std::string_view value) {
     if (option == "--run-id") {
       // The id goes into the launch's JSON text, which holds UTF-8 only.
       if (!IsUtf8(value)) Usage("--run-id needs UTF-8 text, got " + Quoted(value));
       options.runId = std::string(value);
-      continue;
+      return;
     }
     if (!ParseInt32(value, options.seed))
       Usage("--seed needs a 32-bit integer, got " + Quoted(value));
     // A launch with seed 0 draws a fresh seed, so its course would be another.
     if (options.seed == 0) Usage("--seed must not be 0");
     seeded = true;
-  }
+  };
+  ReadOptions(args, "course", CourseUsage, {}, {"--seed", "--run-id"}, take);
   if (!seeded) Usage("--seed is required");
   return options;
 }

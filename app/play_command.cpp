@@ -30,23 +30,12 @@ std::pair<int, int> ParseWindow(std::string_view text) {
 
 player::PlayOptions ParseOptions(std::span<const std::string_view> args) {
   player::PlayOptions options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view option = args[i];
+  const auto take = [&options](std::string_view option, std::string_view value) {
     if (option == "--autopilot") {
       options.autopilot = true;
-      continue;
-    }
-    if (option == "--mute") {
+    } else if (option == "--mute") {
       options.mute = true;
-      continue;
-    }
-    if (option != "--config" && option != "--window" && option != "--input" &&
-        option != "--seconds") {
-      Usage("unknown argument " + Quoted(option));
-    }
-    if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
-    const std::string_view value = args[++i];
-    if (option == "--config") {
+    } else if (option == "--config") {
       options.config = ReadLaunchArgument(value);
     } else if (option == "--window") {
       options.window = ParseWindow(value);
@@ -59,7 +48,9 @@ player::PlayOptions ParseOptions(std::span<const std::string_view> args) {
       }
       options.seconds = seconds;
     }
-  }
+  };
+  ReadOptions(args, "play", PlayUsage, {"--autopilot", "--mute"},
+              {"--config", "--window", "--input", "--seconds"}, take);
   return options;
 }
 

@@ -79,19 +79,10 @@ void ParseScreen(std::string_view text, RunOptions& options) {
 
 RunOptions ParseOptions(std::span<const std::string_view> args) {
   RunOptions options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view option = args[i];
+  const auto take = [&options](std::string_view option, std::string_view value) {
     if (option == "--autopilot") {
       options.autopilot = true;
-      continue;
-    }
-    if (option != "--config" && option != "--seconds" && option != "--frames" &&
-        option != "--fps" && option != "--input" && option != "--screen") {
-      Usage("unknown argument " + Quoted(option));
-    }
-    if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
-    const std::string_view value = args[++i];
-    if (option == "--config") {
+    } else if (option == "--config") {
       options.config = ReadLaunchArgument(value);
     } else if (option == "--seconds") {
       options.seconds = RunSeconds(value);
@@ -108,7 +99,9 @@ RunOptions ParseOptions(std::span<const std::string_view> args) {
     } else {
       ParseScreen(value, options);
     }
-  }
+  };
+  ReadOptions(args, "run", RunUsage, {"--autopilot"},
+              {"--config", "--seconds", "--frames", "--fps", "--input", "--screen"}, take);
   if (options.seconds && options.frames) Usage("--seconds and --frames exclude each other");
   return options;
 }

@@ -74,19 +74,10 @@ void ParsePictureSize(std::string_view text, ShotOptions& options) {
 
 ShotOptions ParseOptions(std::span<const std::string_view> args) {
   ShotOptions options;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string_view option = args[i];
+  const auto take = [&options](std::string_view option, std::string_view value) {
     if (option == "--autopilot") {
       options.autopilot = true;
-      continue;
-    }
-    if (option != "--config" && option != "--at" && option != "--input" && option != "--size" &&
-        option != "--out") {
-      Usage("unknown argument " + Quoted(option));
-    }
-    if (i + 1 >= args.size()) Usage(std::string(option) + " needs a value");
-    const std::string_view value = args[++i];
-    if (option == "--config") {
+    } else if (option == "--config") {
       options.config = ReadLaunchArgument(value);
     } else if (option == "--at") {
       options.times = ParseTimes(value);
@@ -97,7 +88,9 @@ ShotOptions ParseOptions(std::span<const std::string_view> args) {
     } else {
       options.out = value;
     }
-  }
+  };
+  ReadOptions(args, "shot", ShotUsage, {"--autopilot"},
+              {"--config", "--at", "--input", "--size", "--out"}, take);
   if (options.times.empty()) Usage("--at is needed");
   if (options.out.empty()) Usage("--out is needed");
   return options;

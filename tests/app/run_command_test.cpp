@@ -168,5 +168,15 @@ TEST(RunCommand, RefusesBadArgumentsAndScripts) {
   EXPECT_EQ(RunTool({"--input", "/dev/zero"}).status, 65);
 }
 
+// The options are read in order, so the refusal is of the first bad one.
+TEST(RunCommand, RefusesTheFirstBadOptionInOrder) {
+  const std::string missing = "@/nonexistent/qor/launch.json";
+  EXPECT_EQ(RunTool({"--config", missing, "--bogus"}).status, 66);
+  EXPECT_EQ(RunTool({"--bogus", "--config", missing}).status, 64);
+  const Outcome last = RunTool({"--autopilot", "--frames"});
+  EXPECT_EQ(last.status, 64);
+  EXPECT_EQ(last.error.rfind("qor run: --frames needs a value\n", 0), 0u) << last.error;
+}
+
 }  // namespace
 }  // namespace qor::app
