@@ -142,6 +142,26 @@ void RunnerWorld::RehearseRoad() {
   chunks.resize(keptChunks);
   environment = keptLook;
   rng = keptRng;
+
+  // Track items wait in their pools too: a few of each, about as many as
+  // the road ahead shows of one model.
+  constexpr size_t ItemsEach = 6;
+  engine::Scene& scene = GetScene();
+  const ArtLibrary& library = *art;
+  const auto reserve = [&scene](const ModelTemplate& model) {
+    const engine::Node* source = model.Get();
+    if (source != nullptr && source->IsTemplate() && source->Parent() == nullptr &&
+        scene.PooledCount(*source) < ItemsEach) {
+      scene.ReservePool(*source, ItemsEach - scene.PooledCount(*source));
+    }
+  };
+  for (const ModelTemplates* list : {&library.litter, &library.hazards, &library.rocks,
+                                     &library.urbanObstacles, &library.obstacleStyles,
+                                     &library.animals}) {
+    for (const ModelTemplate& model : *list) reserve(model);
+  }
+  reserve(library.thorn);
+  reserve(library.sapling);
 }
 
 // A distance exactly at a stage's end belongs to the next stage.
