@@ -1,5 +1,6 @@
 #include "track/lamp_life.h"
 
+#include <optional>
 #include <vector>
 
 #include "engine/assets/bounds.h"
@@ -13,6 +14,19 @@ namespace {
 // the whole road would cost more than they show.
 constexpr float LitFromZ = -6;
 constexpr float LitToZ = 25;
+
+// The box around the world bounds of every renderer of `node` and below, in
+// GetComponentsInChildren's order, without gathering them in a list.
+void GatherBounds(const engine::Node& node, std::optional<engine::Bounds>& box) {
+  for (const auto& component : node.Components()) {
+    const auto* renderer = dynamic_cast<const engine::MeshRenderer*>(component.get());
+    if (renderer == nullptr) continue;
+    const engine::Bounds bounds = renderer->WorldBounds();
+    if (!box) box = bounds;
+    box->Encapsulate(bounds);
+  }
+  for (const engine::Node* child : node.Children()) GatherBounds(*child, box);
+}
 
 }  // namespace
 
@@ -34,12 +48,9 @@ void LampLife::OnStart() {
   engine::Node& lamp = GetNode();
   view_ = GetScene().MainCamera();
 
-  std::vector<engine::MeshRenderer*> renderers;
-  lamp.GetComponentsInChildren(renderers);
-  if (renderers.empty()) return;
-  engine::Bounds box = renderers.front()->WorldBounds();
-  for (const engine::MeshRenderer* renderer : renderers)
-    box.Encapsulate(renderer->WorldBounds());
+  std::optional<engine::Bounds> box;
+  GatherBounds(lamp, box);
+  if (!box) return;
 
   const engine::Node* part = glowPart.Get();
   engine::Node& glow =
@@ -50,7 +61,7 @@ void LampLife::OnStart() {
   } else {
     glow.SetParent(&lamp, true);
   }
-  glow.SetPosition({box.center.x, box.Max().y - 0.25f, box.center.z});
+  glow.SetPosition({box->center.x, box->Max().y - 0.25f, box->center.z});
   glow.SetLocalScale(glm::vec3(0.38f));
   engine::MeshRenderer* quad = glow.GetComponent<engine::MeshRenderer>();
   if (quad == nullptr) {
