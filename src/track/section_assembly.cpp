@@ -52,7 +52,7 @@ const Node* Wrapped(const ModelTemplates& list, int64_t index) {
 
 // The templates of what a section builds itself, made in the world's scene
 // the first time a section is built.
-RunnerWorld::SectionTemplates& SectionParts(RunnerWorld& world) {
+const RunnerWorld::SectionTemplates& SectionParts(RunnerWorld& world) {
   RunnerWorld::SectionTemplates& parts = world.sectionTemplates;
   engine::Scene& scene = world.GetScene();
   const auto withRenderer = [&scene](const char* name) -> Node& {
@@ -138,9 +138,7 @@ class SectionBuilder {
   void Pit(float holeX) {
     Node& pit = scene_.Acquire(*parts_.pit, &root_);
     pit.SetLocalPosition(glm::vec3(holeX, 0, 0));
-    // The earth walls: one funnel for all, as no pit changes its own.
-    if (!engine::IsLive(parts_.pitWalls)) parts_.pitWalls = RunnerWorld::PitMesh();
-    Show(pit.Child(0), parts_.pitWalls, library_.pitEarth);
+    Show(pit.Child(0), RunnerWorld::PitMesh(), library_.pitEarth);  // the earth walls
 
     for (int32_t i = 0; i < PitStones; ++i) {
       const Node* model = Wrapped(library_.rocks, i);
@@ -428,7 +426,7 @@ class SectionBuilder {
 
   RunnerWorld& world_;
   const ArtLibrary& library_;
-  RunnerWorld::SectionTemplates& parts_;
+  const RunnerWorld::SectionTemplates& parts_;
   engine::Scene& scene_;
   Node& root_;
   Biome biome_;

@@ -109,7 +109,6 @@ class RunnerWorld : public engine::Behaviour {
     engine::NodeHandle pit;       // "Pit", with its renderer child "Earth walls"
     engine::NodeHandle shoulder;  // "Natural shoulder", with a renderer and OwnedMesh
     engine::NodeHandle lampGlow;  // "Warm lamp glow", with a renderer and a point light
-    engine::MeshPtr pitWalls;     // the funnel every pit of the run shows
   };
   SectionTemplates sectionTemplates;  // made by the first section built
   bool roadRehearsed = false;         // the pools hold a road of every kind of stage
