@@ -76,11 +76,17 @@ void Mesh::SetColors(std::vector<Color> colors) {
 
 void Mesh::RecalculateNormals() {
   RequireLive("RecalculateNormals");
-  normals_ = ComputeNormals();
+  ComputeNormalsInto(normals_);  // into the list the mesh has, so a mesh refilled allocates nothing
 }
 
 std::vector<glm::vec3> Mesh::ComputeNormals() const {
-  std::vector<glm::vec3> sums(vertices_.size(), glm::vec3(0.0f));
+  std::vector<glm::vec3> normals;
+  ComputeNormalsInto(normals);
+  return normals;
+}
+
+void Mesh::ComputeNormalsInto(std::vector<glm::vec3>& sums) const {
+  sums.assign(vertices_.size(), glm::vec3(0.0f));
   for (size_t t = 0; t + 2 < triangles_.size(); t += 3) {
     const auto a = static_cast<size_t>(triangles_[t]);
     const auto b = static_cast<size_t>(triangles_[t + 1]);
@@ -96,7 +102,6 @@ std::vector<glm::vec3> Mesh::ComputeNormals() const {
     const float length = glm::length(normal);
     normal = length > 1e-12f ? normal / length : glm::vec3(0.0f, 1.0f, 0.0f);
   }
-  return sums;
 }
 
 void Mesh::RecalculateBounds() {

@@ -66,6 +66,8 @@ class Mesh : public Asset {
   void ReleaseData() override;
 
  private:
+  void ComputeNormalsInto(std::vector<glm::vec3>& sums) const;
+
   std::vector<glm::vec3> vertices_;
   std::vector<int32_t> triangles_;
   std::vector<glm::vec3> normals_;
