@@ -9,6 +9,7 @@
 
 #include "engine/scene/scene.h"
 #include "track/pit_guide.h"
+#include "track/track_distances.h"
 #include "world/runner_world.h"
 
 namespace qor {
@@ -162,6 +163,14 @@ void RunnerWorld::RehearseRoad() {
   }
   reserve(library.thorn);
   reserve(library.sapling);
+
+  // A shoulder mesh for each side of every section of the journey that has
+  // them, and a few over.
+  size_t shoulders = 8;
+  for (float at = roadAt; at < stageEnds[9] + RoadAhead + SectionLength; at += SectionLength) {
+    if (StageEnvironment::For(StageAt(at)).kind != Biome::City) shoulders += 2;
+  }
+  StockShoulders(shoulders);
 }
 
 // A distance exactly at a stage's end belongs to the next stage.

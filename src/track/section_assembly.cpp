@@ -297,7 +297,7 @@ class SectionBuilder {
   void NaturalShoulder(int32_t e) {
     if (biome_ == Biome::City) return;
     Node& shoulder = scene_.Acquire(*parts_.shoulder, &root_);
-    Show(shoulder, RunnerWorld::ShoulderMesh(e, h_ + 5, worldCenter_, length_), library_.soil);
+    Show(shoulder, world_.StockedShoulderMesh(e, h_ + 5, worldCenter_, length_), library_.soil);
   }
 
   // City lamps alternate sides from section to section; park lamps stand

@@ -159,13 +159,22 @@ engine::Node& RunnerWorld::Surface(engine::Node& root, const glm::vec3& p, const
   return surface;
 }
 
-engine::MeshPtr RunnerWorld::ShoulderMesh(int32_t side, float edge, float worldZ, float length) {
-  constexpr int32_t Rows = 3;
-  constexpr int32_t Columns = 9;
+namespace {
+
+constexpr int32_t ShoulderRows = 3;
+constexpr int32_t ShoulderColumns = 9;
+constexpr size_t ShoulderVertices = ShoulderRows * ShoulderColumns;
+constexpr size_t ShoulderIndices = (ShoulderRows - 1) * (ShoulderColumns - 1) * 6;
+
+// The hill's vertices and triangles, into lists emptied first.
+void FillShoulder(int32_t side, float edge, float worldZ, float length,
+                  std::vector<glm::vec3>& vertices, std::vector<int32_t>& triangles) {
+  constexpr int32_t Rows = ShoulderRows;
+  constexpr int32_t Columns = ShoulderColumns;
   const float across = static_cast<float>(side);
 
-  MeshLists lists;
-  lists.vertices.reserve(Rows * Columns);
+  vertices.clear();
+  vertices.reserve(ShoulderVertices);
   for (int32_t r = 0; r < Rows; ++r) {
     const float z = static_cast<float>(r) * length * 0.5f - length * 0.5f;
     // Sampled at the world distance, so neighbouring sections meet seamlessly.
@@ -173,24 +182,60 @@ engine::MeshPtr RunnerWorld::ShoulderMesh(int32_t side, float edge, float worldZ
     for (int32_t j = 0; j < Columns; ++j) {
       const float u = 4 * static_cast<float>(j) + edge;
       const float rise = std::min(static_cast<float>(j) * 0.65f, 3.0f);
-      lists.vertices.emplace_back(u * across, rise * engine::GradientNoise(u * 0.08f, c) - 0.16f,
-                                  z);
+      vertices.emplace_back(u * across, rise * engine::GradientNoise(u * 0.08f, c) - 0.16f, z);
     }
   }
 
   // Mirrored sides need opposite windings to both face up.
-  lists.triangles.reserve((Rows - 1) * (Columns - 1) * 6);
+  triangles.clear();
+  triangles.reserve(ShoulderIndices);
   for (int32_t r = 0; r < Rows - 1; ++r) {
     for (int32_t j = 0; j < Columns - 1; ++j) {
       const int32_t b = Columns * r + j;
       if (side >= 1) {
-        lists.triangles.insert(lists.triangles.end(), {b, b + 9, b + 1, b + 1, b + 9, b + 10});
+        triangles.insert(triangles.end(), {b, b + 9, b + 1, b + 1, b + 9, b + 10});
       } else {
-        lists.triangles.insert(lists.triangles.end(), {b, b + 1, b + 9, b + 1, b + 10, b + 9});
+        triangles.insert(triangles.end(), {b, b + 1, b + 9, b + 1, b + 10, b + 9});
       }
     }
   }
+}
+
+}  // namespace
+
+engine::MeshPtr RunnerWorld::ShoulderMesh(int32_t side, float edge, float worldZ, float length) {
+  MeshLists lists;
+  FillShoulder(side, edge, worldZ, length, lists.vertices, lists.triangles);
   return lists.Build("Natural shoulder");
+}
+
+void RunnerWorld::StockShoulders(size_t count) {
+  shoulderStock.reserve(shoulderStock.size() + count);
+  for (size_t i = 0; i < count; ++i) {
+    ShoulderStock stock;
+    stock.mesh = std::make_shared<engine::Mesh>("Natural shoulder");
+    // Room for the normals, which SetVertices keeps while the count holds.
+    stock.mesh->SetVertices(std::vector<glm::vec3>(ShoulderVertices));
+    stock.mesh->SetNormals(std::vector<glm::vec3>(ShoulderVertices));
+    stock.vertices.reserve(ShoulderVertices);
+    stock.triangles.reserve(ShoulderIndices);
+    shoulderStock.push_back(std::move(stock));
+  }
+}
+
+engine::MeshPtr RunnerWorld::StockedShoulderMesh(int32_t side, float edge, float worldZ,
+                                                 float length) {
+  if (shoulderStock.empty()) return ShoulderMesh(side, edge, worldZ, length);
+  ShoulderStock stock = std::move(shoulderStock.back());
+  shoulderStock.pop_back();
+  // What ShoulderMesh builds, in the same steps.
+  FillShoulder(side, edge, worldZ, length, stock.vertices, stock.triangles);
+  engine::Mesh& mesh = *stock.mesh;
+  mesh.SetVertices(std::move(stock.vertices));
+  mesh.SetTriangles(std::move(stock.triangles));
+  mesh.RecalculateNormals();
+  mesh.RecalculateBounds();
+  return stock.mesh;
 }
 
 engine::MeshPtr RunnerWorld::WarningMesh() {

@@ -220,6 +220,18 @@ class RunnerWorld : public engine::Behaviour {
                                const engine::MaterialPtr& mat);
   // A new noise-shaped hill beside the road; side +1 right, -1 left.
   static engine::MeshPtr ShoulderMesh(int32_t side, float edge, float worldZ, float length);
+  // The same hill in a mesh made at start-up (see StockShoulders), or a new
+  // one once the stock is used up.
+  engine::MeshPtr StockedShoulderMesh(int32_t side, float edge, float worldZ, float length);
+  // Makes `count` shoulder meshes with room for their lists.
+  void StockShoulders(size_t count);
+  // A shoulder mesh not shown yet, and the lists it will take.
+  struct ShoulderStock {
+    engine::MeshPtr mesh;
+    std::vector<glm::vec3> vertices;
+    std::vector<int32_t> triangles;
+  };
+  std::vector<ShoulderStock> shoulderStock;  // taken from the back
   static engine::MeshPtr WarningMesh();  // the shared danger ring
   // The process-wide caches behind RoadMesh and WarningMesh.
   static std::map<std::string, engine::MeshPtr> roadMeshes;

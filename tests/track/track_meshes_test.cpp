@@ -3,6 +3,7 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <glm/vec3.hpp>
+#include <vector>
 
 #include "engine/components/mesh_renderer.h"
 #include "engine/scene/scene.h"
@@ -239,6 +240,32 @@ TEST(ShoulderMesh, SectionsMeetAndSidesMirror) {
 TEST(ShoulderMesh, EveryCallBuildsItsOwnMesh) {
   EXPECT_NE(RunnerWorld::ShoulderMesh(1, ShoulderEdge, 0, SectionLength),
             RunnerWorld::ShoulderMesh(1, ShoulderEdge, 0, SectionLength));
+}
+
+// A hill from the start-up stock is the one ShoulderMesh builds, to the bit,
+// in its own mesh; once the stock is used up, new ones are built.
+TEST(ShoulderMesh, StockedHillsAreTheHillsBuiltAnew) {
+  RunnerWorld world;
+  world.StockShoulders(3);
+  const struct {
+    int32_t side;
+    float worldZ;
+  } cases[] = {{1, 12}, {-1, 18}, {1, -6}, {-1, 4500}};
+  std::vector<engine::MeshPtr> shown;
+  for (const auto& c : cases) {
+    const engine::MeshPtr stocked = world.StockedShoulderMesh(c.side, 9.3f, c.worldZ, 6);
+    const engine::MeshPtr built = RunnerWorld::ShoulderMesh(c.side, 9.3f, c.worldZ, 6);
+    EXPECT_EQ(stocked->Name(), built->Name());
+    EXPECT_EQ(stocked->Vertices(), built->Vertices());
+    EXPECT_EQ(stocked->Triangles(), built->Triangles());
+    EXPECT_EQ(stocked->Normals(), built->Normals());
+    EXPECT_TRUE(stocked->Uvs().empty() && stocked->Colors().empty());
+    EXPECT_EQ(stocked->GetBounds().center, built->GetBounds().center);
+    EXPECT_EQ(stocked->GetBounds().extents, built->GetBounds().extents);
+    for (const engine::MeshPtr& earlier : shown) EXPECT_NE(stocked, earlier);
+    shown.push_back(stocked);
+  }
+  EXPECT_TRUE(world.shoulderStock.empty());
 }
 
 TEST(WarningMesh, IsOneSharedFlatRingRebuiltOnceDestroyed) {
