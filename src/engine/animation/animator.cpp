@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <typeinfo>
 
 #include "engine/core/log.h"
 #include "engine/scene/node.h"
@@ -199,6 +200,40 @@ Node* Animator::GetBone(std::string_view boneName) const {
 }
 
 // --- Scene ---------------------------------------------------------------------
+
+bool Animator::AssignFrom(const Component& source) {
+  // A type built on this one has fields of its own to reset.
+  if (typeid(*this) != typeid(Animator) || typeid(source) != typeid(Animator)) return false;
+  const auto& other = static_cast<const Animator&>(source);
+  // What the copy constructor takes over...
+  controller_ = other.controller_;
+  current_ = other.current_;
+  next_ = other.next_;
+  fading_ = other.fading_;
+  fadeDuration_ = other.fadeDuration_;
+  fadeElapsed_ = other.fadeElapsed_;
+  speed_ = other.speed_;
+  parameters_ = other.parameters_;
+  applyRootMotion_ = other.applyRootMotion_;
+  humanoid_ = other.humanoid_;
+  optimizedHierarchy_ = other.optimizedHierarchy_;
+  humanBones_ = other.humanBones_;
+  // ... and what a copy starts without: bindings (found afresh, into the
+  // lists kept here), IK requests, a place among the animation systems.
+  bones_.clear();
+  for (BoundClip& bound : boundClips_) spareBoneLists_.push_back(std::move(bound.bones));
+  boundClips_.clear();
+  pose_.clear();
+  animatedGoals_ = {};
+  goals_ = {};
+  hints_ = {};
+  lookAt_ = LookAtRequest{};
+  bodyPosition_ = glm::vec3(0.0f);
+  bodyRotation_ = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+  bodySet_ = false;
+  registered_ = false;
+  return true;
+}
 
 void Animator::OnEnterScene() {
   if (registered_) return;

@@ -195,6 +195,7 @@ class Animator : public Component, public AnimationSystem {
   void OnEnterScene() override;
   void OnLeaveScene() override;
   void RemapReferences(const ReferenceRemap& remap) override;
+  bool AssignFrom(const Component& source) override;
 
  private:
   // Where one state is in its clip.
@@ -267,6 +268,8 @@ class Animator : public Component, public AnimationSystem {
   std::vector<BoundBone> bones_;
   std::vector<BoundClip> boundClips_;
   std::vector<PoseSlot> pose_;  // one per bone, reused every evaluation
+  // The bone lists of bindings let go by AssignFrom, kept for new bindings.
+  std::vector<std::vector<int>> spareBoneLists_;
 
   std::array<Placement, IkGoalCount> animatedGoals_{};
   std::array<IkGoalRequest, IkGoalCount> goals_{};

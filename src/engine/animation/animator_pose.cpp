@@ -49,6 +49,11 @@ const Animator::BoundClip& Animator::Bind(const AnimationClipPtr& clip) {
     if (bound.clip == clip) return bound;
   }
   BoundClip bound{clip, {}};
+  if (!spareBoneLists_.empty()) {
+    bound.bones = std::move(spareBoneLists_.back());
+    spareBoneLists_.pop_back();
+    bound.bones.clear();
+  }
   bound.bones.reserve(clip->Tracks().size());
   for (const BoneTrack& track : clip->Tracks())
     bound.bones.push_back(BindBone(track.path));
