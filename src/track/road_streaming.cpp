@@ -144,25 +144,40 @@ void RunnerWorld::RehearseRoad() {
   environment = keptLook;
   rng = keptRng;
 
-  // Track items wait in their pools too: a few of each, about as many as
-  // the road ahead shows of one model.
+  // Track items wait in their pools too, a few of each, about as many as
+  // the road ahead shows of one model; and every pool gets a quarter more
+  // than the rehearsal left, for a stretch that draws one model more often.
   constexpr size_t ItemsEach = 6;
   engine::Scene& scene = GetScene();
   const ArtLibrary& library = *art;
-  const auto reserve = [&scene](const ModelTemplate& model) {
+  const auto reserve = [&scene](const engine::NodeHandle& model, size_t least) {
     const engine::Node* source = model.Get();
-    if (source != nullptr && source->IsTemplate() && source->Parent() == nullptr &&
-        scene.PooledCount(*source) < ItemsEach) {
-      scene.ReservePool(*source, ItemsEach - scene.PooledCount(*source));
-    }
+    if (source == nullptr || !source->IsTemplate() || source->Parent() != nullptr) return;
+    const size_t waiting = scene.PooledCount(*source);
+    const size_t wanted = std::max(least, waiting + (waiting + 3) / 4);
+    if (waiting < wanted) scene.ReservePool(*source, wanted - waiting);
   };
   for (const ModelTemplates* list : {&library.litter, &library.hazards, &library.rocks,
                                      &library.urbanObstacles, &library.obstacleStyles,
                                      &library.animals}) {
-    for (const ModelTemplate& model : *list) reserve(model);
+    for (const ModelTemplate& model : *list) reserve(model, ItemsEach);
   }
-  reserve(library.thorn);
-  reserve(library.sapling);
+  reserve(library.thorn, ItemsEach);
+  reserve(library.sapling, ItemsEach);
+  for (const ModelTemplates* list : {&library.houses, &library.trees, &library.bushes,
+                                     &library.scenery, &library.pedestrians}) {
+    for (const ModelTemplate& model : *list) reserve(model, 0);
+  }
+  for (const ModelTemplate* model : {&library.curb, &library.grass, &library.flowers,
+                                     &library.streetLamp, &library.parkLamp, &library.streetSign,
+                                     &library.cityBin, &library.bird}) {
+    reserve(*model, 0);
+  }
+  for (const engine::NodeHandle* part : {&sectionTemplates.section, &sectionTemplates.road,
+                                         &sectionTemplates.surface, &sectionTemplates.pit,
+                                         &sectionTemplates.shoulder, &sectionTemplates.lampGlow}) {
+    reserve(*part, 0);
+  }
 
   // A shoulder mesh for each side of every section of the journey that has
   // them, and a few over.
