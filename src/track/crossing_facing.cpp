@@ -17,11 +17,26 @@ using engine::Node;
 
 constexpr glm::vec3 Up(0, 1, 0);
 
-std::string Lower(const std::string& text) {
-  std::string lower = text;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
+// The names of the bones that say head and hips, for FindBones, over
+// `node` and its descendants depth first, parents first. The lower-case
+// name goes into one text kept from call to call, so that an animal coming
+// onto the road allocates nothing here.
+void FindNamedBones(Node& node, Node*& head, Node*& hips) {
+  thread_local std::string name;
+  name.assign(node.Name());
+  std::transform(name.begin(), name.end(), name.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
+  if (name == "bone.003") {
+    head = &node;
+  } else if (name == "bone.001") {
+    hips = &node;
+  }
+  if (!head && name.find("head") != std::string::npos) head = &node;
+  if (!hips && (name.find("hips") != std::string::npos || name == "spine" ||
+                name.find("pelvis") != std::string::npos)) {
+    hips = &node;
+  }
+  for (Node* child : node.Children()) FindNamedBones(*child, head, hips);
 }
 
 glm::vec3 Horizontal(const glm::vec3& v) {
@@ -44,21 +59,7 @@ void CrossingFacing::FindBones() {
   Node& root = GetNode();
   Node* head = nullptr;
   Node* hips = nullptr;
-  root.ForEachDescendant(
-      [&](Node& node) {
-        const std::string name = Lower(node.Name());
-        if (name == "bone.003") {
-          head = &node;
-        } else if (name == "bone.001") {
-          hips = &node;
-        }
-        if (!head && name.find("head") != std::string::npos) head = &node;
-        if (!hips && (name.find("hips") != std::string::npos || name == "spine" ||
-                      name.find("pelvis") != std::string::npos)) {
-          hips = &node;
-        }
-      },
-      true);
+  FindNamedBones(root, head, hips);
   if (!hips && head) {
     for (Node* up = head->Parent(); up && up != &root; up = up->Parent()) {
       const glm::vec3 apart = Horizontal(up->Position() - head->Position());
