@@ -186,6 +186,14 @@ void RunnerWorld::RehearseRoad() {
     if (StageEnvironment::For(StageAt(at)).kind != Biome::City) shoulders += 2;
   }
   StockShoulders(shoulders);
+
+  // And the funnel of each pit the journey's garden waves cut.
+  size_t pits = 2;
+  if (layouts) {
+    for (const WaveLayout& w : *layouts) pits += w.garden ? 1 : 0;
+  }
+  pitStock.reserve(pitStock.size() + pits);
+  for (size_t i = 0; i < pits; ++i) pitStock.push_back(PitMesh());
 }
 
 // A distance exactly at a stage's end belongs to the next stage.

@@ -138,7 +138,15 @@ class SectionBuilder {
   void Pit(float holeX) {
     Node& pit = scene_.Acquire(*parts_.pit, &root_);
     pit.SetLocalPosition(glm::vec3(holeX, 0, 0));
-    Show(pit.Child(0), RunnerWorld::PitMesh(), library_.pitEarth);  // the earth walls
+    // The earth walls, in a funnel of their own made at start-up.
+    engine::MeshPtr walls;
+    if (!world_.pitStock.empty()) {
+      walls = std::move(world_.pitStock.back());
+      world_.pitStock.pop_back();
+    } else {
+      walls = RunnerWorld::PitMesh();
+    }
+    Show(pit.Child(0), std::move(walls), library_.pitEarth);
 
     for (int32_t i = 0; i < PitStones; ++i) {
       const Node* model = Wrapped(library_.rocks, i);

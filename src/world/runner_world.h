@@ -232,6 +232,7 @@ class RunnerWorld : public engine::Behaviour {
     std::vector<int32_t> triangles;
   };
   std::vector<ShoulderStock> shoulderStock;  // taken from the back
+  std::vector<engine::MeshPtr> pitStock;     // PitMesh funnels made at start-up, one per pit
   static engine::MeshPtr WarningMesh();  // the shared danger ring
   // The process-wide caches behind RoadMesh and WarningMesh.
   static std::map<std::string, engine::MeshPtr> roadMeshes;
