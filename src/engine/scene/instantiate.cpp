@@ -163,9 +163,16 @@ void Scene::Park(Node& node) {
 // Takes from a whole instance what it gained since it was made (components
 // and child nodes: those go) and every handle slot, and sets it aside.
 void Scene::StripToShape(Node& node, const Node& source) {
+  // Up to a few gained components are kept for the next life's
+  // AddComponent; the rest go.
+  constexpr size_t KeptSpares = 4;
   while (node.components_.size() > source.components_.size()) {
-    handles_->Release(node.components_.back()->handleSlot_);
+    std::unique_ptr<Component> gained = std::move(node.components_.back());
     node.components_.pop_back();
+    handles_->Release(gained->handleSlot_);
+    gained->handleSlot_ = HandleTable::NoSlot;
+    gained->node_ = nullptr;
+    if (node.spares_.size() < KeptSpares) node.spares_.push_back(std::move(gained));
   }
   for (const auto& component : node.components_) {
     handles_->Release(component->handleSlot_);

@@ -263,6 +263,17 @@ Component& Node::Attach(std::unique_ptr<Component> component, Component::Cloner 
   return attached;
 }
 
+std::unique_ptr<Component> Node::TakeSpare(const std::type_info& type) {
+  for (auto spare = spares_.begin(); spare != spares_.end(); ++spare) {
+    const Component& held = **spare;
+    if (typeid(held) != type) continue;
+    std::unique_ptr<Component> taken = std::move(*spare);
+    spares_.erase(spare);
+    return taken;
+  }
+  return nullptr;
+}
+
 void Node::EnterScene() {
   for (const auto& component : components_) scene_->EnterScene(*component);
   for (Node* child : children_) child->EnterScene();

@@ -15,8 +15,10 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 #include <memory>
+#include <new>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/component.h"
@@ -141,7 +143,9 @@ class Node {
   // templates in the tree (this node included) go back to their templates'
   // pools for Scene::Acquire instead of being freed. Handles on them go stale
   // all the same. What they gained since they were made (components, child
-  // nodes) is destroyed.
+  // nodes) is destroyed, except that a few gained components keep their
+  // storage, in which the next life's AddComponent of the same type builds a
+  // new one.
   void Recycle();
 
   // The template node this node was copied from by Instantiate or Acquire;
@@ -156,6 +160,9 @@ class Node {
   Node(Scene& scene, std::string name, bool inTemplate);
 
   Component& Attach(std::unique_ptr<Component> component, Component::Cloner cloner);
+  // A component of exactly that type that a pooled instance gained in an
+  // earlier life, or null; see AddComponent.
+  std::unique_ptr<Component> TakeSpare(const std::type_info& type);
   void MarkWorldDirty();
   void UpdateWorld() const;
   void RefreshActiveInHierarchy();
@@ -172,6 +179,10 @@ class Node {
   Node* parent_ = nullptr;
   std::vector<Node*> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // Components this node gained in an earlier life as a pooled instance:
+  // no longer part of it, kept so that adding one of the same type again
+  // builds it in the same storage.
+  std::vector<std::unique_ptr<Component>> spares_;
 
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -206,8 +217,22 @@ std::unique_ptr<Component> CloneComponent(const Component& source) {
 template <class T, class... Args>
 T& Node::AddComponent(Args&&... args) {
   static_assert(std::is_base_of_v<Component, T>, "a component derives from Component");
-  auto component = std::make_unique<T>(std::forward<Args>(args)...);
-  T& added = *component;
+  std::unique_ptr<Component> component;
+  if constexpr (alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
+    if (std::unique_ptr<Component> spare = TakeSpare(typeid(T))) {
+      // A new T where the old one was: nothing of the old one is left.
+      T* old = static_cast<T*>(spare.release());
+      old->~T();
+      try {
+        component.reset(::new (static_cast<void*>(old)) T(std::forward<Args>(args)...));
+      } catch (...) {
+        ::operator delete(static_cast<void*>(old));
+        throw;
+      }
+    }
+  }
+  if (!component) component = std::make_unique<T>(std::forward<Args>(args)...);
+  T& added = static_cast<T&>(*component);
   Attach(std::move(component), std::is_copy_constructible_v<T> ? &detail::CloneComponent<T> : nullptr);
   return added;
 }

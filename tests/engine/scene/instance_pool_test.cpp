@@ -213,6 +213,32 @@ TEST_F(InstancePoolTest, RecyclingCallsOnDestroyAndTheNextLifeStartsAgain) {
                             "probe:ik", "later:after", "probe:after"}));
 }
 
+TEST_F(InstancePoolTest, AComponentAddedAgainIsNewInTheOldOnesStorage) {
+  auto log = std::make_shared<ProbeLog>();
+  Node& first = scene.Acquire(model);
+  Probe& gained = first.AddComponent<Probe>(log, "first");
+  const ComponentHandle<Probe> handle = &gained;
+  first.AddComponent<Marker>().value = 3;
+  scene.RunFrame(0.016f);
+  first.Recycle();
+  scene.RunFrame(0.016f);
+  EXPECT_FALSE(handle.IsLive());
+
+  Node& again = scene.Acquire(model);
+  ASSERT_EQ(&again, &first);
+  EXPECT_EQ(again.GetComponent<Probe>(), nullptr);  // gone from the node
+  EXPECT_EQ(again.Components().size(), model.Components().size());
+  Probe& added = again.AddComponent<Probe>(log, "again");
+  EXPECT_EQ(&added, &gained);  // the same storage...
+  EXPECT_FALSE(added.HasStarted());  // ... holding a new behaviour
+  EXPECT_EQ(again.AddComponent<Marker>().value, 0);
+  EXPECT_FALSE(handle.IsLive());
+  EXPECT_TRUE(ComponentHandle<Probe>(&added).IsLive());
+  log->clear();
+  scene.RunFrame(0.016f);
+  EXPECT_EQ(log->front(), "again:start");
+}
+
 TEST_F(InstancePoolTest, RecyclingATreeParksTheInstancesInIt) {
   const size_t nodesAtFirst = scene.NodeCount();
   Node& section = scene.CreateNode("section");
