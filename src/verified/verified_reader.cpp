@@ -370,27 +370,29 @@ bool ReadList(Reader& reader, std::vector<Element>& list, ReadElement&& readElem
   return reader.Array([&] { return readElement(list.emplace_back()); });
 }
 
-// The members of a course, read into `course` as they come.
-class CourseMembers {
+// The members of a record, read into it as they come. `Shape` names the
+// record's members (`Keys`) and reads the one at an index (`ReadMember`).
+template <class Shape, class Record>
+class Members {
  public:
-  explicit CourseMembers(VerifiedCourse& course) : course_(course) {}
+  explicit Members(Record& record) : record_(record) {}
 
-  // Reads the member `key` if it is a course's; false when it is not one
+  // Reads the member `key` if it is the record's; false when it is not one
   // (`read` then untouched) or after reading it (`read` says how it went).
   bool Read(Reader& reader, std::string_view key, bool& read) {
     size_t index = 0;
-    while (index < std::size(Keys) && Keys[index] != key)
+    while (index < std::size(Shape::Keys) && Shape::Keys[index] != key)
       ++index;
-    if (index == std::size(Keys)) return false;
-    read = seen_.Mark(index) && ReadMember(reader, index);
+    if (index == std::size(Shape::Keys)) return false;
+    read = seen_.Mark(index) && Shape::ReadMember(reader, index, record_);
     return true;
   }
 
-  bool Complete() const { return seen_.All(std::size(Keys)); }
+  bool Complete() const { return seen_.All(std::size(Shape::Keys)); }
 
-  // A course on its own: an object with every member.
-  static bool ReadWhole(Reader& reader, VerifiedCourse& course) {
-    CourseMembers members(course);
+  // The record on its own: an object with every member.
+  static bool ReadWhole(Reader& reader, Record& record) {
+    Members members(record);
     const bool read = reader.Object([&](std::string_view key) {
       bool memberRead = false;
       return members.Read(reader, key, memberRead) ? memberRead : reader.Skip();
@@ -399,72 +401,48 @@ class CourseMembers {
   }
 
  private:
+  Record& record_;
+  Seen seen_;
+};
+
+struct CourseShape {
   static constexpr std::string_view Keys[] = {"version", "seed", "ends", "waves", "items"};
 
-  bool ReadMember(Reader& reader, size_t index) {
+  static bool ReadMember(Reader& reader, size_t index, VerifiedCourse& course) {
     switch (index) {
       case 0:
-        return reader.Int32(course_.version);
+        return reader.Int32(course.version);
       case 1:
-        return reader.Int32(course_.seed);
+        return reader.Int32(course.seed);
       case 2:
-        return ReadList(reader, course_.ends, [&](int32_t& end) { return reader.Int32(end); });
+        return ReadList(reader, course.ends, [&](int32_t& end) { return reader.Int32(end); });
       case 3:
-        return ReadList(reader, course_.waves,
+        return ReadList(reader, course.waves,
                         [&](VerifiedWave& wave) { return ReadFlat(reader, WaveFields, wave); });
       default:
-        return ReadList(reader, course_.items,
+        return ReadList(reader, course.items,
                         [&](VerifiedItem& item) { return ReadFlat(reader, ItemFields, item); });
     }
   }
-
-  VerifiedCourse& course_;
-  Seen seen_;
 };
+using CourseMembers = Members<CourseShape, VerifiedCourse>;
 
-// The members of a replay, read into `replay` as they come.
-class ReplayMembers {
- public:
-  explicit ReplayMembers(VerifiedReplay& replay) : replay_(replay) {}
-
-  bool Read(Reader& reader, std::string_view key, bool& read) {
-    size_t index = 0;
-    while (index < std::size(Keys) && Keys[index] != key)
-      ++index;
-    if (index == std::size(Keys)) return false;
-    read = seen_.Mark(index) && ReadMember(reader, index);
-    return true;
-  }
-
-  bool Complete() const { return seen_.All(std::size(Keys)); }
-
-  static bool ReadWhole(Reader& reader, VerifiedReplay& replay) {
-    ReplayMembers members(replay);
-    const bool read = reader.Object([&](std::string_view key) {
-      bool memberRead = false;
-      return members.Read(reader, key, memberRead) ? memberRead : reader.Skip();
-    });
-    return read && members.Complete();
-  }
-
- private:
+struct ReplayShape {
   static constexpr std::string_view Keys[] = {"version", "ticks", "inputs"};
 
-  bool ReadMember(Reader& reader, size_t index) {
+  static bool ReadMember(Reader& reader, size_t index, VerifiedReplay& replay) {
     switch (index) {
       case 0:
-        return reader.Int32(replay_.version);
+        return reader.Int32(replay.version);
       case 1:
-        return reader.Int32(replay_.ticks);
+        return reader.Int32(replay.ticks);
       default:
-        return ReadList(reader, replay_.inputs,
+        return ReadList(reader, replay.inputs,
                         [&](VerifiedInput& input) { return ReadFlat(reader, InputFields, input); });
     }
   }
-
-  VerifiedReplay& replay_;
-  Seen seen_;
 };
+using ReplayMembers = Members<ReplayShape, VerifiedReplay>;
 
 }  // namespace
 
