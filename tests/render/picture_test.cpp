@@ -185,6 +185,52 @@ TEST_F(PictureTest, ARenderersOverrideWinsOverTheSharedMaterial) {
   EXPECT_EQ(white->MainColor(), (Color{0.9f, 0.9f, 0.9f, 1})) << "the shared material is untouched";
 }
 
+// A mesh refilled in place after it was drawn is drawn as it is now: the
+// renderer keeps a mesh on the GPU by its address and sends it again once its
+// revision moved on (a pooled road section's hill is refilled so).
+TEST_F(PictureTest, AMeshRefilledInPlaceIsDrawnAnew) {
+  engine::Scene scene;
+  scene.GetDisplay().SetResolution(Width, Height);
+  auto& camera = scene.CreateNode("Camera").AddComponent<engine::Camera>();
+  camera.isMain = true;
+  camera.clear = engine::CameraClear::SolidColor;
+  camera.backgroundColor = {0, 0, 0, 1};
+  scene.Render().ambientSky = scene.Render().ambientEquator =
+      scene.Render().ambientGround = {1, 1, 1, 1};
+  const auto white = std::make_shared<engine::Material>("White", engine::shaders::Unlit);
+  white->SetMainColor({0.9f, 0.9f, 0.9f, 1});
+  // A square across x0..x0+1, both ways round so that either side shows.
+  const auto square = [](float x0) {
+    return std::vector<glm::vec3>{{x0, -0.5f, 5}, {x0, 0.5f, 5}, {x0 + 1, 0.5f, 5},
+                                  {x0 + 1, -0.5f, 5}};
+  };
+  const auto mesh = std::make_shared<engine::Mesh>("Refilled square");
+  mesh->SetVertices(square(-1.5f));
+  mesh->SetTriangles({0, 1, 2, 0, 2, 3, 0, 2, 1, 0, 3, 2});
+  mesh->RecalculateNormals();
+  scene.CreateNode("Square").AddComponent<engine::MeshRenderer>(mesh, white);
+  const glm::vec3 left(-1, 0, 5);
+  const glm::vec3 right(1, 0, 5);
+  const auto colourAt = [&scene](const Picture& picture, const glm::vec3& at) {
+    const glm::vec3 p = PixelOf(scene, picture, at);
+    return picture.MeanAround(static_cast<int>(p.x), static_cast<int>(p.y), 2);
+  };
+
+  const Picture before = Render(scene);
+  EXPECT_LT(Distance(colourAt(before, left), {0.9f, 0.9f, 0.9f, 1}), 0.12f);
+  EXPECT_LT(Distance(colourAt(before, right), {0, 0, 0, 1}), 0.05f);
+
+  mesh->CopyVertices(square(0.5f));
+  mesh->RecalculateNormals();
+  const Picture after = Render(scene);
+  EXPECT_LT(Distance(colourAt(after, left), {0, 0, 0, 1}), 0.05f);
+  EXPECT_LT(Distance(colourAt(after, right), {0.9f, 0.9f, 0.9f, 1}), 0.12f);
+
+  // Drawn again unchanged, it stays where it is.
+  const Picture again = Render(scene);
+  EXPECT_EQ(again.rgba, after.rgba);
+}
+
 // Small meshes that carry no normals of their own are lit by their faces
 // whether they are merged on the CPU or drawn by themselves: two such boxes
 // of one paint (merged) show the sun on their faces toward it as brightly

@@ -25,22 +25,43 @@ void DropIfMismatched(std::vector<T>& list, size_t vertexCount) {
 
 void Mesh::SetVertices(std::vector<glm::vec3> vertices) {
   RequireLive("SetVertices");
-  for (const int32_t index : triangles_) {
-    if (static_cast<size_t>(index) >= vertices.size()) {
-      throw std::out_of_range("mesh '" + Name() + "': triangles use vertex " +
-                              std::to_string(index) + " but only " +
-                              std::to_string(vertices.size()) + " vertices were given");
-    }
-  }
+  RequireTrianglesFit(vertices.size());
   vertices_ = std::move(vertices);
-  DropIfMismatched(normals_, vertices_.size());
-  DropIfMismatched(uvs_, vertices_.size());
-  DropIfMismatched(colors_, vertices_.size());
-  RecalculateBounds();
+  VerticesChanged();
+}
+
+void Mesh::CopyVertices(const std::vector<glm::vec3>& vertices) {
+  RequireLive("CopyVertices");
+  RequireTrianglesFit(vertices.size());
+  vertices_.assign(vertices.begin(), vertices.end());
+  VerticesChanged();
 }
 
 void Mesh::SetTriangles(std::vector<int32_t> triangles) {
   RequireLive("SetTriangles");
+  RequireTriangles(triangles);
+  triangles_ = std::move(triangles);
+  ++revision_;
+}
+
+void Mesh::CopyTriangles(const std::vector<int32_t>& triangles) {
+  RequireLive("CopyTriangles");
+  RequireTriangles(triangles);
+  triangles_.assign(triangles.begin(), triangles.end());
+  ++revision_;
+}
+
+void Mesh::RequireTrianglesFit(size_t vertexCount) const {
+  for (const int32_t index : triangles_) {
+    if (static_cast<size_t>(index) >= vertexCount) {
+      throw std::out_of_range("mesh '" + Name() + "': triangles use vertex " +
+                              std::to_string(index) + " but only " + std::to_string(vertexCount) +
+                              " vertices were given");
+    }
+  }
+}
+
+void Mesh::RequireTriangles(const std::vector<int32_t>& triangles) const {
   if (triangles.size() % 3 != 0) {
     throw std::invalid_argument("mesh '" + Name() + "': " + std::to_string(triangles.size()) +
                                 " triangle indices, expected a multiple of 3");
@@ -53,30 +74,41 @@ void Mesh::SetTriangles(std::vector<int32_t> triangles) {
                               std::to_string(vertices_.size()));
     }
   }
-  triangles_ = std::move(triangles);
+}
+
+void Mesh::VerticesChanged() {
+  DropIfMismatched(normals_, vertices_.size());
+  DropIfMismatched(uvs_, vertices_.size());
+  DropIfMismatched(colors_, vertices_.size());
+  RecalculateBounds();
+  ++revision_;
 }
 
 void Mesh::SetNormals(std::vector<glm::vec3> normals) {
   RequireLive("SetNormals");
   RequirePerVertex(normals, vertices_.size(), "normals", Name());
   normals_ = std::move(normals);
+  ++revision_;
 }
 
 void Mesh::SetUvs(std::vector<glm::vec2> uvs) {
   RequireLive("SetUvs");
   RequirePerVertex(uvs, vertices_.size(), "UVs", Name());
   uvs_ = std::move(uvs);
+  ++revision_;
 }
 
 void Mesh::SetColors(std::vector<Color> colors) {
   RequireLive("SetColors");
   RequirePerVertex(colors, vertices_.size(), "colours", Name());
   colors_ = std::move(colors);
+  ++revision_;
 }
 
 void Mesh::RecalculateNormals() {
   RequireLive("RecalculateNormals");
   ComputeNormalsInto(normals_);  // into the list the mesh has, so a mesh refilled allocates nothing
+  ++revision_;
 }
 
 std::vector<glm::vec3> Mesh::ComputeNormals() const {
@@ -107,6 +139,7 @@ void Mesh::ComputeNormalsInto(std::vector<glm::vec3>& sums) const {
 void Mesh::RecalculateBounds() {
   if (vertices_.empty()) {
     bounds_ = Bounds{};
+    ++revision_;
     return;
   }
   glm::vec3 min = vertices_.front();
@@ -116,6 +149,7 @@ void Mesh::RecalculateBounds() {
     max = glm::max(max, v);
   }
   bounds_ = Bounds::FromMinMax(min, max);
+  ++revision_;
 }
 
 void Mesh::Clear() {
@@ -131,6 +165,7 @@ void Mesh::ReleaseData() {
   std::vector<glm::vec2>().swap(uvs_);
   std::vector<Color>().swap(colors_);
   bounds_ = Bounds{};
+  ++revision_;
 }
 
 }  // namespace qor::engine

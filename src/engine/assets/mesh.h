@@ -48,6 +48,11 @@ class Mesh : public Asset {
   void SetUvs(std::vector<glm::vec2> uvs);
   void SetColors(std::vector<Color> colors);
 
+  // SetVertices and SetTriangles copying into the lists the mesh holds, so
+  // that refilling a mesh with no more than it had allocates nothing.
+  void CopyVertices(const std::vector<glm::vec3>& vertices);
+  void CopyTriangles(const std::vector<int32_t>& triangles);
+
   // Per vertex, the normalised sum of the area-weighted normals of the faces
   // that use it. A vertex that no face uses (or whose faces have no area)
   // gets (0, 1, 0), so a renderer never meets a zero-length normal.
@@ -62,11 +67,19 @@ class Mesh : public Asset {
   // Drops every list and the bounds; the mesh stays live.
   void Clear();
 
+  // Goes up with every change of the mesh's data (each setter, Recalculate
+  // and Clear), so that a copy of it kept elsewhere, such as on the GPU,
+  // can tell that it is out of date.
+  uint64_t Revision() const { return revision_; }
+
  protected:
   void ReleaseData() override;
 
  private:
   void ComputeNormalsInto(std::vector<glm::vec3>& sums) const;
+  void RequireTrianglesFit(size_t vertexCount) const;
+  void RequireTriangles(const std::vector<int32_t>& triangles) const;
+  void VerticesChanged();
 
   std::vector<glm::vec3> vertices_;
   std::vector<int32_t> triangles_;
@@ -74,6 +87,7 @@ class Mesh : public Asset {
   std::vector<glm::vec2> uvs_;
   std::vector<Color> colors_;
   Bounds bounds_;
+  uint64_t revision_ = 0;
 };
 
 using MeshPtr = std::shared_ptr<Mesh>;

@@ -40,16 +40,25 @@ MeshCache::Entry& MeshCache::Find(const engine::MeshPtr& mesh) {
     found = entries_.end();
   }
   if (found == entries_.end()) {
-    Entry entry{mesh, GpuMesh{}, {}};
+    Entry entry{mesh, GpuMesh{}, {}, mesh->Revision(), 0};
     if (mesh->Normals().size() != mesh->VertexCount()) entry.normals = mesh->ComputeNormals();
     found = entries_.emplace(mesh.get(), std::move(entry)).first;
   }
-  return found->second;
+  Entry& entry = found->second;
+  if (entry.normalsRevision != mesh->Revision()) {
+    entry.normalsRevision = mesh->Revision();
+    if (mesh->Normals().size() != mesh->VertexCount()) {
+      entry.normals = mesh->ComputeNormals();
+    } else {
+      entry.normals.clear();
+    }
+  }
+  return entry;
 }
 
 const GpuMesh& MeshCache::Get(const engine::MeshPtr& mesh) {
   Entry& entry = Find(mesh);
-  if (entry.gpu.vertexArray == 0) entry.gpu = Upload(*mesh, entry.normals);
+  if (entry.gpu.vertexArray == 0 || entry.gpuRevision != mesh->Revision()) Upload(*mesh, entry);
   return entry.gpu;
 }
 
@@ -70,10 +79,11 @@ void MeshCache::Collect() {
   }
 }
 
-GpuMesh MeshCache::Upload(const engine::Mesh& mesh, const std::vector<glm::vec3>& computed) const {
+void MeshCache::Upload(const engine::Mesh& mesh, Entry& entry) {
   const size_t count = mesh.VertexCount();
-  const std::vector<glm::vec3>& normals = computed.empty() ? mesh.Normals() : computed;
-  std::vector<float> data;
+  const std::vector<glm::vec3>& normals = entry.normals.empty() ? mesh.Normals() : entry.normals;
+  std::vector<float>& data = vertexData_;
+  data.clear();
   data.reserve(count * MeshVertexFloats);
   for (size_t i = 0; i < count; ++i) {
     const glm::vec3 p = mesh.Vertices()[i];
@@ -83,10 +93,25 @@ GpuMesh MeshCache::Upload(const engine::Mesh& mesh, const std::vector<glm::vec3>
         mesh.Colors().size() == count ? mesh.Colors()[i] : engine::Color{1, 1, 1, 1};
     data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z, uv.x, uv.y, c.r, c.g, c.b, c.a});
   }
-  std::vector<GLuint> indices(mesh.Triangles().begin(), mesh.Triangles().end());
+  std::vector<GLuint>& indices = indexData_;
+  indices.assign(mesh.Triangles().begin(), mesh.Triangles().end());
 
-  GpuMesh gpu;
+  GpuMesh& gpu = entry.gpu;
+  entry.gpuRevision = mesh.Revision();
   gpu.indexCount = static_cast<GLsizei>(indices.size());
+  if (gpu.vertexArray != 0) {
+    // Again: the vertex array keeps its buffers and how it reads them.
+    glBindVertexArray(gpu.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)),
+                 data.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(GLuint)), indices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);  // as a first upload leaves it
+    return;
+  }
   glGenVertexArrays(1, &gpu.vertexArray);
   glBindVertexArray(gpu.vertexArray);
   glGenBuffers(1, &gpu.vertices);
@@ -104,7 +129,6 @@ GpuMesh MeshCache::Upload(const engine::Mesh& mesh, const std::vector<glm::vec3>
   }
   BindInstances(instances_, 0);
   glBindVertexArray(0);
-  return gpu;
 }
 
 void MeshCache::Release(GpuMesh& gpu) {

@@ -1,10 +1,11 @@
 #pragma once
-// The meshes on the GPU: each engine mesh uploaded once into a vertex array
-// (interleaved position, normal, UV and colour, 32-bit indices), kept while
-// the mesh lives and released once it has gone. Once only: the game builds a
-// mesh whole before it is drawn and never changes it afterwards. A mesh that
-// carries no normals is lit by the ones the engine works out from its faces,
-// kept here too for the meshes merged on the CPU.
+// The meshes on the GPU: each engine mesh uploaded into a vertex array
+// (interleaved position, normal, UV and colour, 32-bit indices) when first
+// drawn, kept while the mesh lives and released once it has gone. A mesh
+// whose revision moved on since (one refilled in place, like a pooled road
+// section's hill) is uploaded again into the same buffers; an unchanged one
+// never is. A mesh that carries no normals is lit by the ones the engine
+// works out from its faces, kept here too for the meshes merged on the CPU.
 
 #include <GLES3/gl3.h>
 
@@ -34,7 +35,7 @@ class MeshCache {
   MeshCache(const MeshCache&) = delete;
   MeshCache& operator=(const MeshCache&) = delete;
 
-  // The mesh on the GPU, uploaded on first use.
+  // The mesh on the GPU, uploaded on first use and again once it changed.
   const GpuMesh& Get(const engine::MeshPtr& mesh);
 
   // The mesh's normals, one a vertex: its own, or those of its faces when
@@ -51,13 +52,20 @@ class MeshCache {
     std::weak_ptr<engine::Mesh> mesh;
     GpuMesh gpu;                     // none until first drawn alone
     std::vector<glm::vec3> normals;  // from its faces; empty when the mesh has its own
+    uint64_t normalsRevision = 0;    // the mesh's revision `normals` were worked out for
+    uint64_t gpuRevision = 0;        // the mesh's revision `gpu` holds
   };
   Entry& Find(const engine::MeshPtr& mesh);
-  GpuMesh Upload(const engine::Mesh& mesh, const std::vector<glm::vec3>& normals) const;
+  // Into the entry's buffers, made on its first upload.
+  void Upload(const engine::Mesh& mesh, Entry& entry);
   static void Release(GpuMesh& gpu);
 
   GLuint instances_;
   std::unordered_map<const engine::Mesh*, Entry> entries_;
+  // The packed lists of the last upload, kept so that uploading a refilled
+  // mesh again allocates nothing here.
+  std::vector<float> vertexData_;
+  std::vector<GLuint> indexData_;
 };
 
 // Floats per mesh vertex: position 3, normal 3, UV 2, colour 4.

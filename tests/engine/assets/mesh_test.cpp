@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/geometric.hpp>
 #include <stdexcept>
 
@@ -96,6 +97,63 @@ TEST(MeshValidation, PerVertexListsMustMatchTheVertexCount) {
   mesh->SetTriangles({});
   mesh->SetVertices({{0, 0, 0}});
   EXPECT_TRUE(mesh->Uvs().empty());
+}
+
+// Every change of the data moves the revision on, so a copy of the mesh
+// kept elsewhere can tell it is stale; a refused change leaves it alone.
+TEST(MeshRevision, EveryChangeMovesItOnAndARefusedOneDoesNot) {
+  MeshPtr mesh = GroundSquare();
+  const std::vector<glm::vec3> square = mesh->Vertices();
+  const std::vector<int32_t> faces = mesh->Triangles();
+  const struct {
+    const char* what;
+    std::function<void(Mesh&)> change;
+  } changes[] = {
+      {"SetVertices", [&](Mesh& m) { m.SetVertices(square); }},
+      {"CopyVertices", [&](Mesh& m) { m.CopyVertices(square); }},
+      {"SetTriangles", [&](Mesh& m) { m.SetTriangles(faces); }},
+      {"CopyTriangles", [&](Mesh& m) { m.CopyTriangles(faces); }},
+      {"SetNormals", [](Mesh& m) { m.SetNormals(std::vector<glm::vec3>(4, {0, 1, 0})); }},
+      {"SetUvs", [](Mesh& m) { m.SetUvs({{0, 0}, {0, 1}, {1, 1}, {1, 0}}); }},
+      {"SetColors", [](Mesh& m) { m.SetColors(std::vector<Color>(4, Color{1, 0, 0, 1})); }},
+      {"RecalculateNormals", [](Mesh& m) { m.RecalculateNormals(); }},
+      {"RecalculateBounds", [](Mesh& m) { m.RecalculateBounds(); }},
+  };
+  for (const auto& c : changes) {
+    const uint64_t before = mesh->Revision();
+    c.change(*mesh);
+    EXPECT_GT(mesh->Revision(), before) << c.what;
+  }
+  const uint64_t before = mesh->Revision();
+  EXPECT_THROW(mesh->CopyTriangles({0, 1, 9}), std::out_of_range);
+  EXPECT_THROW(mesh->CopyVertices({{0, 0, 0}}), std::out_of_range);
+  EXPECT_THROW(mesh->SetUvs({{0, 0}}), std::invalid_argument);
+  EXPECT_EQ(mesh->Revision(), before);
+  EXPECT_EQ(mesh->Vertices(), square);
+  EXPECT_EQ(mesh->Triangles(), faces);
+  mesh->Clear();
+  EXPECT_GT(mesh->Revision(), before);
+}
+
+// Copying in lists no longer than the mesh's own reuses their storage, and
+// ends where the moving setters would.
+TEST(MeshRevision, CopiedListsRefillTheStorageTheMeshHas) {
+  MeshPtr moved = GroundSquare();
+  MeshPtr copied = GroundSquare();
+  const glm::vec3* vertexStorage = copied->Vertices().data();
+  const int32_t* triangleStorage = copied->Triangles().data();
+  const std::vector<glm::vec3> raised = {{0, 1, 0}, {0, 1, 2}, {2, 1, 2}, {2, 1, 0}};
+  const std::vector<int32_t> once = {0, 1, 2};
+  moved->SetVertices(raised);
+  moved->SetTriangles(once);
+  copied->CopyVertices(raised);
+  copied->CopyTriangles(once);
+  EXPECT_EQ(copied->Vertices(), moved->Vertices());
+  EXPECT_EQ(copied->Triangles(), moved->Triangles());
+  EXPECT_EQ(copied->GetBounds().center, moved->GetBounds().center);
+  EXPECT_EQ(copied->GetBounds().extents, moved->GetBounds().extents);
+  EXPECT_EQ(copied->Vertices().data(), vertexStorage);
+  EXPECT_EQ(copied->Triangles().data(), triangleStorage);
 }
 
 TEST(MeshLifetime, DestroyedMeshIsNotLiveAndHoldsNothing) {
