@@ -173,19 +173,18 @@ void RunnerWorld::RehearseRoad() {
                                      &library.cityBin, &library.bird}) {
     reserve(*model, 0);
   }
+  // A pooled shoulder brings its own mesh from its last life and refills it;
+  // the ones ReservePool adds have none yet, so each gets one from the stock,
+  // and a few over.
+  const engine::Node* shoulder = sectionTemplates.shoulder.Get();
+  const size_t shouldersBefore = shoulder != nullptr ? scene.PooledCount(*shoulder) : 0;
   for (const engine::NodeHandle* part : {&sectionTemplates.section, &sectionTemplates.road,
                                          &sectionTemplates.surface, &sectionTemplates.pit,
                                          &sectionTemplates.shoulder, &sectionTemplates.lampGlow}) {
     reserve(*part, 0);
   }
-
-  // A shoulder mesh for each side of every section of the journey that has
-  // them, and a few over.
-  size_t shoulders = 8;
-  for (float at = roadAt; at < stageEnds[9] + RoadAhead + SectionLength; at += SectionLength) {
-    if (StageEnvironment::For(StageAt(at)).kind != Biome::City) shoulders += 2;
-  }
-  StockShoulders(shoulders);
+  const size_t shouldersAfter = shoulder != nullptr ? scene.PooledCount(*shoulder) : 0;
+  StockShoulders(shouldersAfter - shouldersBefore + 8);
 
   // And the funnel of each pit the journey's garden waves cut.
   size_t pits = 2;

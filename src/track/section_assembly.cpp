@@ -301,11 +301,18 @@ class SectionBuilder {
     }
   }
 
-  // Built for this section alone, so the mesh goes with it.
+  // Built for this section alone, in the mesh the pooled shoulder brings
+  // from its last life (refilled in place), so the mesh goes with it.
   void NaturalShoulder(int32_t e) {
     if (biome_ == Biome::City) return;
     Node& shoulder = scene_.Acquire(*parts_.shoulder, &root_);
-    Show(shoulder, world_.StockedShoulderMesh(e, h_ + 5, worldCenter_, length_), library_.soil);
+    const float edge = h_ + 5;
+    auto* owned = shoulder.GetComponent<OwnedMesh>();
+    Show(shoulder,
+         owned != nullptr
+             ? world_.RefillShoulderMesh(owned->kept, e, edge, worldCenter_, length_)
+             : world_.StockedShoulderMesh(e, edge, worldCenter_, length_),
+         library_.soil);
   }
 
   // City lamps alternate sides from section to section; park lamps stand

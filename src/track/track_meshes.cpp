@@ -210,6 +210,9 @@ engine::MeshPtr RunnerWorld::ShoulderMesh(int32_t side, float edge, float worldZ
 }
 
 void RunnerWorld::StockShoulders(size_t count) {
+  // The lists a kept hill is refilled from, grown now rather than in a frame.
+  shoulderLists.vertices.reserve(ShoulderVertices);
+  shoulderLists.triangles.reserve(ShoulderIndices);
   shoulderStock.reserve(shoulderStock.size() + count);
   for (size_t i = 0; i < count; ++i) {
     ShoulderStock stock;
@@ -236,6 +239,23 @@ engine::MeshPtr RunnerWorld::StockedShoulderMesh(int32_t side, float edge, float
   mesh.RecalculateNormals();
   mesh.RecalculateBounds();
   return stock.mesh;
+}
+
+engine::MeshPtr RunnerWorld::RefillShoulderMesh(engine::MeshPtr& kept, int32_t side, float edge,
+                                                float worldZ, float length) {
+  if (!engine::IsLive(kept)) {
+    kept = StockedShoulderMesh(side, edge, worldZ, length);
+    return kept;
+  }
+  // What ShoulderMesh builds, in the same steps, in the lists the mesh has.
+  FillShoulder(side, edge, worldZ, length, shoulderLists.vertices, shoulderLists.triangles);
+  engine::Mesh& mesh = *kept;
+  if (mesh.VertexCount() > shoulderLists.vertices.size()) mesh.Clear();  // triangles must fit
+  mesh.CopyVertices(shoulderLists.vertices);
+  mesh.CopyTriangles(shoulderLists.triangles);
+  mesh.RecalculateNormals();
+  mesh.RecalculateBounds();
+  return kept;
 }
 
 engine::MeshPtr RunnerWorld::WarningMesh() {

@@ -225,6 +225,11 @@ class RunnerWorld : public engine::Behaviour {
   engine::MeshPtr StockedShoulderMesh(int32_t side, float edge, float worldZ, float length);
   // Makes `count` shoulder meshes with room for their lists.
   void StockShoulders(size_t count);
+  // The same hill in `kept`, a pooled shoulder's own mesh, refilled in place
+  // (allocating nothing once the lists below have grown); when `kept` is
+  // null or gone, in a mesh from StockedShoulderMesh, which `kept` then holds.
+  engine::MeshPtr RefillShoulderMesh(engine::MeshPtr& kept, int32_t side, float edge,
+                                     float worldZ, float length);
   // A shoulder mesh not shown yet, and the lists it will take.
   struct ShoulderStock {
     engine::MeshPtr mesh;
@@ -232,6 +237,7 @@ class RunnerWorld : public engine::Behaviour {
     std::vector<int32_t> triangles;
   };
   std::vector<ShoulderStock> shoulderStock;  // taken from the back
+  ShoulderStock shoulderLists;               // lists a kept shoulder is refilled from; no mesh
   std::vector<engine::MeshPtr> pitStock;     // PitMesh funnels made at start-up, one per pit
   static engine::MeshPtr WarningMesh();  // the shared danger ring
   // The process-wide caches behind RoadMesh and WarningMesh.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <map>
+
+#include "engine/components/mesh_renderer.h"
 #include "track/pit_guide.h"
 #include "world/world_fixture.h"
 
@@ -62,6 +66,55 @@ TEST(RoadStreaming, RehearsingTheRoadFillsThePoolsAndChangesNothingElse) {
   for (size_t i = 0; i < chunks.size(); ++i) EXPECT_EQ(world.chunks[i].obj, chunks[i].obj);
   EXPECT_EQ(world.environment.kind, look);
   for (int i = 0; i < 20; ++i) EXPECT_EQ(world.rng.Next(1000), untouched.Next(1000));
+}
+
+// A pooled shoulder brings its hill mesh from its last life and the section
+// built again refills it in place: along a stretch of road, a shoulder node
+// seen again shows the mesh it showed before, and every hill on the road is
+// the one ShoulderMesh builds for its place.
+TEST(RoadStreaming, PooledShouldersRefillTheirOwnHills) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start(R"({"seed":4})");
+  fixture.PastCountdown();
+  fixture.QuietRoad();
+  struct Life {
+    engine::NodeHandle handle;  // goes stale once the node goes back to its pool
+    const engine::Mesh* mesh = nullptr;
+  };
+  std::map<const engine::Node*, Life> shownBy;
+  size_t reused = 0;
+  for (int step = 0; step < 160; ++step) {
+    fixture.Frames(30);
+    for (const Chunk& chunk : world.chunks) {
+      const engine::Node* section = chunk.obj.Get();
+      ASSERT_NE(section, nullptr);
+      // Sections lie on multiples of 6 of the run's distance; the sum of the
+      // frames' steps only comes near.
+      const float worldZ = 6 * std::round((section->Position().z + world.travel) / 6);
+      for (engine::Node* part : section->Children()) {
+        if (part->Name() != "Natural shoulder") continue;
+        const engine::MeshPtr& mesh = part->GetComponent<engine::MeshRenderer>()->mesh;
+        ASSERT_TRUE(engine::IsLive(mesh));
+        Life& life = shownBy[part];
+        if (life.mesh != nullptr && !life.handle.IsLive()) {  // a later life of the node
+          EXPECT_EQ(life.mesh, mesh.get()) << "at " << worldZ;
+          ++reused;
+        }
+        life = {part, mesh.get()};
+        const glm::vec3 first = mesh->Vertices().at(0);
+        const int32_t side = first.x < 0 ? -1 : 1;
+        const engine::MeshPtr fresh =
+            RunnerWorld::ShoulderMesh(side, std::fabs(first.x), worldZ, 6);
+        ASSERT_EQ(mesh->VertexCount(), fresh->VertexCount());
+        EXPECT_EQ(mesh->Triangles(), fresh->Triangles()) << "at " << worldZ;
+        for (size_t i = 0; i < fresh->VertexCount(); ++i) {
+          EXPECT_NEAR(mesh->Vertices()[i].y, fresh->Vertices()[i].y, 1e-3f) << "at " << worldZ;
+          EXPECT_NEAR(mesh->Vertices()[i].z, fresh->Vertices()[i].z, 1e-4f) << "at " << worldZ;
+        }
+      }
+    }
+  }
+  EXPECT_GT(reused, 0u);
 }
 
 TEST(RoadStreaming, GardenWavesCutAPitWithAHiddenArrow) {

@@ -268,6 +268,47 @@ TEST(ShoulderMesh, StockedHillsAreTheHillsBuiltAnew) {
   EXPECT_TRUE(world.shoulderStock.empty());
 }
 
+// A pooled shoulder's kept hill is refilled in place to the bit ShoulderMesh
+// builds, whichever side it goes to next, in the storage it has; a shoulder
+// without one (or whose one was destroyed) takes one from the stock.
+TEST(ShoulderMesh, AKeptHillIsRefilledInPlaceAsTheHillBuiltAnew) {
+  RunnerWorld world;
+  world.StockShoulders(1);
+  engine::MeshPtr kept;
+  const engine::Mesh* first = nullptr;
+  const glm::vec3* storage = nullptr;
+  const struct {
+    int32_t side;
+    float worldZ;
+  } cases[] = {{1, 12}, {-1, 18}, {-1, 4500}, {1, -6}};
+  for (const auto& c : cases) {
+    const uint64_t revision = kept ? kept->Revision() : 0;
+    const engine::MeshPtr shown = world.RefillShoulderMesh(kept, c.side, 9.3f, c.worldZ, 6);
+    const engine::MeshPtr built = RunnerWorld::ShoulderMesh(c.side, 9.3f, c.worldZ, 6);
+    EXPECT_EQ(shown, kept);
+    EXPECT_EQ(shown->Name(), built->Name());
+    EXPECT_EQ(shown->Vertices(), built->Vertices());
+    EXPECT_EQ(shown->Triangles(), built->Triangles());
+    EXPECT_EQ(shown->Normals(), built->Normals());
+    EXPECT_EQ(shown->GetBounds().center, built->GetBounds().center);
+    EXPECT_EQ(shown->GetBounds().extents, built->GetBounds().extents);
+    if (first == nullptr) {
+      first = shown.get();
+      storage = shown->Vertices().data();
+      EXPECT_TRUE(world.shoulderStock.empty());
+    } else {
+      EXPECT_EQ(shown.get(), first);
+      EXPECT_EQ(shown->Vertices().data(), storage);
+      EXPECT_GT(shown->Revision(), revision);
+    }
+  }
+  kept->Destroy();
+  const engine::MeshPtr again = world.RefillShoulderMesh(kept, 1, 9.3f, 0, 6);
+  EXPECT_TRUE(again->IsLive());
+  EXPECT_EQ(again, kept);
+  EXPECT_EQ(again->Vertices(), RunnerWorld::ShoulderMesh(1, 9.3f, 0, 6)->Vertices());
+}
+
 TEST(WarningMesh, IsOneSharedFlatRingRebuiltOnceDestroyed) {
   const engine::MeshPtr ring = RunnerWorld::WarningMesh();
   EXPECT_EQ(RunnerWorld::WarningMesh(), ring);
