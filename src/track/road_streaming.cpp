@@ -145,8 +145,9 @@ void RunnerWorld::RehearseRoad() {
   rng = keptRng;
 
   // Track items wait in their pools too, a few of each, about as many as
-  // the road ahead shows of one model; and every pool gets a quarter more
-  // than the rehearsal left, for a stretch that draws one model more often.
+  // the road ahead shows of one model; and every model's pool gets a quarter
+  // more than the rehearsal left, for a stretch that draws one model more
+  // often.
   constexpr size_t ItemsEach = 6;
   engine::Scene& scene = GetScene();
   const ArtLibrary& library = *art;
@@ -173,18 +174,12 @@ void RunnerWorld::RehearseRoad() {
                                      &library.cityBin, &library.bird}) {
     reserve(*model, 0);
   }
-  // A pooled shoulder brings its own mesh from its last life and refills it;
-  // the ones ReservePool adds have none yet, so each gets one from the stock,
-  // and a few over.
-  const engine::Node* shoulder = sectionTemplates.shoulder.Get();
-  const size_t shouldersBefore = shoulder != nullptr ? scene.PooledCount(*shoulder) : 0;
-  for (const engine::NodeHandle* part : {&sectionTemplates.section, &sectionTemplates.road,
-                                         &sectionTemplates.surface, &sectionTemplates.pit,
-                                         &sectionTemplates.shoulder, &sectionTemplates.lampGlow}) {
-    reserve(*part, 0);
-  }
-  const size_t shouldersAfter = shoulder != nullptr ? scene.PooledCount(*shoulder) : 0;
-  StockShoulders(shouldersAfter - shouldersBefore + 8);
+  // The section's own pieces get no more than the rehearsal left: that is
+  // several roads' worth, and a piece a section built carries its shoulder's
+  // hill and its gained components' storage, which a copy ReservePool makes
+  // lacks (its first life would allocate them). So the shoulder stock is only
+  // for a stretch that shows more hills than the pool holds.
+  StockShoulders(8);
 
   // And the funnel of each pit the journey's garden waves cut.
   size_t pits = 2;

@@ -50,17 +50,21 @@ TEST(RoadStreaming, RehearsingTheRoadFillsThePoolsAndChangesNothingElse) {
   RunnerWorld& world = fixture.Start(R"({"seed":4})");
   EXPECT_TRUE(world.roadRehearsed);
   const engine::Node& section = *world.sectionTemplates.section;
-  // 40 sections of each of the 6 kinds of stage and a quarter more, less
-  // those on the road now.
-  EXPECT_EQ(fixture.scene.PooledCount(section) + world.chunks.size(), 300u);
-  const size_t waiting = fixture.scene.PooledCount(section);
+  // 40 sections of each of the 6 kinds of stage, less those on the road now.
+  EXPECT_EQ(fixture.scene.PooledCount(section) + world.chunks.size(), 240u);
   const size_t nodes = fixture.scene.NodeCount();
   const std::vector<Chunk> chunks = world.chunks;
   const Biome look = world.environment.kind;
   engine::SubtractiveRandom untouched = world.rng;
 
+  // Rehearsing again takes the sections from the pools (and makes those on
+  // the road now) and gives them all back; a litter model's pool gets its
+  // quarter more.
+  const engine::Node& litter = *world.art->litter.at(0);
+  const size_t litterWaiting = fixture.scene.PooledCount(litter);
   world.RehearseRoad();
-  EXPECT_EQ(fixture.scene.PooledCount(section), waiting + (waiting + 3) / 4);
+  EXPECT_EQ(fixture.scene.PooledCount(section), 240u);
+  EXPECT_EQ(fixture.scene.PooledCount(litter), litterWaiting + (litterWaiting + 3) / 4);
   EXPECT_EQ(fixture.scene.NodeCount(), nodes);
   ASSERT_EQ(world.chunks.size(), chunks.size());
   for (size_t i = 0; i < chunks.size(); ++i) EXPECT_EQ(world.chunks[i].obj, chunks[i].obj);
