@@ -61,6 +61,15 @@ ModelTemplate RunnerWorld::RockTemplate(const ModelTemplate& model) {
   return chosen;
 }
 
+const engine::Node& RunnerWorld::DangerRingTemplate() {
+  if (!dangerRing.IsLive()) {
+    Node& ring = GetScene().CreateTemplate("Danger footprint");
+    ring.AddComponent<engine::MeshRenderer>();
+    dangerRing = &ring;
+  }
+  return *dangerRing;
+}
+
 void RunnerWorld::SpawnItem(const ModelTemplate& model, Kind kind, const glm::vec3& pos,
                             float radius) {
   const ModelTemplate source = kind == Kind::Rock ? RockTemplate(model) : model;
@@ -77,10 +86,14 @@ void RunnerWorld::SpawnItem(const ModelTemplate& model, Kind kind, const glm::ve
     case Kind::Forbidden: {
       // The early stages mark forbidden items with a ring on the ground.
       if (plan.number <= 2) {
-        Node& ring = GetScene().CreateNode("Danger footprint", &instance);
+        Node& ring = GetScene().Acquire(DangerRingTemplate(), &instance);
         ring.SetLocalScale(glm::vec3(1 / instance.LocalScale().x));
         ring.SetPlacement(glm::vec3(pos.x, DangerRingHeight, pos.z), glm::quat(1, 0, 0, 0));
-        ring.AddComponent<engine::MeshRenderer>(WarningMesh(), art->danger);
+        // What a new renderer of the shared ring in the danger look would have.
+        auto& renderer = *ring.GetComponent<engine::MeshRenderer>();
+        renderer.mesh = WarningMesh();
+        renderer.materials.clear();
+        if (art->danger) renderer.materials.push_back(art->danger);
       }
       if (NameContains(*model, "pistol")) instance.RotateLocal(engine::AngleAxis(-65, Up));
       break;

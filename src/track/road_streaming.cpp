@@ -164,6 +164,10 @@ void RunnerWorld::RehearseRoad() {
     for (const ModelTemplate& model : *list) reserve(model, ItemsEach);
   }
   reserve(library.thorn, ItemsEach);
+  if (plan.number <= 2) {  // only the early stages mark forbidden items
+    DangerRingTemplate();
+    reserve(dangerRing, ItemsEach);
+  }
   reserve(library.sapling, ItemsEach);
   for (const ModelTemplates* list : {&library.houses, &library.trees, &library.bushes,
                                      &library.scenery, &library.pedestrians}) {

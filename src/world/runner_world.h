@@ -111,6 +111,10 @@ class RunnerWorld : public engine::Behaviour {
     engine::NodeHandle lampGlow;  // "Warm lamp glow", with a renderer and a point light
   };
   SectionTemplates sectionTemplates;  // made by the first section built
+  // "Danger footprint", with a renderer: the ring under an early forbidden
+  // item, as a template of this scene so that it comes from a pool too.
+  engine::NodeHandle dangerRing;
+  const engine::Node& DangerRingTemplate();
   bool roadRehearsed = false;         // the pools hold a road of every kind of stage
 
   // --- Motion and run state ------------------------------------------------

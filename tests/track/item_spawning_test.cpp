@@ -75,6 +75,40 @@ TEST(ItemSpawning, ForbiddenItemsAreMarkedEarlyAndPistolsTurned) {
   EXPECT_EQ(world.items.back().root->FindChild("Danger footprint"), nullptr);
 }
 
+// The ring comes from its template's pool: an item recycled gives its ring
+// back, and the next forbidden item's ring is that node again, shown and
+// placed as a new one would be.
+TEST(ItemSpawning, DangerRingsComeFromTheirPool) {
+  QuietWorld quiet;
+  RunnerWorld& world = quiet.world();
+  engine::Node& can = quiet.fixture.scene.CreateTemplate("Spray can");
+  engine::Node& bigCan = quiet.fixture.scene.CreateTemplate("Big spray can");
+  bigCan.SetLocalScale(glm::vec3(2));
+  world.SpawnItem(&can, Kind::Forbidden, glm::vec3(1, 0.03f, 20), 0.55f);
+  engine::Node& first = *world.items.back().root;
+  const engine::Node* ring = first.FindChild("Danger footprint");
+  ASSERT_NE(ring, nullptr);
+  EXPECT_EQ(ring->Source(), world.dangerRing.Get());
+  first.Recycle();
+  world.items.pop_back();
+  quiet.fixture.Frames(1);
+
+  world.SpawnItem(&bigCan, Kind::Forbidden, glm::vec3(-1, 0.03f, 30), 0.55f);
+  const engine::Node& second = *world.items.back().root;
+  const engine::Node* again = second.FindChild("Danger footprint");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again, ring);
+  EXPECT_FLOAT_EQ(again->LocalScale().x, 0.5f);
+  EXPECT_FLOAT_EQ(again->Position().x, -1);
+  EXPECT_FLOAT_EQ(again->Position().y, 0.005f);
+  EXPECT_FLOAT_EQ(again->Position().z, 30);
+  const auto* renderer = again->GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_EQ(renderer->mesh, RunnerWorld::WarningMesh());
+  ASSERT_EQ(renderer->materials.size(), 1u);
+  EXPECT_EQ(renderer->materials[0], quiet.fixture.art->danger);
+}
+
 TEST(ItemSpawning, RocksTakeTheCityObstaclesOrTheLaunchStyle) {
   QuietWorld city;
   city.fixture.art->urbanObstacles = {city.fixture.art->hazards.front()};
