@@ -1,6 +1,7 @@
 #include "track/pit_guide.h"
 
 #include <cmath>
+#include <typeinfo>
 
 #include "engine/components/mesh_renderer.h"
 #include "engine/math/rotation.h"
@@ -24,6 +25,15 @@ engine::MeshPtr PitGuide::Arrow() {
   mesh->RecalculateNormals();
   arrow_ = std::move(mesh);
   return arrow_;
+}
+
+bool PitGuide::AssignFrom(const engine::Component& source) {
+  // A type built on this one has fields of its own to reset.
+  if (typeid(*this) != typeid(PitGuide) || typeid(source) != typeid(PitGuide)) return false;
+  const auto& original = static_cast<const PitGuide&>(source);
+  material = original.material;
+  camera_ = original.camera_;
+  return true;
 }
 
 void PitGuide::OnStart() {

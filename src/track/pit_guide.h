@@ -21,6 +21,9 @@ class PitGuide : public engine::Behaviour {
   static engine::MeshPtr Arrow();
 
  protected:
+  // What the copy constructor would make of `source`, for an arrow taken
+  // back from its pool.
+  bool AssignFrom(const engine::Component& source) override;
   // Runs the first time the arrow is shown: the object starts inactive.
   void OnStart() override;
   void OnAfterAnimation() override;

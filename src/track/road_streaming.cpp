@@ -75,8 +75,8 @@ void RunnerWorld::SpawnRoad() {
   if (pitLane >= 0) {
     engine::Node* pit = chunks.back().obj->FindChild("Pit");
     if (pit) {
-      engine::Node& arrow = GetScene().CreateNode("Plant here arrow", pit);
-      arrow.AddComponent<PitGuide>().material = library.plantingGuide;
+      engine::Node& arrow = GetScene().Acquire(PitArrowTemplate(), pit);
+      arrow.GetComponent<PitGuide>()->material = library.plantingGuide;
       arrow.SetActive(false);
       Item item;
       item.root = pit;
@@ -88,6 +88,15 @@ void RunnerWorld::SpawnRoad() {
     }
   }
   roadAt += SectionLength;
+}
+
+const engine::Node& RunnerWorld::PitArrowTemplate() {
+  if (!pitArrow.IsLive()) {
+    engine::Node& arrow = GetScene().CreateTemplate("Plant here arrow");
+    arrow.AddComponent<PitGuide>();
+    pitArrow = &arrow;
+  }
+  return *pitArrow;
 }
 
 std::array<engine::MaterialPtr, 2> RunnerWorld::GroundAt(float distance, int32_t stage) {
@@ -164,6 +173,8 @@ void RunnerWorld::RehearseRoad() {
     for (const ModelTemplate& model : *list) reserve(model, ItemsEach);
   }
   reserve(library.thorn, ItemsEach);
+  PitArrowTemplate();
+  reserve(pitArrow, 2);
   if (plan.number <= 2) {  // only the early stages mark forbidden items
     DangerRingTemplate();
     reserve(dangerRing, ItemsEach);

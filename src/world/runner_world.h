@@ -115,6 +115,9 @@ class RunnerWorld : public engine::Behaviour {
   // item, as a template of this scene so that it comes from a pool too.
   engine::NodeHandle dangerRing;
   const engine::Node& DangerRingTemplate();
+  // "Plant here arrow", with a PitGuide: a pit's arrow, pooled the same way.
+  engine::NodeHandle pitArrow;
+  const engine::Node& PitArrowTemplate();
   bool roadRehearsed = false;         // the pools hold a road of every kind of stage
 
   // --- Motion and run state ------------------------------------------------

@@ -153,5 +153,40 @@ TEST(RoadStreaming, GardenWavesCutAPitWithAHiddenArrow) {
   EXPECT_GT(pits, 0);
 }
 
+// A pit's arrow comes from its template's pool: taken back, it is what a new
+// arrow would be (no look, no camera, no renderer until it is first shown),
+// and shown again it draws the shared arrow in the look it was given.
+TEST(RoadStreaming, PitArrowsComeFromTheirPoolAsNew) {
+  WorldFixture fixture;
+  RunnerWorld& world = fixture.Start(R"({"seed":4})");
+  const engine::Node& source = world.PitArrowTemplate();
+  engine::Node& arrow = fixture.scene.Acquire(source);
+  arrow.GetComponent<PitGuide>()->material =
+      std::make_shared<engine::Material>("First guide", "Unlit");
+  fixture.Frames(1);
+  const auto* shown = arrow.GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->mesh, PitGuide::Arrow());
+  EXPECT_TRUE(arrow.GetComponent<PitGuide>()->GetCamera().IsLive());
+  arrow.Recycle();
+  fixture.Frames(1);
+
+  engine::Node& again = fixture.scene.Acquire(source);
+  EXPECT_EQ(&again, &arrow);
+  const auto* guide = again.GetComponent<PitGuide>();
+  ASSERT_NE(guide, nullptr);
+  EXPECT_EQ(guide->material, nullptr);
+  EXPECT_FALSE(guide->GetCamera().IsLive());
+  EXPECT_EQ(again.GetComponent<engine::MeshRenderer>(), nullptr);
+  const auto paint = std::make_shared<engine::Material>("Other guide", "Unlit");
+  again.GetComponent<PitGuide>()->material = paint;
+  fixture.Frames(1);
+  const auto* renderer = again.GetComponent<engine::MeshRenderer>();
+  ASSERT_NE(renderer, nullptr);
+  EXPECT_EQ(renderer->mesh, PitGuide::Arrow());
+  EXPECT_EQ(renderer->GetMaterial(), paint);
+  EXPECT_FALSE(renderer->castShadows);
+}
+
 }  // namespace
 }  // namespace qor
