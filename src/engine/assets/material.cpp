@@ -7,42 +7,50 @@ Material::Material(std::string name, std::string shaderName)
 
 void Material::SetShaderName(std::string shaderName) {
   RequireLive("SetShaderName");
+  ++revision_;
   shaderName_ = std::move(shaderName);
 }
 
 void Material::SetBlendMode(BlendMode blend) {
   RequireLive("SetBlendMode");
+  ++revision_;
   blend_ = blend;
   depthWrite_ = blend == BlendMode::Opaque;
 }
 
 void Material::SetCulling(CullMode culling) {
   RequireLive("SetCulling");
+  ++revision_;
   culling_ = culling;
 }
 
 void Material::SetDepthWrite(bool write) {
   RequireLive("SetDepthWrite");
+  ++revision_;
   depthWrite_ = write;
 }
 
 void Material::SetColor(const std::string& name, Color value) {
   RequireLive("SetColor");
+  ++revision_;
   properties_.SetColor(name, value);
 }
 
 void Material::SetFloat(const std::string& name, float value) {
   RequireLive("SetFloat");
+  ++revision_;
   properties_.SetFloat(name, value);
 }
 
 void Material::EnableKeyword(const std::string& keyword) {
   RequireLive("EnableKeyword");
+  ++revision_;
   keywords_.insert(keyword);
 }
 
 void Material::DisableKeyword(const std::string& keyword) {
   RequireLive("DisableKeyword");
+  ++revision_;
   keywords_.erase(keyword);
 }
 
@@ -58,6 +66,7 @@ MaterialPtr Material::Copy() const {
 }
 
 void Material::ReleaseData() {
+  ++revision_;
   properties_.Clear();
   keywords_.clear();
 }

@@ -4,6 +4,7 @@
 // asks for (blending, culling, depth writes; see material_shaders.h). The
 // main colour is the colour property "_Color"; a material need not have one.
 
+#include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
@@ -62,6 +63,10 @@ class Material : public Asset {
   // on a destroyed material, whose values are gone.
   MaterialPtr Copy() const;
 
+  // Changes with every change of a value, a keyword or the render state, so
+  // that a copy can tell whether it still matches this material.
+  uint64_t Revision() const { return revision_; }
+
  protected:
   void ReleaseData() override;
 
@@ -72,6 +77,7 @@ class Material : public Asset {
   BlendMode blend_ = BlendMode::Opaque;
   CullMode culling_ = CullMode::Back;
   bool depthWrite_ = true;
+  uint64_t revision_ = 0;
 };
 
 }  // namespace qor::engine

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <stdexcept>
 
 namespace qor::engine {
@@ -107,6 +109,35 @@ TEST(Material, DestroyedMaterialIsNotLiveAndCannotBeCopiedOrWritten) {
   EXPECT_TRUE(material->Properties().Empty());
   EXPECT_THROW(material->Copy(), std::logic_error);
   EXPECT_THROW(material->SetFloat("_X", 1), std::logic_error);
+}
+
+// Every change moves the revision on, a copy starts its own, and reading
+// leaves it.
+TEST(Material, RevisionMovesWithEveryChange) {
+  Material material("glow");
+  const std::function<void(Material&)> changes[] = {
+      [](Material& m) { m.SetShaderName("Unlit"); },
+      [](Material& m) { m.SetBlendMode(BlendMode::AlphaBlend); },
+      [](Material& m) { m.SetCulling(CullMode::Off); },
+      [](Material& m) { m.SetDepthWrite(true); },
+      [](Material& m) { m.SetColor("_Tint", {1, 0, 0, 1}); },
+      [](Material& m) { m.SetMainColor({0, 1, 0, 1}); },
+      [](Material& m) { m.SetFloat("_X", 2); },
+      [](Material& m) { m.EnableKeyword("_EMISSION"); },
+      [](Material& m) { m.DisableKeyword("_EMISSION"); },
+      [](Material& m) { m.Destroy(); },
+  };
+  for (const auto& change : changes) {
+    const uint64_t before = material.Revision();
+    (void)material.GetColor("_Tint");
+    (void)material.IsKeywordEnabled("_EMISSION");
+    EXPECT_EQ(material.Revision(), before);
+    if (material.IsLive() && material.Revision() > 0) {
+      EXPECT_EQ(material.Copy()->Revision(), 0u);
+    }
+    change(material);
+    EXPECT_NE(material.Revision(), before);
+  }
 }
 
 }  // namespace
