@@ -81,7 +81,7 @@ void RunnerWorld::SpawnItem(const ModelTemplate& model, Kind kind, const glm::ve
       instance.RotateLocal(engine::AngleAxis(static_cast<float>(rng.Next(360)), Up));
       break;
     case Kind::Sapling:
-      instance.AddComponent<SaplingBeacon>();
+      instance.AddComponent<SaplingBeacon>(saplingGlow);
       break;
     case Kind::Forbidden: {
       // The early stages mark forbidden items with a ring on the ground.

@@ -44,6 +44,7 @@
 #include "rig/bag_pose.h"
 #include "rig/generic_carry_rig.h"
 #include "rules/run_session.h"
+#include "track/sapling_beacon.h"
 #include "track/track_item.h"
 #include "verified/verified_records.h"
 #include "verified/verified_run.h"
@@ -114,6 +115,9 @@ class RunnerWorld : public engine::Behaviour {
   // "Danger footprint", with a renderer: the ring under an early forbidden
   // item, as a template of this scene so that it comes from a pool too.
   engine::NodeHandle dangerRing;
+  // Saplings' glowing material copies, handed on from a sapling gone to the
+  // next one of the same materials.
+  std::shared_ptr<SaplingGlowStock> saplingGlow = std::make_shared<SaplingGlowStock>();
   const engine::Node& DangerRingTemplate();
   // "Plant here arrow", with a PitGuide: a pit's arrow, pooled the same way.
   engine::NodeHandle pitArrow;

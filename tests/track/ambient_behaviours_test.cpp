@@ -363,6 +363,21 @@ struct Sapling {
     node.AddComponent<SaplingBeacon>();
   }
 
+  // Another sapling of `like`'s materials, its glow handed on through `stock`.
+  Sapling(engine::Scene& scene, const Sapling& like, std::shared_ptr<SaplingGlowStock> stock)
+      : leafMaterial(like.leafMaterial),
+        barkMaterial(like.barkMaterial),
+        node(scene.CreateNode("Sapling")),
+        leaves(AddPart(scene, "Leaves", leafMaterial)),
+        moreLeaves(AddPart(scene, "More leaves", leafMaterial)),
+        bark(AddPart(scene, "Trunk", barkMaterial)) {
+    node.AddComponent<SaplingBeacon>(std::move(stock));
+  }
+
+  const std::vector<engine::MaterialPtr>& Copies() const {
+    return node.GetComponent<SaplingBeacon>()->Materials();
+  }
+
   engine::MeshRenderer& AddPart(engine::Scene& scene, const char* name,
                                 const engine::MaterialPtr& material) {
     return scene.CreateNode(name, &node)
@@ -434,6 +449,89 @@ TEST(SaplingBeacon, DestroysItsCopiesWithTheSapling) {
     EXPECT_FALSE(copy->IsLive());
   EXPECT_TRUE(sapling.leafMaterial->IsLive());
   EXPECT_TRUE(sapling.barkMaterial->IsLive());
+  EXPECT_TRUE(stage.log.Lines().empty());
+}
+
+// A sapling gone hands its glowing copies to the stock, and the next sapling
+// of the same materials, unchanged, glows through them with no new material.
+TEST(SaplingBeacon, HandsItsCopiesOnThroughAStock) {
+  SceneryStage stage;
+  auto stock = std::make_shared<SaplingGlowStock>();
+  Sapling first(stage.scene, {0, 0, 20});
+  Sapling second(stage.scene, first, stock);
+  stage.Frames(1);
+  const std::vector<engine::MaterialPtr> copies = second.Copies();
+  ASSERT_EQ(copies.size(), 3u);
+
+  second.node.Destroy();
+  stage.Frames(1);
+  for (const engine::MaterialPtr& copy : copies) EXPECT_TRUE(copy->IsLive());
+  EXPECT_EQ(stock->Size(), 1u);
+
+  Sapling third(stage.scene, first, stock);
+  Sapling fourth(stage.scene, first, stock);  // none left for this one
+  stage.Frames(1);
+  EXPECT_EQ(third.Copies(), copies);
+  EXPECT_EQ(third.leaves.GetMaterial(), copies[0]);
+  EXPECT_EQ(third.moreLeaves.GetMaterial(), copies[1]);
+  EXPECT_EQ(third.bark.GetMaterial(), copies[2]);
+  EXPECT_EQ(stock->Size(), 0u);
+  ASSERT_EQ(fourth.Copies().size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_NE(fourth.Copies()[i], copies[i]);
+    // Handed on or new, a copy holds the same values.
+    EXPECT_EQ(fourth.Copies()[i]->Properties().Colors(), copies[i]->Properties().Colors());
+    EXPECT_EQ(fourth.Copies()[i]->EnabledKeywords(), copies[i]->EnabledKeywords());
+    EXPECT_EQ(fourth.Copies()[i]->ShaderName(), copies[i]->ShaderName());
+  }
+  EXPECT_EQ(third.leaves.GetMaterial()->MainColor(), (engine::Color{0.25f, 1, 0.08f, 1}));
+  EXPECT_EQ(first.leafMaterial->MainColor(), (engine::Color{0.1f, 0.5f, 0.1f, 1}));
+  EXPECT_TRUE(stage.log.Lines().empty());
+}
+
+// Copies of a material changed since, or of other materials, are not handed
+// on; the stale ones are destroyed, and what the stock holds goes with it.
+TEST(SaplingBeacon, TakesNoCopiesOfChangedOrOtherMaterials) {
+  SceneryStage stage;
+  auto stock = std::make_shared<SaplingGlowStock>();
+  Sapling first(stage.scene, {0, 0, 20});
+  Sapling other(stage.scene, {0, 0, 30});
+  Sapling gone(stage.scene, first, stock);
+  Sapling goneToo(stage.scene, first, stock);
+  stage.Frames(1);
+  const std::vector<engine::MaterialPtr> stale = gone.Copies();
+  const std::vector<engine::MaterialPtr> kept = goneToo.Copies();
+  gone.node.Destroy();
+  goneToo.node.Destroy();
+  stage.Frames(1);
+  ASSERT_EQ(stock->Size(), 2u);
+
+  Sapling unlike(stage.scene, other, stock);
+  stage.Frames(1);
+  EXPECT_EQ(stock->Size(), 2u);
+  for (const engine::MaterialPtr& copy : unlike.Copies()) {
+    EXPECT_NE(copy, stale[0]);
+    EXPECT_NE(copy, kept[0]);
+  }
+
+  first.barkMaterial->SetFloat("_Smoothness", 0.5f);
+  Sapling changed(stage.scene, first, stock);
+  stage.Frames(1);
+  EXPECT_EQ(stock->Size(), 0u);
+  for (const engine::MaterialPtr& copy : stale) EXPECT_FALSE(copy->IsLive());
+  for (const engine::MaterialPtr& copy : kept) EXPECT_FALSE(copy->IsLive());
+  EXPECT_FLOAT_EQ(changed.bark.GetMaterial()->GetFloat("_Smoothness"), 0.5f);
+
+  std::vector<engine::MaterialPtr> held = changed.Copies();
+  held.insert(held.end(), unlike.Copies().begin(), unlike.Copies().end());
+  changed.node.Destroy();
+  unlike.node.Destroy();
+  stage.Frames(1);
+  EXPECT_EQ(stock->Size(), 2u);
+  for (const engine::MaterialPtr& copy : held) EXPECT_TRUE(copy->IsLive());
+  stock.reset();  // the beacons that shared it are gone
+  for (const engine::MaterialPtr& copy : held) EXPECT_FALSE(copy->IsLive());
+  EXPECT_TRUE(first.leafMaterial->IsLive());
   EXPECT_TRUE(stage.log.Lines().empty());
 }
 
