@@ -67,7 +67,7 @@ MaterialPtr Material::Copy() const {
 
 void Material::ReleaseData() {
   ++revision_;
-  properties_.Clear();
+  properties_ = MaterialProperties();
   keywords_.clear();
 }
 
