@@ -63,8 +63,9 @@ ModelTemplate RunnerWorld::RockTemplate(const ModelTemplate& model) {
 
 const engine::Node& RunnerWorld::DangerRingTemplate() {
   if (!dangerRing.IsLive()) {
+    // The ring in the danger look: every copy is handed out as it stands.
     Node& ring = GetScene().CreateTemplate("Danger footprint");
-    ring.AddComponent<engine::MeshRenderer>();
+    ring.AddComponent<engine::MeshRenderer>(WarningMesh(), art->danger);
     dangerRing = &ring;
   }
   return *dangerRing;
@@ -89,11 +90,6 @@ void RunnerWorld::SpawnItem(const ModelTemplate& model, Kind kind, const glm::ve
         Node& ring = GetScene().Acquire(DangerRingTemplate(), &instance);
         ring.SetLocalScale(glm::vec3(1 / instance.LocalScale().x));
         ring.SetPlacement(glm::vec3(pos.x, DangerRingHeight, pos.z), glm::quat(1, 0, 0, 0));
-        // What a new renderer of the shared ring in the danger look would have.
-        auto& renderer = *ring.GetComponent<engine::MeshRenderer>();
-        renderer.mesh = WarningMesh();
-        renderer.materials.clear();
-        if (art->danger) renderer.materials.push_back(art->danger);
       }
       if (NameContains(*model, "pistol")) instance.RotateLocal(engine::AngleAxis(-65, Up));
       break;
