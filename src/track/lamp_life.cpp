@@ -16,16 +16,14 @@ constexpr float LitFromZ = -6;
 constexpr float LitToZ = 25;
 
 // The box around the world bounds of every renderer of `node` and below, in
-// GetComponentsInChildren's order, without gathering them in a list.
+// GetComponentsInChildren's order.
 void GatherBounds(const engine::Node& node, std::optional<engine::Bounds>& box) {
-  for (const auto& component : node.Components()) {
-    const auto* renderer = dynamic_cast<const engine::MeshRenderer*>(component.get());
-    if (renderer == nullptr) continue;
-    const engine::Bounds bounds = renderer->WorldBounds();
-    if (!box) box = bounds;
-    box->Encapsulate(bounds);
-  }
-  for (const engine::Node* child : node.Children()) GatherBounds(*child, box);
+  node.ForEachComponentInChildren<engine::MeshRenderer>(
+      [&box](const engine::MeshRenderer& renderer) {
+        const engine::Bounds bounds = renderer.WorldBounds();
+        if (!box) box = bounds;
+        box->Encapsulate(bounds);
+      });
 }
 
 }  // namespace

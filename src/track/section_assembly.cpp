@@ -89,16 +89,6 @@ void Show(Node& part, engine::MeshPtr mesh, const engine::MaterialPtr& material)
   if (material) renderer.materials.assign(1, material);
 }
 
-// Every renderer of `node` and its descendants, in GetComponentsInChildren's
-// order, without gathering them in a list.
-template <class Visit>
-void ForEachRenderer(const Node& node, Visit&& visit) {
-  for (const auto& component : node.Components()) {
-    if (auto* renderer = dynamic_cast<engine::MeshRenderer*>(component.get())) visit(*renderer);
-  }
-  for (const Node* child : node.Children()) ForEachRenderer(*child, visit);
-}
-
 // The main scenery item of one roadside: what, how far out, how much larger.
 struct MainItem {
   const Node* model = nullptr;  // null: this side shows none
@@ -189,8 +179,7 @@ class SectionBuilder {
       for (int32_t dash = 0;; ++dash) {
         const float z = 2 - half + 6 * static_cast<float>(dash);
         if (!(z < half)) break;
-        Strip(glm::vec3(x, 0.01f, z), glm::vec3(0.045f, 0.008f, 1.7f),
-                             library_.stripe);
+        Strip(glm::vec3(x, 0.01f, z), glm::vec3(0.045f, 0.008f, 1.7f), library_.stripe);
       }
     }
   }
@@ -201,8 +190,8 @@ class SectionBuilder {
   }
 
   void OuterGround(int32_t e, bool water) {
-    Strip(glm::vec3((h_ + 20) * Across(e), -0.18f, 0),
-                         glm::vec3(40, 1, length_), water ? library_.water : library_.soil);
+    Strip(glm::vec3((h_ + 20) * Across(e), -0.18f, 0), glm::vec3(40, 1, length_),
+          water ? library_.water : library_.soil);
   }
 
   // Narrower on a water side: its outer edge is the shoreline the water
@@ -210,8 +199,8 @@ class SectionBuilder {
   void Verge(int32_t e, bool water) {
     float w = 8;
     if (water) w = biome_ == Biome::Beach ? 3.0f : 5.0f;
-    Strip(glm::vec3((h_ + w * 0.5f) * Across(e), -0.06f, 0),
-                         glm::vec3(w, 1, length_), library_.soil);
+    Strip(glm::vec3((h_ + w * 0.5f) * Across(e), -0.06f, 0), glm::vec3(w, 1, length_),
+          library_.soil);
   }
 
   MainItem ChooseMainItem(float r2) {
@@ -264,7 +253,7 @@ class SectionBuilder {
     }
     node->SetLocalRotation(engine::AngleAxis(e > 0 ? 90.0f : 270.0f, Up));
     const float hue = (Rand01() - 0.5f) * 5.8f;
-    ForEachRenderer(*node, [hue](engine::MeshRenderer& renderer) {
+    node->ForEachComponentInChildren<engine::MeshRenderer>([hue](engine::MeshRenderer& renderer) {
       renderer.propertyOverrides.SetFloat("_Hue", hue);
     });
   }
@@ -309,9 +298,8 @@ class SectionBuilder {
     const float edge = h_ + 5;
     auto* owned = shoulder.GetComponent<OwnedMesh>();
     Show(shoulder,
-         owned != nullptr
-             ? world_.RefillShoulderMesh(owned->kept, e, edge, worldCenter_, length_)
-             : world_.StockedShoulderMesh(e, edge, worldCenter_, length_),
+         owned != nullptr ? world_.RefillShoulderMesh(owned->kept, e, edge, worldCenter_, length_)
+                          : world_.StockedShoulderMesh(e, edge, worldCenter_, length_),
          library_.soil);
   }
 
@@ -332,8 +320,8 @@ class SectionBuilder {
 
   void Pavement(int32_t e) {
     if (biome_ != Biome::City) return;
-    Strip(glm::vec3((h_ + 1.1f) * Across(e), 0.025f, 0),
-                         glm::vec3(2.1f, 1, length_), library_.pavement);
+    Strip(glm::vec3((h_ + 1.1f) * Across(e), 0.025f, 0), glm::vec3(2.1f, 1, length_),
+          library_.pavement);
     if (bigK_ % 3 == 0) Place(Entry(library_.scenery, 0), glm::vec3((h_ + 2.1f) * Across(e), 0, 1));
   }
 
@@ -377,7 +365,7 @@ class SectionBuilder {
     if (e >= 0 || bigK_ % 8 != 3) return;
     Node* bird = Place(library_.bird.Get(), glm::vec3(-4, 16 + static_cast<float>(bigK_ % 3), 0));
     if (bird == nullptr) return;
-    ForEachRenderer(*bird, [](engine::MeshRenderer& renderer) {
+    bird->ForEachComponentInChildren<engine::MeshRenderer>([](engine::MeshRenderer& renderer) {
       renderer.castShadows = false;
       renderer.receiveShadows = false;
     });

@@ -31,13 +31,10 @@ using contact::RunnerHalfWidth;
 // every item near the runner in every frame, so it allocates nothing.
 float HighestTop(const Node& node, float floor) {
   float top = floor;
-  for (const auto& component : node.Components()) {
-    if (const auto* renderer = dynamic_cast<const engine::MeshRenderer*>(component.get())) {
-      top = std::max(top, renderer->WorldBounds().Max().y);
-    }
-  }
-  for (const Node* child : node.Children())
-    top = HighestTop(*child, top);
+  node.ForEachComponentInChildren<engine::MeshRenderer>(
+      [&top](const engine::MeshRenderer& renderer) {
+        top = std::max(top, renderer.WorldBounds().Max().y);
+      });
   return top;
 }
 

@@ -86,13 +86,13 @@ class Node {
   void SetLocalScale(const glm::vec3& scale);
   void SetLocalPlacement(const glm::vec3& position, const glm::quat& rotation);
 
-  glm::vec3 Position() const;       // world
-  glm::quat Rotation() const;       // world
-  glm::vec3 LossyScale() const;     // world scale per axis, exact without skew
+  glm::vec3 Position() const;    // world
+  glm::quat Rotation() const;    // world
+  glm::vec3 LossyScale() const;  // world scale per axis, exact without skew
   const glm::mat4& LocalToWorld() const;
   glm::mat4 WorldToLocal() const;
-  void SetPosition(const glm::vec3& position);  // world
-  void SetRotation(const glm::quat& rotation);  // world
+  void SetPosition(const glm::vec3& position);                              // world
+  void SetRotation(const glm::quat& rotation);                              // world
   void SetPlacement(const glm::vec3& position, const glm::quat& rotation);  // world
 
   // Moves by `offset` in world space.
@@ -127,6 +127,11 @@ class Node {
   // Every T on this node and its descendants, in the same order.
   template <class T>
   void GetComponentsInChildren(std::vector<T*>& out) const;
+  // Calls `visit(T&)` for each of them, in that order, without gathering
+  // them in a list: for walks that run every frame. The tree must not change
+  // during the walk.
+  template <class T, class Visit>
+  void ForEachComponentInChildren(Visit&& visit) const;
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
@@ -233,7 +238,8 @@ T& Node::AddComponent(Args&&... args) {
   }
   if (!component) component = std::make_unique<T>(std::forward<Args>(args)...);
   T& added = static_cast<T&>(*component);
-  Attach(std::move(component), std::is_copy_constructible_v<T> ? &detail::CloneComponent<T> : nullptr);
+  Attach(std::move(component),
+         std::is_copy_constructible_v<T> ? &detail::CloneComponent<T> : nullptr);
   return added;
 }
 
@@ -256,10 +262,16 @@ T* Node::GetComponentInChildren() const {
 
 template <class T>
 void Node::GetComponentsInChildren(std::vector<T*>& out) const {
+  ForEachComponentInChildren<T>([&out](T& found) { out.push_back(&found); });
+}
+
+template <class T, class Visit>
+void Node::ForEachComponentInChildren(Visit&& visit) const {
   for (const auto& component : components_) {
-    if (auto* found = dynamic_cast<T*>(component.get())) out.push_back(found);
+    if (auto* found = dynamic_cast<T*>(component.get())) visit(*found);
   }
-  for (const Node* child : children_) child->GetComponentsInChildren<T>(out);
+  for (const Node* child : children_)
+    child->ForEachComponentInChildren<T>(visit);
 }
 
 }  // namespace qor::engine
