@@ -153,11 +153,12 @@ void RunnerWorld::RehearseRoad() {
   environment = keptLook;
   rng = keptRng;
 
-  // Track items wait in their pools too, a few of each, about as many as
-  // the road ahead shows of one model; and every model's pool gets a quarter
-  // more than the rehearsal left, for a stretch that draws one model more
-  // often.
-  constexpr size_t ItemsEach = 6;
+  // Then every model's pool is brought up to as many copies as the road and
+  // the track may hold of it at once: the most seen of one model of its
+  // kind over whole runs of 200 seeds, and about a fifth more. The road's
+  // scenery varies with the seed, so the rehearsal alone leaves too few of
+  // some; and a pool gets a quarter more than the rehearsal left, for a
+  // stretch that draws one model more often.
   engine::Scene& scene = GetScene();
   const ArtLibrary& library = *art;
   const auto reserve = [&scene](const engine::NodeHandle& model, size_t least) {
@@ -167,27 +168,41 @@ void RunnerWorld::RehearseRoad() {
     const size_t wanted = std::max(least, waiting + (waiting + 3) / 4);
     if (waiting < wanted) scene.ReservePool(*source, wanted - waiting);
   };
-  for (const ModelTemplates* list : {&library.litter, &library.hazards, &library.rocks,
-                                     &library.urbanObstacles, &library.obstacleStyles,
-                                     &library.animals}) {
-    for (const ModelTemplate& model : *list) reserve(model, ItemsEach);
+  const auto reserveEach = [&reserve](const ModelTemplates& list, size_t least) {
+    for (const ModelTemplate& model : list) reserve(model, least);
+  };
+  reserveEach(library.litter, 9);            // most seen 7
+  reserveEach(library.hazards, 8);           // 6
+  reserveEach(library.rocks, 108);           // 90, the roadside's with the track's
+  reserveEach(library.urbanObstacles, 11);   // 9
+  reserveEach(library.animals, 24);          // 20
+  reserveEach(library.houses, 44);           // 37
+  reserveEach(library.trees, 66);            // 55
+  reserveEach(library.bushes, 112);          // 94
+  reserveEach(library.scenery, 36);          // 30
+  reserveEach(library.pedestrians, 8);       // 6
+  // The launch's obstacle style stands in for every rock on the track.
+  reserveEach(library.obstacleStyles, 6);
+  if (launch.obstacle >= 1 && static_cast<size_t>(launch.obstacle) < library.obstacleStyles.size()) {
+    reserve(library.obstacleStyles[static_cast<size_t>(launch.obstacle)], 108);
   }
-  reserve(library.thorn, ItemsEach);
+  reserve(library.thorn, 9);                 // 7
+  reserve(library.sapling, 7);               // 5
+  reserve(library.curb, 104);                // 88
+  reserve(library.grass, 208);               // 176
+  reserve(library.flowers, 208);             // 176
+  reserve(library.streetLamp, 52);           // 44
+  reserve(library.parkLamp, 26);             // 22
+  reserve(library.streetSign, 10);           // 8
+  reserve(library.cityBin, 6);               // 5
+  reserve(library.bird, 8);                  // 6
+  reserve(sectionTemplates.lampGlow, 52);    // 44: a lamp lights its glow once it runs
+  reserve(sectionTemplates.pit, 6);          // 4: the rehearsal cuts no pits
   PitArrowTemplate();
-  reserve(pitArrow, 2);
+  reserve(pitArrow, 6);                      // 4
   if (plan.number <= 2) {  // only the early stages mark forbidden items
     DangerRingTemplate();
-    reserve(dangerRing, ItemsEach);
-  }
-  reserve(library.sapling, ItemsEach);
-  for (const ModelTemplates* list : {&library.houses, &library.trees, &library.bushes,
-                                     &library.scenery, &library.pedestrians}) {
-    for (const ModelTemplate& model : *list) reserve(model, 0);
-  }
-  for (const ModelTemplate* model : {&library.curb, &library.grass, &library.flowers,
-                                     &library.streetLamp, &library.parkLamp, &library.streetSign,
-                                     &library.cityBin, &library.bird}) {
-    reserve(*model, 0);
+    reserve(dangerRing, 14);                 // 11
   }
   // The section's own pieces get no more than the rehearsal left: that is
   // several roads' worth, and a piece a section built carries its shoulder's
