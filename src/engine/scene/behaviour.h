@@ -45,6 +45,7 @@ class Behaviour : public Component {
   }
 
  private:
+  friend class Node;
   friend class Scene;
 
   bool started_ = false;

@@ -22,6 +22,11 @@ void HandleTable::Release(uint32_t index) {
   freeSlots_.push_back(index);
 }
 
+void HandleTable::Reserve(size_t slots) {
+  slots_.reserve(slots);
+  freeSlots_.reserve(slots);
+}
+
 void HandleTable::ReleaseAll() {
   for (uint32_t index = 0; index < slots_.size(); ++index) Release(index);
 }

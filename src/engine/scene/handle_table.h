@@ -33,6 +33,11 @@ class HandleTable {
     return index < slots_.size() ? slots_[index].generation : 0;
   }
 
+  // Makes room for `slots` slots in all, live or free, so that taking and
+  // freeing that many allocates nothing.
+  void Reserve(size_t slots);
+  size_t Capacity() const { return slots_.capacity(); }
+
   // Frees every slot; the scene calls it when it goes away.
   void ReleaseAll();
 

@@ -51,10 +51,23 @@ bool SameShape(const Node& node, const Node& source) {
   return true;
 }
 
-size_t CountNodes(const Node& node) {
-  size_t count = 1;
-  for (const Node* child : node.Children()) count += CountNodes(*child);
-  return count;
+// The nodes of a tree, and the handle slots they and their components take
+// in the scene.
+struct TreeSize {
+  size_t nodes = 0;
+  size_t slots = 0;
+};
+
+void AddSize(const Node& node, TreeSize& size) {
+  ++size.nodes;
+  size.slots += 1 + node.Components().size();
+  for (const Node* child : node.Children()) AddSize(*child, size);
+}
+
+TreeSize SizeOf(const Node& node) {
+  TreeSize size;
+  AddSize(node, size);
+  return size;
 }
 
 template <class Pairs>
@@ -98,16 +111,17 @@ size_t Scene::PooledCount(const Node& source) const {
 namespace {
 
 // Frees a parked tree: it holds no handle slots and is in no list.
-void FreeParkedTree(Node* node, size_t& pooledNodes) {
-  for (Node* child : node->Children()) FreeParkedTree(child, pooledNodes);
+void FreeParkedTree(Node* node, size_t& pooledNodes, size_t& pooledSlots) {
+  for (Node* child : node->Children()) FreeParkedTree(child, pooledNodes, pooledSlots);
   --pooledNodes;
+  pooledSlots -= 1 + node->Components().size();
   delete node;
 }
 
 }  // namespace
 
 void Scene::FreeParked(Pool& pool) {
-  for (Node* node : pool.parked) FreeParkedTree(node, pooledNodes_);
+  for (Node* node : pool.parked) FreeParkedTree(node, pooledNodes_, pooledSlots_);
   pool.parked.clear();
 }
 
@@ -143,9 +157,10 @@ void Scene::RecycleTree(Node& node) {
 void Scene::Park(Node& node) {
   if (Parkable(node)) {
     StripToShape(node, *node.source_);
-    const size_t count = CountNodes(node);
-    nodeCount_ -= count;
-    pooledNodes_ += count;
+    const TreeSize size = SizeOf(node);
+    nodeCount_ -= size.nodes;
+    pooledNodes_ += size.nodes;
+    pooledSlots_ += size.slots;
     PoolOf(*node.source_).parked.push_back(&node);
     return;
   }
@@ -165,14 +180,11 @@ void Scene::Park(Node& node) {
 void Scene::StripToShape(Node& node, const Node& source) {
   // Up to a few gained components are kept for the next life's
   // AddComponent; the rest go.
-  constexpr size_t KeptSpares = 4;
   while (node.components_.size() > source.components_.size()) {
     std::unique_ptr<Component> gained = std::move(node.components_.back());
     node.components_.pop_back();
     handles_->Release(gained->handleSlot_);
-    gained->handleSlot_ = HandleTable::NoSlot;
-    gained->node_ = nullptr;
-    if (node.spares_.size() < KeptSpares) node.spares_.push_back(std::move(gained));
+    node.KeepSpare(std::move(gained));
   }
   for (const auto& component : node.components_) {
     handles_->Release(component->handleSlot_);
@@ -212,17 +224,10 @@ void Scene::ResetFromSource(Node& node, const Node& source, bool inTemplate,
   for (size_t i = 0; i < source.components_.size(); ++i) {
     std::unique_ptr<Component>& held = node.components_[i];
     const Component& original = *source.components_[i];
-    if (!held->AssignFrom(original)) held = original.cloner_(original);
+    if (!Node::ReuseSpare(*held, original)) held = original.cloner_(original);
     Component& component = *held;
     component.node_ = &node;
     component.cloner_ = original.cloner_;
-    component.enabled_ = original.enabled_;
-    component.inScene_ = false;
-    component.destroyPending_ = false;
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
-      behaviour->started_ = false;
-      behaviour->destroyCalled_ = false;
-    }
     component.handleSlot_ = handles_->Acquire(&component);
     remap.components_.emplace_back(&original, &component);
   }
@@ -242,12 +247,13 @@ Node& Scene::Acquire(const Node& source, Node* parent) {
     Node& node = *pool->parked.back();
     pool->parked.pop_back();
     if (!SameShape(node, source)) {  // the template changed since
-      FreeParkedTree(&node, pooledNodes_);
+      FreeParkedTree(&node, pooledNodes_, pooledSlots_);
       continue;
     }
-    const size_t count = CountNodes(node);
-    pooledNodes_ -= count;
-    nodeCount_ += count;
+    const TreeSize size = SizeOf(node);
+    pooledNodes_ -= size.nodes;
+    pooledSlots_ -= size.slots;
+    nodeCount_ += size.nodes;
     poolRemap_.nodes_.clear();
     poolRemap_.components_.clear();
     ResetFromSource(node, source, parent != nullptr && parent->inTemplate_, poolRemap_);
@@ -281,7 +287,8 @@ Node& Scene::Acquire(const Node& source, const glm::vec3& position, const glm::q
   return copy;
 }
 
-void Scene::ReservePool(const Node& source, size_t count) {
+void Scene::ReservePool(const Node& source, size_t count,
+                        const std::function<void(Node&)>& firstLife) {
   if (!source.inTemplate_ || source.parent_ != nullptr) {
     throw std::invalid_argument("only a template root has a pool");
   }
@@ -292,9 +299,24 @@ void Scene::ReservePool(const Node& source, size_t count) {
     // Copied, never entered into the scene: nothing notices it.
     ReferenceRemap remap;
     Node& copy = CopyTree(source, nullptr, remap);
+    if (firstLife) {
+      copy.SetTemplateFlag(true);
+      firstLife(copy);
+      copy.SetTemplateFlag(false);
+    }
     DropRoot(copy);
     copy.sourceRoot_ = NodeHandle(&source);
     Park(copy);
+  }
+  // Room for every pooled instance to be out at once, with a quarter more
+  // for what they gain, in the handle table and in the remap Acquire uses.
+  const size_t slots = handles_->LiveCount() + pooledSlots_;
+  const size_t wanted = slots + slots / 4;
+  if (handles_->Capacity() < wanted) handles_->Reserve(std::max(wanted, 2 * handles_->Capacity()));
+  const TreeSize size = SizeOf(source);
+  if (poolRemap_.nodes_.capacity() < size.nodes) poolRemap_.nodes_.reserve(size.nodes);
+  if (poolRemap_.components_.capacity() < size.slots - size.nodes) {
+    poolRemap_.components_.reserve(size.slots - size.nodes);
   }
 }
 

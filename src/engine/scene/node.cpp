@@ -264,14 +264,35 @@ Component& Node::Attach(std::unique_ptr<Component> component, Component::Cloner 
 }
 
 std::unique_ptr<Component> Node::TakeSpare(const std::type_info& type) {
-  for (auto spare = spares_.begin(); spare != spares_.end(); ++spare) {
-    const Component& held = **spare;
-    if (typeid(held) != type) continue;
-    std::unique_ptr<Component> taken = std::move(*spare);
-    spares_.erase(spare);
-    return taken;
+  for (std::unique_ptr<Component>& spare : spares_) {
+    if (spare == nullptr) continue;
+    const Component& held = *spare;
+    if (typeid(held) == type) return std::move(spare);
   }
   return nullptr;
+}
+
+void Node::KeepSpare(std::unique_ptr<Component> component) {
+  component->node_ = nullptr;
+  component->handleSlot_ = HandleTable::NoSlot;
+  for (std::unique_ptr<Component>& spare : spares_) {
+    if (spare == nullptr) {
+      spare = std::move(component);
+      return;
+    }
+  }
+}
+
+bool Node::ReuseSpare(Component& spare, const Component& fresh) {
+  if (!spare.AssignFrom(fresh)) return false;
+  spare.enabled_ = fresh.enabled_;
+  spare.inScene_ = false;
+  spare.destroyPending_ = false;
+  if (auto* behaviour = dynamic_cast<Behaviour*>(&spare)) {
+    behaviour->started_ = false;
+    behaviour->destroyCalled_ = false;
+  }
+  return true;
 }
 
 void Node::EnterScene() {

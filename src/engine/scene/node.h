@@ -9,6 +9,7 @@
 // placement marks it and its descendants for recomputation, so reading world
 // values in a frame costs one matrix product per changed node.
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <glm/gtc/quaternion.hpp>
@@ -55,6 +56,8 @@ class Node {
   Node* Parent() const { return parent_; }
   const std::vector<Node*>& Children() const { return children_; }
   size_t ChildCount() const { return children_.size(); }
+  // Room for `count` children in all, so that adding them allocates nothing.
+  void ReserveChildren(size_t count) { children_.reserve(count); }
   // Throws std::out_of_range past the last child.
   Node& Child(size_t index) const;
 
@@ -168,6 +171,12 @@ class Node {
   // A component of exactly that type that a pooled instance gained in an
   // earlier life, or null; see AddComponent.
   std::unique_ptr<Component> TakeSpare(const std::type_info& type);
+  // Keeps a component no longer part of this node as a spare when there is
+  // room; it is freed otherwise.
+  void KeepSpare(std::unique_ptr<Component> component);
+  // Makes `spare` what `fresh`, a new component of its type, is, in the
+  // storage it holds (see Component::AssignFrom); false when its type cannot.
+  static bool ReuseSpare(Component& spare, const Component& fresh);
   void MarkWorldDirty();
   void UpdateWorld() const;
   void RefreshActiveInHierarchy();
@@ -184,10 +193,12 @@ class Node {
   Node* parent_ = nullptr;
   std::vector<Node*> children_;
   std::vector<std::unique_ptr<Component>> components_;
-  // Components this node gained in an earlier life as a pooled instance:
-  // no longer part of it, kept so that adding one of the same type again
-  // builds it in the same storage.
-  std::vector<std::unique_ptr<Component>> spares_;
+  // Components this node gained in an earlier life as a pooled instance, or
+  // destroyed: no longer part of it, kept so that adding one of the same
+  // type again builds it in the same storage. Held in place, so that keeping
+  // one never allocates.
+  static constexpr size_t KeptSpares = 4;
+  std::array<std::unique_ptr<Component>, KeptSpares> spares_;
 
   glm::vec3 localPosition_{0.0f};
   glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -225,14 +236,22 @@ T& Node::AddComponent(Args&&... args) {
   std::unique_ptr<Component> component;
   if constexpr (alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__) {
     if (std::unique_ptr<Component> spare = TakeSpare(typeid(T))) {
-      // A new T where the old one was: nothing of the old one is left.
-      T* old = static_cast<T*>(spare.release());
-      old->~T();
-      try {
-        component.reset(::new (static_cast<void*>(old)) T(std::forward<Args>(args)...));
-      } catch (...) {
-        ::operator delete(static_cast<void*>(old));
-        throw;
+      if constexpr (sizeof...(Args) == 0) {
+        // A type that can take a new one's state in place keeps the
+        // storage its fields hold, so its next life allocates nothing.
+        const T fresh{};
+        if (ReuseSpare(*spare, fresh)) component = std::move(spare);
+      }
+      if (!component) {
+        // A new T where the old one was: nothing of the old one is left.
+        T* old = static_cast<T*>(spare.release());
+        old->~T();
+        try {
+          component.reset(::new (static_cast<void*>(old)) T(std::forward<Args>(args)...));
+        } catch (...) {
+          ::operator delete(static_cast<void*>(old));
+          throw;
+        }
       }
     }
   }

@@ -235,8 +235,19 @@ void Scene::DeleteComponent(Component& component) {
   LeaveScene(component);
   handles_->Release(component.handleSlot_);
   component.handleSlot_ = HandleTable::NoSlot;
-  std::erase_if(component.node_->components_,
-                [&component](const std::unique_ptr<Component>& held) { return held.get() == &component; });
+  // A component a copy gained leaves its storage for the next one of its
+  // type, as it does when the copy goes back to its pool: a behaviour that
+  // ends itself in every life then allocates in none.
+  Node& node = *component.node_;
+  auto& components = node.components_;
+  const auto held = std::find_if(components.begin(), components.end(),
+                                 [&component](const auto& c) { return c.get() == &component; });
+  if (held == components.end()) return;
+  const bool gained = node.source_ != nullptr &&
+                      static_cast<size_t>(held - components.begin()) >= node.source_->components_.size();
+  std::unique_ptr<Component> gone = std::move(*held);
+  components.erase(held);
+  if (gained) node.KeepSpare(std::move(gone));
 }
 
 namespace {

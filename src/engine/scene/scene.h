@@ -93,8 +93,13 @@ class Scene {
   Node& Acquire(const Node& source, const glm::vec3& position, const glm::quat& rotation,
                 Node* parent = nullptr);
   // Puts `count` instances of the template root `source` in its pool beyond
-  // those there already, so that later Acquire calls allocate nothing.
-  void ReservePool(const Node& source, size_t count);
+  // those there already, so that later Acquire calls allocate nothing. With
+  // `firstLife`, each new copy is first handed to it, still out of the scene
+  // (nothing it adds enters the scene), for what its first life would add:
+  // components, children's room, property storage. The copy then parks as a
+  // copy back from a life does, keeping that storage for its next life.
+  void ReservePool(const Node& source, size_t count,
+                   const std::function<void(Node&)>& firstLife = nullptr);
   // Recycle at once instead of at the end of the frame, OnDestroy of started
   // behaviours included: for a tree built only to fill the pools, which
   // nothing else has seen.
@@ -248,6 +253,7 @@ class Scene {
   std::unordered_map<const Node*, size_t> poolIndex_;  // by template root
   ReferenceRemap poolRemap_;  // reused by Acquire, whose remap must not allocate
   size_t pooledNodes_ = 0;
+  size_t pooledSlots_ = 0;  // handle slots the pooled instances take once out
   bool poolsEnabled_ = true;
   bool deleting_ = false;  // in the destructor
 };

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -237,6 +238,75 @@ TEST_F(InstancePoolTest, AComponentAddedAgainIsNewInTheOldOnesStorage) {
   log->clear();
   scene.RunFrame(0.016f);
   EXPECT_EQ(log->front(), "again:start");
+}
+
+TEST_F(InstancePoolTest, ARendererAddedAgainIsNewButKeepsItsListsStorage) {
+  Node& first = scene.Acquire(model);
+  auto& gained = first.AddComponent<MeshRenderer>();
+  gained.materials = {material, material, material};
+  gained.propertyOverrides.SetFloat("_Hue", 1);
+  gained.castShadows = false;
+  gained.SetEnabled(false);
+  first.Recycle();
+  scene.RunFrame(0.016f);
+
+  Node& again = scene.Acquire(model);
+  ASSERT_EQ(&again, &first);
+  auto& added = again.AddComponent<MeshRenderer>();
+  EXPECT_EQ(&added, &gained);
+  EXPECT_TRUE(added.materials.empty());
+  EXPECT_GE(added.materials.capacity(), 3u);  // the storage of the last life
+  EXPECT_TRUE(added.propertyOverrides.Empty());
+  EXPECT_TRUE(added.castShadows);
+  EXPECT_TRUE(added.IsEnabled());
+  EXPECT_TRUE(ComponentHandle<MeshRenderer>(&added).IsLive());
+  const std::vector<const MeshRenderer*> shown = Renderers();
+  EXPECT_NE(std::find(shown.begin(), shown.end(), &added), shown.end());
+}
+
+TEST_F(InstancePoolTest, AGainedComponentThatIsDestroyedLeavesItsStorageForTheNext) {
+  auto log = std::make_shared<ProbeLog>();
+  Node& copy = scene.Acquire(model);
+  Probe& ending = copy.AddComponent<Probe>(log, "ending");
+  scene.RunFrame(0.016f);
+  ending.Destroy();
+  scene.RunFrame(0.016f);
+  EXPECT_EQ(copy.GetComponent<Probe>(), nullptr);
+  EXPECT_EQ(copy.Components().size(), model.Components().size());
+  Probe& next = copy.AddComponent<Probe>(log, "next");
+  EXPECT_EQ(&next, &ending);
+  EXPECT_FALSE(next.HasStarted());
+  log->clear();
+  scene.RunFrame(0.016f);
+  EXPECT_EQ(log->front(), "next:start");
+
+  // A component of the template's own shape that goes is freed, and the
+  // copy is no longer a whole instance.
+  copy.GetComponent<Rig>()->Destroy();
+  scene.RunFrame(0.016f);
+  copy.Recycle();
+  scene.RunFrame(0.016f);
+  EXPECT_EQ(scene.PooledCount(model), 0u);
+}
+
+TEST_F(InstancePoolTest, AReservedCopysFirstLifeIsKeptForItsLivesInFrames) {
+  const Marker* prepared = nullptr;
+  scene.ReservePool(model, 1, [&prepared](Node& copy) {
+    EXPECT_TRUE(copy.IsTemplate());  // out of the scene while it is prepared
+    prepared = &copy.AddComponent<Marker>();
+    copy.AddComponent<MeshRenderer>().materials.resize(2);
+    copy.ReserveChildren(copy.ChildCount() + 1);
+  });
+  ASSERT_NE(prepared, nullptr);
+  EXPECT_TRUE(Renderers().empty());
+  scene.RunFrame(0.016f);
+
+  Node& copy = scene.Acquire(model, &holder);
+  Node& fresh = scene.Instantiate(model, &holder);
+  copy.SetName(fresh.Name());
+  EXPECT_EQ(Describe(copy), Describe(fresh));  // the first life left nothing visible
+  EXPECT_EQ(&copy.AddComponent<Marker>(), prepared);
+  EXPECT_GE(copy.AddComponent<MeshRenderer>().materials.capacity(), 2u);
 }
 
 TEST_F(InstancePoolTest, RecyclingATreeParksTheInstancesInIt) {
