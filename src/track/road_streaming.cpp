@@ -7,8 +7,14 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/components/mesh_renderer.h"
 #include "engine/scene/scene.h"
+#include "track/ambient_life.h"
+#include "track/crossing_facing.h"
+#include "track/growth_behaviours.h"
+#include "track/lamp_life.h"
 #include "track/pit_guide.h"
+#include "track/sapling_beacon.h"
 #include "track/track_distances.h"
 #include "world/runner_world.h"
 
@@ -128,6 +134,44 @@ std::array<engine::MaterialPtr, 2> RunnerWorld::BlendedGround(int32_t stage) con
   return pair;
 }
 
+// What the first life of a copy on the road adds to it, given to a new copy
+// at start-up so that its first life in a frame allocates nothing: the
+// behaviours its placing adds, room for the children it gains, the storage of
+// the values it sets.
+RunnerWorld::FirstLives RunnerWorld::FirstLivesOnTheRoad() {
+  FirstLives lives;
+  const auto roomForChildren = [](engine::Node& copy, size_t more) {
+    copy.ReserveChildren(copy.ChildCount() + more);
+  };
+  lives.house = [](engine::Node& house) {
+    house.ForEachComponentInChildren<engine::MeshRenderer>(
+        [](engine::MeshRenderer& renderer) { renderer.propertyOverrides.SetFloat("_Hue", 0); });
+  };
+  lives.lamp = [roomForChildren](engine::Node& lamp) {
+    lamp.AddComponent<LampLife>();
+    roomForChildren(lamp, 1);  // its glow
+  };
+  const engine::MaterialPtr glowMaterial = art->lampGlow;
+  lives.glow = [glowMaterial](engine::Node& glow) {
+    if (auto* quad = glow.GetComponent<engine::MeshRenderer>()) quad->materials.assign(1, glowMaterial);
+  };
+  lives.walker = [](engine::Node& walker) { walker.AddComponent<AmbientLife>(); };
+  lives.animal = [](engine::Node& animal) { animal.AddComponent<CrossingFacing>(); };
+  lives.hazard = [roomForChildren](engine::Node& item) { roomForChildren(item, 1); };  // its ring
+  const std::shared_ptr<SaplingGlowStock> stock = saplingGlow;
+  lives.sapling = [stock](engine::Node& sapling) {
+    // Carried as an item, planted in a pit, or dropped.
+    sapling.AddComponent<SaplingBeacon>(stock);
+    sapling.AddComponent<PlantGrowth>();
+    sapling.AddComponent<FallingSapling>();
+  };
+  lives.pit = [roomForChildren](engine::Node& pit) { roomForChildren(pit, 2); };  // arrow, tree
+  lives.arrow = [](engine::Node& arrow) {
+    arrow.AddComponent<engine::MeshRenderer>().materials.resize(1);
+  };
+  return lives;
+}
+
 void RunnerWorld::RehearseRoad() {
   roadRehearsed = true;
   if (!art) return;
@@ -161,48 +205,51 @@ void RunnerWorld::RehearseRoad() {
   // stretch that draws one model more often.
   engine::Scene& scene = GetScene();
   const ArtLibrary& library = *art;
-  const auto reserve = [&scene](const engine::NodeHandle& model, size_t least) {
+  const auto reserve = [&scene](const engine::NodeHandle& model, size_t least,
+                                const FirstLife& firstLife = nullptr) {
     const engine::Node* source = model.Get();
     if (source == nullptr || !source->IsTemplate() || source->Parent() != nullptr) return;
     const size_t waiting = scene.PooledCount(*source);
     const size_t wanted = std::max(least, waiting + (waiting + 3) / 4);
-    if (waiting < wanted) scene.ReservePool(*source, wanted - waiting);
+    if (waiting < wanted) scene.ReservePool(*source, wanted - waiting, firstLife);
   };
-  const auto reserveEach = [&reserve](const ModelTemplates& list, size_t least) {
-    for (const ModelTemplate& model : list) reserve(model, least);
+  const auto reserveEach = [&reserve](const ModelTemplates& list, size_t least,
+                                      const FirstLife& firstLife = nullptr) {
+    for (const ModelTemplate& model : list) reserve(model, least, firstLife);
   };
-  reserveEach(library.litter, 9);            // most seen 7
-  reserveEach(library.hazards, 8);           // 6
-  reserveEach(library.rocks, 108);           // 90, the roadside's with the track's
-  reserveEach(library.urbanObstacles, 11);   // 9
-  reserveEach(library.animals, 24);          // 20
-  reserveEach(library.houses, 44);           // 37
-  reserveEach(library.trees, 66);            // 55
-  reserveEach(library.bushes, 112);          // 94
-  reserveEach(library.scenery, 36);          // 30
-  reserveEach(library.pedestrians, 8);       // 6
+  const FirstLives lives = FirstLivesOnTheRoad();
+  reserveEach(library.litter, 9);                     // most seen 7
+  reserveEach(library.hazards, 8, lives.hazard);      // 6
+  reserveEach(library.rocks, 108);                    // 90, the roadside's with the track's
+  reserveEach(library.urbanObstacles, 11);            // 9
+  reserveEach(library.animals, 24, lives.animal);     // 20
+  reserveEach(library.houses, 44, lives.house);       // 37
+  reserveEach(library.trees, 66);                     // 55
+  reserveEach(library.bushes, 112);                   // 94
+  reserveEach(library.scenery, 36);                   // 30
+  reserveEach(library.pedestrians, 8, lives.walker);  // 6
   // The launch's obstacle style stands in for every rock on the track.
   reserveEach(library.obstacleStyles, 6);
   if (launch.obstacle >= 1 && static_cast<size_t>(launch.obstacle) < library.obstacleStyles.size()) {
     reserve(library.obstacleStyles[static_cast<size_t>(launch.obstacle)], 108);
   }
-  reserve(library.thorn, 9);                 // 7
-  reserve(library.sapling, 7);               // 5
-  reserve(library.curb, 104);                // 88
-  reserve(library.grass, 208);               // 176
-  reserve(library.flowers, 208);             // 176
-  reserve(library.streetLamp, 52);           // 44
-  reserve(library.parkLamp, 26);             // 22
-  reserve(library.streetSign, 10);           // 8
-  reserve(library.cityBin, 6);               // 5
-  reserve(library.bird, 8);                  // 6
-  reserve(sectionTemplates.lampGlow, 52);    // 44: a lamp lights its glow once it runs
-  reserve(sectionTemplates.pit, 6);          // 4: the rehearsal cuts no pits
+  reserve(library.thorn, 9);                             // 7
+  reserve(library.sapling, 7, lives.sapling);            // 5
+  reserve(library.curb, 104);                            // 88
+  reserve(library.grass, 208);                           // 176
+  reserve(library.flowers, 208);                         // 176
+  reserve(library.streetLamp, 52, lives.lamp);           // 44
+  reserve(library.parkLamp, 26, lives.lamp);             // 22
+  reserve(library.streetSign, 10);                       // 8
+  reserve(library.cityBin, 6);                           // 5
+  reserve(library.bird, 8, lives.walker);                // 6
+  reserve(sectionTemplates.lampGlow, 52, lives.glow);    // 44: a lamp lights its glow once it runs
+  reserve(sectionTemplates.pit, 6, lives.pit);           // 4: the rehearsal cuts no pits
   PitArrowTemplate();
-  reserve(pitArrow, 6);                      // 4
+  reserve(pitArrow, 6, lives.arrow);                     // 4
   if (plan.number <= 2) {  // only the early stages mark forbidden items
     DangerRingTemplate();
-    reserve(dangerRing, 14);                 // 11
+    reserve(dangerRing, 14);                             // 11
   }
   // The section's own pieces get no more than the rehearsal left: that is
   // several roads' worth, and a piece a section built carries its shoulder's

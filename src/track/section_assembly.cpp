@@ -314,6 +314,7 @@ class SectionBuilder {
     if (lamp == nullptr) return;
     lamp->SetLocalRotation(engine::AngleAxis(e > 0 ? 180.0f : 0.0f, Up));
     LampLife& life = lamp->AddComponent<LampLife>();
+    lamp->ReserveChildren(lamp->ChildCount() + 1);  // for the glow its life lights
     life.glowMaterial = library_.lampGlow;
     life.glowPart = parts_.lampGlow;
   }

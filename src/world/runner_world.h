@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -211,6 +212,11 @@ class RunnerWorld : public engine::Behaviour {
   // back to the pools, so that the frames of the run take its pieces from
   // there; the generator and the look are left as they were.
   void RehearseRoad();
+  using FirstLife = std::function<void(engine::Node&)>;
+  struct FirstLives {
+    FirstLife house, lamp, glow, walker, animal, hazard, sapling, pit, arrow;
+  };
+  FirstLives FirstLivesOnTheRoad();
   // Builds one road section centred at z `center` (6 long), with a pit in
   // `pitLane` (-1: none), and appends its Chunk (track/section_assembly.cpp).
   void AddChunk(float center, float length, int32_t pitLane);
