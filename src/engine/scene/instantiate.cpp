@@ -294,6 +294,15 @@ void Scene::ReservePool(const Node& source, size_t count,
   }
   RequireCopyable(source);
   Pool& pool = PoolOf(source);
+  if (firstLife) {
+    // Those waiting already lived somewhere else, perhaps without what
+    // this life adds.
+    for (Node* waiting : pool.parked) {
+      if (!SameShape(*waiting, source)) continue;  // Acquire frees it
+      firstLife(*waiting);
+      StripToShape(*waiting, source);
+    }
+  }
   pool.parked.reserve(pool.parked.size() + count);
   for (size_t i = 0; i < count; ++i) {
     // Copied, never entered into the scene: nothing notices it.

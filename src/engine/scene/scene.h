@@ -94,10 +94,11 @@ class Scene {
                 Node* parent = nullptr);
   // Puts `count` instances of the template root `source` in its pool beyond
   // those there already, so that later Acquire calls allocate nothing. With
-  // `firstLife`, each new copy is first handed to it, still out of the scene
-  // (nothing it adds enters the scene), for what its first life would add:
-  // components, children's room, property storage. The copy then parks as a
-  // copy back from a life does, keeping that storage for its next life.
+  // `firstLife`, every copy in the pool, new or waiting, is first handed to
+  // it, out of the scene (nothing it adds enters the scene), for what its
+  // first life would add: components, children's room, property storage.
+  // The copy then parks as a copy back from a life does, keeping that
+  // storage for its next life.
   void ReservePool(const Node& source, size_t count,
                    const std::function<void(Node&)>& firstLife = nullptr);
   // Recycle at once instead of at the end of the frame, OnDestroy of started

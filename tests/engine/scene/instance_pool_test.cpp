@@ -290,14 +290,19 @@ TEST_F(InstancePoolTest, AGainedComponentThatIsDestroyedLeavesItsStorageForTheNe
 }
 
 TEST_F(InstancePoolTest, AReservedCopysFirstLifeIsKeptForItsLivesInFrames) {
-  const Marker* prepared = nullptr;
+  // One copy waits already, from a life without what this one adds.
+  Node& lived = scene.Acquire(model);
+  lived.Recycle();
+  scene.RunFrame(0.016f);
+  std::vector<const Marker*> prepared;
   scene.ReservePool(model, 1, [&prepared](Node& copy) {
     EXPECT_TRUE(copy.IsTemplate());  // out of the scene while it is prepared
-    prepared = &copy.AddComponent<Marker>();
+    prepared.push_back(&copy.AddComponent<Marker>());
     copy.AddComponent<MeshRenderer>().materials.resize(2);
     copy.ReserveChildren(copy.ChildCount() + 1);
   });
-  ASSERT_NE(prepared, nullptr);
+  ASSERT_EQ(prepared.size(), 2u);
+  EXPECT_EQ(scene.PooledCount(model), 2u);
   EXPECT_TRUE(Renderers().empty());
   scene.RunFrame(0.016f);
 
@@ -305,8 +310,11 @@ TEST_F(InstancePoolTest, AReservedCopysFirstLifeIsKeptForItsLivesInFrames) {
   Node& fresh = scene.Instantiate(model, &holder);
   copy.SetName(fresh.Name());
   EXPECT_EQ(Describe(copy), Describe(fresh));  // the first life left nothing visible
-  EXPECT_EQ(&copy.AddComponent<Marker>(), prepared);
+  EXPECT_EQ(&copy.AddComponent<Marker>(), prepared[1]);  // the new copy
   EXPECT_GE(copy.AddComponent<MeshRenderer>().materials.capacity(), 2u);
+  Node& waited = scene.Acquire(model);
+  EXPECT_EQ(&waited, &lived);
+  EXPECT_EQ(&waited.AddComponent<Marker>(), prepared[0]);
 }
 
 TEST_F(InstancePoolTest, RecyclingATreeParksTheInstancesInIt) {
