@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <string_view>
 
 #include "course/lane_geometry.h"
 #include "engine/components/mesh_renderer.h"
@@ -28,11 +29,15 @@ constexpr float DangerRingHeight = 0.005f;
 constexpr float GuideNearest = -0.8f;  // a pit's arrow shows while its z lies in between
 constexpr float GuideFarthest = 65;
 
-bool NameContains(const Node& node, const std::string& part) {
-  std::string name = node.Name();
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return name.find(part) != std::string::npos;
+// Whether the node's name holds `part` (in lower case), in any case; read
+// in place, as it is asked at every forbidden item's spawn.
+bool NameContains(const Node& node, std::string_view part) {
+  const auto lower = [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  };
+  const std::string& name = node.Name();
+  return std::search(name.begin(), name.end(), part.begin(), part.end(),
+                     [&lower](char a, char b) { return lower(a) == b; }) != name.end();
 }
 
 }  // namespace
