@@ -1,5 +1,6 @@
 #include "engine/core/log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -49,19 +50,36 @@ std::string OneLine(std::string_view text) {
   return line;
 }
 
+bool IsOneLine(std::string_view text) {
+  return std::none_of(text.begin(), text.end(), [](char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+  });
+}
+
+void Emit(LogLevel level, std::string_view record) {
+  if (const LogSink& sink = CurrentSink()) {
+    sink(level, record);
+    return;
+  }
+  std::fprintf(stderr, "[%s] %.*s\n", LevelTag(level), static_cast<int>(record.size()),
+               record.data());
+}
+
 }  // namespace
 
 LogSink SetLogSink(LogSink sink) {
   return std::exchange(CurrentSink(), std::move(sink));
 }
 
+// A line that needs no escaping, as the game's own mostly are, is passed on
+// as it stands, without a copy: some are logged every few seconds of play.
 void Log(LogLevel level, std::string_view line) {
-  const std::string record = OneLine(line);
-  if (const LogSink& sink = CurrentSink()) {
-    sink(level, record);
-    return;
+  if (IsOneLine(line)) {
+    Emit(level, line);
+  } else {
+    Emit(level, OneLine(line));
   }
-  std::fprintf(stderr, "[%s] %s\n", LevelTag(level), record.c_str());
 }
 
 }  // namespace qor::engine
