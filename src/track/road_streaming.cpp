@@ -265,6 +265,8 @@ void RunnerWorld::RehearseRoad() {
   }
   pitStock.reserve(pitStock.size() + pits);
   for (size_t i = 0; i < pits; ++i) pitStock.push_back(PitMesh());
+  // And the road piece cut for a pit in each lane, into the shared cache.
+  for (int32_t lane = 0; lane < plan.lanes; ++lane) RoadMesh(RoadWidth(), SectionLength, LaneX(lane));
 }
 
 // A distance exactly at a stage's end belongs to the next stage.

@@ -444,6 +444,10 @@ class SectionBuilder {
 
 }  // namespace
 
+float RunnerWorld::RoadWidth() const {
+  return static_cast<float>(plan.lanes) * LaneWidth + RoadMargin;
+}
+
 void RunnerWorld::AddChunk(float center, float length, int32_t pitLane) {
   if (!std::isfinite(center)) throw std::out_of_range("AddChunk: center is not finite");
   if (!(length > 0 && length <= MaxSectionLength)) {
@@ -460,7 +464,7 @@ void RunnerWorld::AddChunk(float center, float length, int32_t pitLane) {
   root.SetPosition(glm::vec3(0, RootHeight, center));
   // A section that cannot be finished must not stay half built on the road.
   try {
-    const float width = static_cast<float>(plan.lanes) * LaneWidth + RoadMargin;
+    const float width = RoadWidth();
     const float holeX = pitLane >= 0 ? LaneX(pitLane) : std::nanf("");
     SectionBuilder builder(*this, root, center, length, width);
     builder.Road(holeX);

@@ -5,8 +5,10 @@
 // meshes that belong to the object that shows them.
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
@@ -88,12 +90,21 @@ float SquareReach(float theta) {
 
 }  // namespace
 
-std::map<std::string, engine::MeshPtr> RunnerWorld::roadMeshes;
+std::map<RunnerWorld::RoadKey, engine::MeshPtr> RunnerWorld::roadMeshes;
 engine::MeshPtr RunnerWorld::warningMesh;
 
+RunnerWorld::RoadKey RunnerWorld::RoadKeyOf(float width, float length, float hole) {
+  // Every hole-less piece under one key, whatever bits its NaN carries.
+  const float noHole = std::numeric_limits<float>::quiet_NaN();
+  return {std::bit_cast<uint32_t>(width), std::bit_cast<uint32_t>(length),
+          std::bit_cast<uint32_t>(std::isnan(hole) ? noHole : hole)};
+}
+
 engine::MeshPtr RunnerWorld::RoadMesh(float width, float length, float hole) {
-  const std::string key = KeyPart(width) + "/" + KeyPart(length) + "/" + KeyPart(hole);
-  if (const auto cached = roadMeshes.find(key);
+  // Looked up by the values' bits, which name a piece exactly as its text
+  // name does, since every section asks.
+  const RoadKey found = RoadKeyOf(width, length, hole);
+  if (const auto cached = roadMeshes.find(found);
       cached != roadMeshes.end() && engine::IsLive(cached->second)) {
     return cached->second;
   }
@@ -124,8 +135,9 @@ engine::MeshPtr RunnerWorld::RoadMesh(float width, float length, float hole) {
     }
   }
 
+  const std::string key = KeyPart(width) + "/" + KeyPart(length) + "/" + KeyPart(hole);
   engine::MeshPtr mesh = lists.Build("Road " + key);
-  roadMeshes[key] = mesh;
+  roadMeshes[found] = mesh;
   return mesh;
 }
 

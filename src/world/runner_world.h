@@ -258,7 +258,11 @@ class RunnerWorld : public engine::Behaviour {
   std::vector<engine::MeshPtr> pitStock;     // PitMesh funnels made at start-up, one per pit
   static engine::MeshPtr WarningMesh();  // the shared danger ring
   // The process-wide caches behind RoadMesh and WarningMesh.
-  static std::map<std::string, engine::MeshPtr> roadMeshes;
+  // The bits of a road piece's width, length and hole.
+  using RoadKey = std::array<uint32_t, 3>;
+  static RoadKey RoadKeyOf(float width, float length, float hole);
+  float RoadWidth() const;  // the road piece's, its lanes and margin
+  static std::map<RoadKey, engine::MeshPtr> roadMeshes;
   static engine::MeshPtr warningMesh;
 
   // --- Environment and bursts (track/) ---------------------------------------
