@@ -4,6 +4,8 @@
 // (itself or another) while the event is being raised; the change applies
 // from the next raise on.
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -30,7 +32,18 @@ class Event {
 
   bool HasHandlers() const { return !handlers_.empty(); }
 
+  // Calls the handlers subscribed when the call began, from a copy, so that
+  // a handler may subscribe or unsubscribe others. A few handlers are copied
+  // onto the stack: an event raised during play then allocates nothing.
   void Invoke(const Args&... args) const {
+    constexpr size_t OnStack = 4;
+    if (handlers_.size() <= OnStack) {
+      std::array<Entry, OnStack> snapshot;
+      const size_t count = handlers_.size();
+      std::copy(handlers_.begin(), handlers_.end(), snapshot.begin());
+      for (size_t i = 0; i < count; ++i) snapshot[i].handler(args...);
+      return;
+    }
     const std::vector<Entry> snapshot = handlers_;
     for (const Entry& entry : snapshot)
       entry.handler(args...);
@@ -38,7 +51,7 @@ class Event {
 
  private:
   struct Entry {
-    Token token;
+    Token token = 0;
     Handler handler;
   };
 
