@@ -39,6 +39,11 @@ void AudioSource::PlayOneShot(const AudioClipPtr& oneShotClip, float volumeScale
 
 void AudioSource::Record(const AudioClipPtr& played, float effectiveVolume, bool oneShot) {
   const double now = IsAttached() ? GetScene().Clock().Time() : 0.0;
+  // A player reads and clears the log every frame; a run nobody listens to
+  // keeps the newest plays, in the room it has, instead of growing forever.
+  if (playLog_.size() >= MaxPlayLog) {
+    playLog_.erase(playLog_.begin(), playLog_.begin() + MaxPlayLog / 2);
+  }
   playLog_.push_back(
       {played->Name(), std::clamp(effectiveVolume, 0.0f, 1.0f), oneShot, mute, now, played});
 }
@@ -60,6 +65,7 @@ void AudioSource::StepSystem(float deltaTime) {
 }
 
 void AudioSource::OnEnterScene() {
+  playLog_.reserve(MaxPlayLog);
   GetScene().Registry().audioSources.Add(this);
   GetScene().AddFrameSystem(FramePhase::Audio, this);
   if (playOnAwake) Play();

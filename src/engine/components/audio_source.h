@@ -45,6 +45,9 @@ class AudioSource : public Component, public FrameSystem {
   bool IsPaused() const { return playing_ && paused_; }
   float PlayPosition() const { return position_; }  // seconds into the clip
 
+  // What was played since the log was last cleared, oldest first: the
+  // newest MaxPlayLog / 2 to MaxPlayLog plays when more were made.
+  static constexpr size_t MaxPlayLog = 256;
   const std::vector<AudioPlayRecord>& PlayLog() const { return playLog_; }
   void ClearPlayLog() { playLog_.clear(); }
 

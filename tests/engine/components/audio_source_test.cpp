@@ -33,6 +33,23 @@ TEST_F(AudioSourceTest, LogsWhatPlayedAndAtWhatVolume) {
   EXPECT_FALSE(source.IsPlaying());  // one-shots do not occupy the source
 }
 
+TEST_F(AudioSourceTest, ALogNobodyReadsKeepsTheNewestPlaysInTheRoomItHas) {
+  const AudioClipPtr clip = Clip("collect", 0.1f);
+  const size_t room = source.PlayLog().capacity();
+  EXPECT_GE(room, AudioSource::MaxPlayLog);
+  for (size_t i = 0; i < 3 * AudioSource::MaxPlayLog + 7; ++i) {
+    source.PlayOneShot(clip, static_cast<float>(i % 100) / 100);
+  }
+  const auto& log = source.PlayLog();
+  EXPECT_LE(log.size(), AudioSource::MaxPlayLog);
+  EXPECT_GE(log.size(), AudioSource::MaxPlayLog / 2);
+  EXPECT_EQ(log.capacity(), room);
+  // The newest play is last, the ones before it in order.
+  const size_t last = 3 * AudioSource::MaxPlayLog + 6;
+  EXPECT_FLOAT_EQ(log.back().volume, static_cast<float>(last % 100) / 100);
+  EXPECT_FLOAT_EQ(log[log.size() - 2].volume, static_cast<float>((last - 1) % 100) / 100);
+}
+
 TEST_F(AudioSourceTest, PlayPauseUnpauseStopAndTheEndOfAClip) {
   source.clip = Clip("music", 1.0f);
   source.Play();
