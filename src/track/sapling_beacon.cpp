@@ -63,6 +63,30 @@ bool SaplingGlowStock::Take(const std::vector<Source>& sources, Set& into) {
 
 void SaplingGlowStock::Give(Set&& set) { sets_.push_back(std::move(set)); }
 
+void SaplingGlowStock::Stock(const engine::Node* model, size_t count) {
+  if (model == nullptr) return;
+  renderers_.clear();
+  model->GetComponentsInChildren(renderers_);
+  sources_.clear();
+  for (const engine::MeshRenderer* renderer : renderers_) {
+    const engine::MaterialPtr original = renderer->GetMaterial();
+    if (engine::IsLive(original)) sources_.push_back({original, original->Revision()});
+  }
+  sets_.reserve(sets_.size() + count);
+  for (size_t i = 0; i < count; ++i) {
+    Set set;
+    set.sources = sources_;
+    for (const engine::MeshRenderer* renderer : renderers_) {
+      const engine::MaterialPtr original = renderer->GetMaterial();
+      if (!engine::IsLive(original)) continue;
+      engine::MaterialPtr copy = original->Copy();
+      Glow(*copy);
+      set.materials.push_back(std::move(copy));
+    }
+    sets_.push_back(std::move(set));
+  }
+}
+
 void SaplingBeacon::OnStart() {
   engine::Node& sapling = GetNode();
   height_ = sapling.Position().y;

@@ -43,6 +43,10 @@ class SaplingGlowStock {
   // Takes the set made from exactly `sources`; false when there is none.
   bool Take(const std::vector<Source>& sources, Set& into);
   void Give(Set&& set);
+  // Makes `count` sets for copies of `model` ahead of the saplings that will
+  // want them, as many as the road shows at once: the first saplings then
+  // glow without a new material either.
+  void Stock(const engine::Node* model, size_t count);
   size_t Size() const { return sets_.size(); }
   // Scratch for a sapling's start, kept to spare allocations each time.
   std::vector<Source>& Sources() { return sources_; }
