@@ -156,7 +156,10 @@ RunnerWorld::FirstLives RunnerWorld::FirstLivesOnTheRoad() {
     if (auto* quad = glow.GetComponent<engine::MeshRenderer>()) quad->materials.assign(1, glowMaterial);
   };
   lives.walker = [](engine::Node& walker) { walker.AddComponent<AmbientLife>(); };
-  lives.animal = [](engine::Node& animal) { animal.AddComponent<CrossingFacing>(); };
+  lives.animal = [](engine::Node& animal) {
+    animal.AddComponent<CrossingFacing>();  // crossing the track
+    animal.AddComponent<AmbientLife>();     // or walking the pavement
+  };
   lives.hazard = [roomForChildren](engine::Node& item) { roomForChildren(item, 1); };  // its ring
   const std::shared_ptr<SaplingGlowStock> stock = saplingGlow;
   lives.sapling = [stock](engine::Node& sapling) {
@@ -165,7 +168,13 @@ RunnerWorld::FirstLives RunnerWorld::FirstLivesOnTheRoad() {
     sapling.AddComponent<PlantGrowth>();
     sapling.AddComponent<FallingSapling>();
   };
-  lives.pit = [roomForChildren](engine::Node& pit) { roomForChildren(pit, 2); };  // arrow, tree
+  lives.pit = [roomForChildren](engine::Node& pit) {
+    roomForChildren(pit, 12);  // its ring of stones, its arrow and its tree
+    if (pit.ChildCount() > 0) {
+      if (auto* walls = pit.Child(0).GetComponent<engine::MeshRenderer>()) walls->materials.resize(1);
+    }
+  };
+  lives.section = [roomForChildren](engine::Node& section) { roomForChildren(section, 48); };
   lives.arrow = [](engine::Node& arrow) {
     arrow.AddComponent<engine::MeshRenderer>().materials.resize(1);
   };
@@ -245,6 +254,11 @@ void RunnerWorld::RehearseRoad() {
   reserve(library.bird, 8, lives.walker);                // 6
   reserve(sectionTemplates.lampGlow, 52, lives.glow);    // 44: a lamp lights its glow once it runs
   reserve(sectionTemplates.pit, 6, lives.pit);           // 4: the rehearsal cuts no pits
+  if (const engine::Node* section = sectionTemplates.section.Get()) {
+    scene.ReservePool(*section, 0, lives.section);  // the rehearsal's, with room enough
+  }
+  PitGuide::Arrow();  // the shared meshes a first pit and sapling would make
+  saplingGlow->Stock(library.sapling.Get(), 7);
   PitArrowTemplate();
   reserve(pitArrow, 6, lives.arrow);                     // 4
   if (plan.number <= 2) {  // only the early stages mark forbidden items

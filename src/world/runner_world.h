@@ -214,7 +214,7 @@ class RunnerWorld : public engine::Behaviour {
   void RehearseRoad();
   using FirstLife = std::function<void(engine::Node&)>;
   struct FirstLives {
-    FirstLife house, lamp, glow, walker, animal, hazard, sapling, pit, arrow;
+    FirstLife house, lamp, glow, walker, animal, hazard, sapling, pit, arrow, section;
   };
   FirstLives FirstLivesOnTheRoad();
   // Builds one road section centred at z `center` (6 long), with a pit in
