@@ -33,6 +33,7 @@ Animator::Animator(const Animator& other)
 void Animator::SetController(AnimatorControllerPtr controller) {
   controller_ = std::move(controller);
   boundClips_.clear();
+  trackBones_.clear();
   current_ = Playhead{controller_ && !controller_->States().empty() ? 0 : -1, 0.0f};
   next_ = Playhead{};
   fading_ = false;
@@ -219,10 +220,10 @@ bool Animator::AssignFrom(const Component& source) {
   optimizedHierarchy_ = other.optimizedHierarchy_;
   humanBones_ = other.humanBones_;
   // ... and what a copy starts without: bindings (found afresh, into the
-  // lists kept here), IK requests, a place among the animation systems.
+  // storage kept here), IK requests, a place among the animation systems.
   bones_.clear();
-  for (BoundClip& bound : boundClips_) spareBoneLists_.push_back(std::move(bound.bones));
   boundClips_.clear();
+  trackBones_.clear();
   pose_.clear();
   animatedGoals_ = {};
   goals_ = {};

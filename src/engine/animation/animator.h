@@ -213,10 +213,12 @@ class Animator : public Component, public AnimationSystem {
     bool isRoot = false;  // the animator's own node
   };
 
-  // A clip's tracks resolved to bones: bone index per track, -1 unresolved.
+  // A clip's tracks resolved to bones: trackBones_[first + track] is the
+  // bone index of each of its `count` tracks, -1 unresolved.
   struct BoundClip {
     AnimationClipPtr clip;
-    std::vector<int> bones;
+    size_t first = 0;
+    size_t count = 0;
   };
 
   // Per-bone values gathered from the two sides of a fade.
@@ -265,11 +267,12 @@ class Animator : public Component, public AnimationSystem {
   bool optimizedHierarchy_ = false;
   std::array<NodeHandle, HumanBoneCount> humanBones_{};
 
+  // Bindings are made on a clip's first play in each life of the animator,
+  // into storage that AssignFrom clears rather than frees.
   std::vector<BoundBone> bones_;
   std::vector<BoundClip> boundClips_;
-  std::vector<PoseSlot> pose_;  // one per bone, reused every evaluation
-  // The bone lists of bindings let go by AssignFrom, kept for new bindings.
-  std::vector<std::vector<int>> spareBoneLists_;
+  std::vector<int> trackBones_;  // the bone lists of boundClips_, one after another
+  std::vector<PoseSlot> pose_;   // one per bone, reused every evaluation
 
   std::array<Placement, IkGoalCount> animatedGoals_{};
   std::array<IkGoalRequest, IkGoalCount> goals_{};

@@ -48,15 +48,9 @@ const Animator::BoundClip& Animator::Bind(const AnimationClipPtr& clip) {
   for (const BoundClip& bound : boundClips_) {
     if (bound.clip == clip) return bound;
   }
-  BoundClip bound{clip, {}};
-  if (!spareBoneLists_.empty()) {
-    bound.bones = std::move(spareBoneLists_.back());
-    spareBoneLists_.pop_back();
-    bound.bones.clear();
-  }
-  bound.bones.reserve(clip->Tracks().size());
+  BoundClip bound{clip, trackBones_.size(), clip->Tracks().size()};
   for (const BoneTrack& track : clip->Tracks())
-    bound.bones.push_back(BindBone(track.path));
+    trackBones_.push_back(BindBone(track.path));
   boundClips_.push_back(std::move(bound));
   return boundClips_.back();
 }
@@ -66,8 +60,8 @@ void Animator::Gather(const Playhead& playhead, int side) {
   if (state == nullptr || !state->clip) return;
   const BoundClip& bound = Bind(state->clip);
   const AnimationClip& clip = *state->clip;
-  for (size_t track = 0; track < bound.bones.size(); ++track) {
-    const int bone = bound.bones[track];
+  for (size_t track = 0; track < bound.count; ++track) {
+    const int bone = trackBones_[bound.first + track];
     if (bone < 0) continue;
     const BoneSample sample = clip.Sample(track, playhead.time);
     PoseSlot& slot = pose_[static_cast<size_t>(bone)];
