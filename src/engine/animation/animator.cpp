@@ -26,7 +26,9 @@ Animator::Animator(const Animator& other)
       applyRootMotion_(other.applyRootMotion_),
       humanoid_(other.humanoid_),
       optimizedHierarchy_(other.optimizedHierarchy_),
-      humanBones_(other.humanBones_) {}
+      humanBones_(other.humanBones_) {
+  ReserveBindings();
+}
 
 // --- Controller ----------------------------------------------------------------
 
@@ -34,6 +36,7 @@ void Animator::SetController(AnimatorControllerPtr controller) {
   controller_ = std::move(controller);
   boundClips_.clear();
   trackBones_.clear();
+  ReserveBindings();
   current_ = Playhead{controller_ && !controller_->States().empty() ? 0 : -1, 0.0f};
   next_ = Playhead{};
   fading_ = false;
@@ -225,6 +228,7 @@ bool Animator::AssignFrom(const Component& source) {
   boundClips_.clear();
   trackBones_.clear();
   pose_.clear();
+  ReserveBindings();
   animatedGoals_ = {};
   goals_ = {};
   hints_ = {};

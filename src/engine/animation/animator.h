@@ -237,6 +237,7 @@ class Animator : public Component, public AnimationSystem {
   int StateIndexOrWarn(std::string_view state, const char* operation) const;
   void Advance(float deltaTime);
   void WritePose();
+  void ReserveBindings();
   const BoundClip& Bind(const AnimationClipPtr& clip);
   int BindBone(const std::string& path);
   void Gather(const Playhead& playhead, int side);
@@ -268,7 +269,8 @@ class Animator : public Component, public AnimationSystem {
   std::array<NodeHandle, HumanBoneCount> humanBones_{};
 
   // Bindings are made on a clip's first play in each life of the animator,
-  // into storage that AssignFrom clears rather than frees.
+  // into storage reserved for the whole controller when it is known (see
+  // ReserveBindings), and cleared rather than freed by AssignFrom.
   std::vector<BoundBone> bones_;
   std::vector<BoundClip> boundClips_;
   std::vector<int> trackBones_;  // the bone lists of boundClips_, one after another

@@ -1,6 +1,8 @@
 // Binding clip tracks to bone nodes and writing the blended pose.
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 #include "engine/animation/animator.h"
 #include "engine/scene/node.h"
@@ -44,6 +46,33 @@ int Animator::BindBone(const std::string& path) {
   return static_cast<int>(bones_.size() - 1);
 }
 
+// Room for binding every clip of the controller, so that the binding on a
+// clip's first play takes no memory in the middle of a run: an animator
+// copied ahead of time (into a pool) gets it when it is copied, and one
+// coming back from a pool already has it from its earlier lives. Distinct
+// bones are at most as many as the tracks of the distinct clips.
+void Animator::ReserveBindings() {
+  if (!controller_) return;
+  const std::vector<AnimatorState>& states = controller_->States();
+  size_t clips = 0;
+  size_t tracks = 0;
+  for (size_t i = 0; i < states.size(); ++i) {
+    const AnimationClipPtr& clip = states[i].clip;
+    if (!clip) continue;
+    const auto earlier = states.begin() + static_cast<std::ptrdiff_t>(i);
+    if (std::any_of(states.begin(), earlier,
+                    [&](const AnimatorState& state) { return state.clip == clip; })) {
+      continue;
+    }
+    ++clips;
+    tracks += clip->Tracks().size();
+  }
+  boundClips_.reserve(boundClips_.size() + clips);
+  trackBones_.reserve(trackBones_.size() + tracks);
+  bones_.reserve(bones_.size() + tracks);
+  pose_.reserve(bones_.capacity());
+}
+
 const Animator::BoundClip& Animator::Bind(const AnimationClipPtr& clip) {
   for (const BoundClip& bound : boundClips_) {
     if (bound.clip == clip) return bound;
@@ -83,6 +112,9 @@ void Animator::WritePose() {
     const AnimatorState* state = StateAt(playhead->state);
     if (state != nullptr && state->clip) Bind(state->clip);
   }
+  // Bones bound beyond the reserve (a clip swapped into the controller
+  // since) take the slots' room in one step.
+  if (pose_.capacity() < bones_.size()) pose_.reserve(bones_.capacity());
   pose_.assign(bones_.size(), PoseSlot{});
   Gather(current_, 0);
   if (fading_) Gather(next_, 1);
