@@ -198,6 +198,9 @@ class Animator : public Component, public AnimationSystem {
   bool AssignFrom(const Component& source) override;
 
  private:
+  // Lets tests see which storage the bindings use.
+  friend struct AnimatorStorageProbe;
+
   // Where one state is in its clip.
   struct Playhead {
     int state = -1;     // index into the controller's states; -1 none

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/behaviour.h"
@@ -306,10 +307,72 @@ TEST(AnimatorInstantiate, CopyAnimatesAndMapsItsOwnBones) {
 }
 
 }  // namespace
-}  // namespace qor::engine
 
-namespace qor::engine {
+// The blocks an animator binds its clips into.
+struct AnimatorStorageProbe {
+  static std::vector<const void*> Blocks(const Animator& animator) {
+    return {animator.bones_.data(), animator.boundClips_.data(), animator.trackBones_.data(),
+            animator.pose_.data()};
+  }
+};
+
 namespace {
+
+std::vector<std::pair<glm::vec3, glm::quat>> Poses(Node& root) {
+  std::vector<std::pair<glm::vec3, glm::quat>> poses;
+  root.ForEachDescendant(
+      [&](Node& node) { poses.emplace_back(node.LocalPosition(), node.LocalRotation()); }, true);
+  return poses;
+}
+
+// A copy made ahead of time into a pool binds its clips during frames into
+// storage it got when it was copied, and keeps that storage from life to
+// life, while posing exactly like a copy made on the spot.
+TEST(AnimatorPool, PooledCopyBindsIntoTheStorageItKeeps) {
+  Scene scene;
+  Node& model = scene.CreateTemplate("Model");
+  Node& hips = scene.CreateNode("Hips", &model);
+  scene.CreateNode("Spine", &hips);
+  scene.CreateNode("LeftFoot", &hips);
+  auto run = std::make_shared<AnimationClip>("Run", true, 0.5f);
+  run->SetPositionCurve("Hips", {{0.0f, {0, 1, 0}}, {0.5f, {0, 1.2f, 0}}});
+  run->SetRotationCurve("Hips/Spine",
+                        {{0.0f, glm::quat(1, 0, 0, 0)}, {0.5f, glm::quat(0.9f, 0, 0.4359f, 0)}});
+  auto jump = std::make_shared<AnimationClip>("Jump", false, 0.4f);
+  jump->SetPositionCurve("LeftFoot", {{0.0f, {0, 0, 0}}, {0.4f, {0, 0.5f, 0}}});
+  jump->SetPositionCurve("Spine", {{0.0f, {0, 0.3f, 0}}});
+  jump->SetPositionCurve("Tail", {{0.0f, {7, 7, 7}}});  // no such bone
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddState("Idle", Hold("Idle", 0, 1.0f));
+  controller->AddState("Run", run);
+  controller->AddState("Jump", jump);
+  controller->AddState("Sprint", run, 2.0f);  // a clip played by two states
+  model.AddComponent<Animator>().SetController(controller);
+  scene.ReservePool(model, 1);
+
+  Node* pooled = &scene.Acquire(model);
+  const std::vector<const void*> blocks =
+      AnimatorStorageProbe::Blocks(*pooled->GetComponent<Animator>());
+  for (int life = 0; life < 2; ++life) {
+    SCOPED_TRACE(life);
+    Node& fresh = scene.Instantiate(model);
+    for (int frame = 0; frame < 14; ++frame) {
+      for (Node* copy : {pooled, &fresh}) {
+        Animator& animator = *copy->GetComponent<Animator>();
+        if (frame == 2) animator.CrossFade("Run", 0.2f);
+        if (frame == 5) animator.CrossFade("Jump", 0.1f);
+        if (frame == 9) animator.CrossFade("Sprint", 0.1f);
+      }
+      scene.RunFrame(0.05f);
+      ASSERT_EQ(Poses(*pooled), Poses(fresh)) << "frame " << frame;
+    }
+    EXPECT_EQ(AnimatorStorageProbe::Blocks(*pooled->GetComponent<Animator>()), blocks);
+    fresh.Destroy();
+    pooled->Recycle();
+    scene.FlushDestroyed();
+    ASSERT_EQ(&scene.Acquire(model), pooled);
+  }
+}
 
 TEST(AnimatorDetached, WithoutANodeItPlaysStatesButPosesNothing) {
   const testing::LogCapture log;
