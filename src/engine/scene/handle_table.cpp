@@ -22,7 +22,7 @@ void HandleTable::Release(uint32_t index) {
   freeSlots_.push_back(index);
 }
 
-void HandleTable::Reserve(size_t slots) {
+void HandleTable::reserve(size_t slots) {
   slots_.reserve(slots);
   freeSlots_.reserve(slots);
 }

@@ -35,8 +35,8 @@ class HandleTable {
 
   // Makes room for `slots` slots in all, live or free, so that taking and
   // freeing that many allocates nothing.
-  void Reserve(size_t slots);
-  size_t Capacity() const { return slots_.capacity(); }
+  void reserve(size_t slots);
+  size_t capacity() const { return slots_.capacity(); }  // as a list says it
 
   // Frees every slot; the scene calls it when it goes away.
   void ReleaseAll();

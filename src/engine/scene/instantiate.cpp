@@ -70,6 +70,12 @@ TreeSize SizeOf(const Node& node) {
   return size;
 }
 
+// Grows by at least doubling, so that many calls at start-up copy little.
+template <class List>
+void ReserveAtLeast(List& list, size_t count) {
+  if (list.capacity() < count) list.reserve(std::max(count, 2 * list.capacity()));
+}
+
 template <class Pairs>
 void SortBySource(Pairs& pairs) {
   std::sort(pairs.begin(), pairs.end(),
@@ -320,8 +326,14 @@ void Scene::ReservePool(const Node& source, size_t count,
   // Room for every pooled instance to be out at once, with a quarter more
   // for what they gain, in the handle table and in the remap Acquire uses.
   const size_t slots = handles_->LiveCount() + pooledSlots_;
-  const size_t wanted = slots + slots / 4;
-  if (handles_->Capacity() < wanted) handles_->Reserve(std::max(wanted, 2 * handles_->Capacity()));
+  ReserveAtLeast(*handles_, slots + slots / 4);
+  // And in the frame's lists, for every waiting copy to come out and start,
+  // or go back, in one frame.
+  size_t waiting = 0;
+  for (const Pool& each : pools_) waiting += each.parked.size();
+  ReserveAtLeast(destroyNodes_, waiting);
+  ReserveAtLeast(destroyComponents_, waiting);
+  ReserveAtLeast(pendingStarts_, waiting);
   const TreeSize size = SizeOf(source);
   if (poolRemap_.nodes_.capacity() < size.nodes) poolRemap_.nodes_.reserve(size.nodes);
   if (poolRemap_.components_.capacity() < size.slots - size.nodes) {

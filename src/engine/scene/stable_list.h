@@ -82,6 +82,13 @@ class StableList {
   Iterator end() const { return Iterator(items_.end(), items_.end()); }
   size_t size() const { return slots_.size(); }
   bool empty() const { return slots_.size() == 0; }
+  // Room for `count` entries present at once, so that adding up to that
+  // many allocates nothing. The holes of removed entries take room until
+  // they are closed, which happens once they are half of the list.
+  void Reserve(size_t count) {
+    if (items_.capacity() < 2 * count + 1) items_.reserve(2 * count + 1);
+    slots_.Reserve(count);
+  }
 
  private:
   // Where each present entry lies, by its address: an open-addressed table
@@ -105,6 +112,9 @@ class StableList {
       ++count_;
     }
     void Set(const T* key, size_t index) { *const_cast<size_t*>(Find(key)) = index; }
+    void Reserve(size_t count) {
+      while (count * 4 > buckets_.size() * 3) Grow();
+    }
     // Removes `key`, which must be present, and moves the entries after it
     // back so that every probe still ends at an empty bucket.
     void Erase(const T* key) {
