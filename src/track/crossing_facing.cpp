@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 #include "engine/animation/animator.h"
 #include "engine/math/angles.h"
@@ -17,23 +18,33 @@ using engine::Node;
 
 constexpr glm::vec3 Up(0, 1, 0);
 
+bool SameLetter(char a, char lower) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(a))) == lower;
+}
+
+// Whether `name` is `lower` in any case.
+bool NameIs(std::string_view name, std::string_view lower) {
+  return std::equal(name.begin(), name.end(), lower.begin(), lower.end(), SameLetter);
+}
+
+// Whether `name` holds `lower` in any case.
+bool NameHolds(std::string_view name, std::string_view lower) {
+  return std::search(name.begin(), name.end(), lower.begin(), lower.end(), SameLetter) !=
+         name.end();
+}
+
 // The names of the bones that say head and hips, for FindBones, over
-// `node` and its descendants depth first, parents first. The lower-case
-// name goes into one text kept from call to call, so that an animal coming
-// onto the road allocates nothing here.
+// `node` and its descendants depth first, parents first. Names are read in
+// place, so that an animal coming onto the road allocates nothing here.
 void FindNamedBones(Node& node, Node*& head, Node*& hips) {
-  thread_local std::string name;
-  name.assign(node.Name());
-  std::transform(name.begin(), name.end(), name.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (name == "bone.003") {
+  const std::string_view name = node.Name();
+  if (NameIs(name, "bone.003")) {
     head = &node;
-  } else if (name == "bone.001") {
+  } else if (NameIs(name, "bone.001")) {
     hips = &node;
   }
-  if (!head && name.find("head") != std::string::npos) head = &node;
-  if (!hips && (name.find("hips") != std::string::npos || name == "spine" ||
-                name.find("pelvis") != std::string::npos)) {
+  if (!head && NameHolds(name, "head")) head = &node;
+  if (!hips && (NameHolds(name, "hips") || NameIs(name, "spine") || NameHolds(name, "pelvis"))) {
     hips = &node;
   }
   for (Node* child : node.Children()) FindNamedBones(*child, head, hips);

@@ -105,7 +105,12 @@ class WaveModels {
 
  private:
   static std::vector<ModelTemplate>& Used() {
-    thread_local std::vector<ModelTemplate> used;
+    // Room for more models than any wave draws.
+    thread_local std::vector<ModelTemplate> used = [] {
+      std::vector<ModelTemplate> list;
+      list.reserve(32);
+      return list;
+    }();
     return used;
   }
   static bool IsUsed(const ModelTemplate& model) {

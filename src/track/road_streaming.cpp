@@ -258,6 +258,11 @@ void RunnerWorld::RehearseRoad() {
     scene.ReservePool(*section, 0, lives.section);  // the rehearsal's, with room enough
   }
   PitGuide::Arrow();  // the shared meshes a first pit and sapling would make
+  items.reserve(64);  // the most seen at once is under 30
+  if (const engine::Node* glow = sectionTemplates.lampGlow.Get()) {  // a glow's point light
+    engine::ComponentList<engine::Light>& lights = scene.Registry().lights;
+    lights.Reserve(lights.size() + scene.PooledCount(*glow));
+  }
   saplingGlow->Stock(library.sapling.Get(), 7);
   PitArrowTemplate();
   reserve(pitArrow, 6, lives.arrow);                     // 4

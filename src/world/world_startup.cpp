@@ -150,6 +150,10 @@ void RunnerWorld::BuildRunner() {
   if (!model) return;
   if (model->IsHuman()) model->SetController(library.animationController);
   model->SetApplyRootMotion(false);
+  // The stride's pace, which every running frame sets, holds its first
+  // stage's value already (what an unset one reads), so that setting it
+  // never adds an entry in a frame.
+  model->SetFloat("Pace", 0);
   model->Play("Idle");
   model->Evaluate(0);
   if (!model->IsHuman()) return;
