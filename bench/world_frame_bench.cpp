@@ -82,10 +82,11 @@ class DiscardingHost : public host::HostBridge {
   std::string launch_;
 };
 
-// Every frame of a whole run of seed 7 after start-up, played by the
-// autopilot at 60 frames a second: the spawn frames, HUD frames and stage
-// ends included. Budget: no frame allocates. Reports the world's frames
-// only, not the autopilot's planning.
+// Every frame of a whole run of a seed (7, and a few others for the draws
+// of other roads) after start-up, played by the autopilot at 60 frames a
+// second: the spawn frames, HUD frames and stage ends included. Budget: no
+// frame allocates. Reports the world's frames only, not the autopilot's
+// planning.
 void WholeRunFrames(benchmark::State& state) {
   constexpr float Dt = 1.0f / 60;
   engine::ScopedLogSink silence([](engine::LogLevel, std::string_view) {});
@@ -93,7 +94,7 @@ void WholeRunFrames(benchmark::State& state) {
   int64_t played = 0;
   double seconds = 0;
   for (auto _ : state) {
-    DiscardingHost host(R"({"seed":7})");
+    DiscardingHost host(R"({"seed":)" + std::to_string(state.range(0)) + "}");
     host::ScopedBridge installed(host);
     app::RunScene run(1080, 2400);
     engine::InputState& input = engine::GlobalInput();
@@ -116,7 +117,14 @@ void WholeRunFrames(benchmark::State& state) {
   state.counters["us_per_frame"] = seconds * 1e6 / static_cast<double>(played > 0 ? played : 1);
   frames.Report(state);
 }
-BENCHMARK(WholeRunFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(WholeRunFrames)
+    ->Arg(7)
+    ->Arg(1)
+    ->Arg(3)
+    ->Arg(42)
+    ->Arg(1234)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 
 }  // namespace
 }  // namespace qor
