@@ -86,7 +86,8 @@ class StableList {
   // many allocates nothing. The holes of removed entries take room until
   // they are closed, which happens once they are half of the list.
   void Reserve(size_t count) {
-    if (items_.capacity() < 2 * count + 1) items_.reserve(2 * count + 1);
+    const size_t room = 2 * count + 1;
+    if (items_.capacity() < room) items_.reserve(std::max(room, 2 * items_.capacity()));
     slots_.Reserve(count);
   }
 
