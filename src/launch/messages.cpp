@@ -166,6 +166,18 @@ void SendReplayMessage(const VerifiedReplay& replay, const std::optional<std::st
   SendWritten([&](engine::JsonWriter& out) { WriteReplayMessage(out, replay, runId); });
 }
 
+void ReserveReplayMessage(size_t inputs, const std::optional<std::string>& runId) {
+  // The fields around the inputs, a run id escaped byte by byte at worst,
+  // and each input with the longest numbers it can hold:
+  // {"tick":-2147483648,"lane":-2147483648,"jump":false},
+  constexpr size_t Fields = 128;
+  constexpr size_t EscapedByte = 6;
+  constexpr size_t Input = 56;
+  const size_t bytes = Fields + EscapedByte * (runId ? runId->size() : 0) + Input * inputs;
+  std::string& spare = SpareBuffer();
+  if (spare.capacity() < bytes) spare.reserve(bytes);
+}
+
 void SendJson(std::string_view json) {
   host::Bridge().SendEvent(json);
 }

@@ -86,6 +86,10 @@ void SendMessage(const Message& message) {
 
 // Sends the "replay" message of `replay`.
 void SendReplayMessage(const VerifiedReplay& replay, const std::optional<std::string>& runId);
+// Makes room in the buffer messages are written in for a replay message of
+// up to `inputs` inputs, so that sending it allocates nothing. The room is
+// claimed, not touched.
+void ReserveReplayMessage(size_t inputs, const std::optional<std::string>& runId);
 
 namespace detail {
 // The buffer lent to the message being written, and its return.
