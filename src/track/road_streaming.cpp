@@ -134,6 +134,21 @@ std::array<engine::MaterialPtr, 2> RunnerWorld::BlendedGround(int32_t stage) con
   return pair;
 }
 
+void RunnerWorld::StockPool(const engine::NodeHandle& model, size_t wanted,
+                            const FirstLife& firstLife) {
+  const engine::Node* source = model.Get();
+  if (source == nullptr || !source->IsTemplate() || source->Parent() != nullptr) return;
+  engine::Scene& scene = GetScene();
+  const size_t waiting = scene.PooledCount(*source);
+  if (waiting < wanted) scene.ReservePool(*source, wanted - waiting, firstLife);
+}
+
+size_t RunnerWorld::QuarterMore(const engine::NodeHandle& model) const {
+  const engine::Node* source = model.Get();
+  const size_t waiting = source != nullptr ? GetScene().PooledCount(*source) : 0;
+  return waiting + (waiting + 3) / 4;
+}
+
 // What the first life of a copy on the road adds to it, given to a new copy
 // at start-up so that its first life in a frame allocates nothing: the
 // behaviours its placing adds, room for the children it gains, the storage of
@@ -214,13 +229,9 @@ void RunnerWorld::RehearseRoad() {
   // stretch that draws one model more often.
   engine::Scene& scene = GetScene();
   const ArtLibrary& library = *art;
-  const auto reserve = [&scene](const engine::NodeHandle& model, size_t least,
-                                const FirstLife& firstLife = nullptr) {
-    const engine::Node* source = model.Get();
-    if (source == nullptr || !source->IsTemplate() || source->Parent() != nullptr) return;
-    const size_t waiting = scene.PooledCount(*source);
-    const size_t wanted = std::max(least, waiting + (waiting + 3) / 4);
-    if (waiting < wanted) scene.ReservePool(*source, wanted - waiting, firstLife);
+  const auto reserve = [this](const engine::NodeHandle& model, size_t least,
+                              const FirstLife& firstLife = nullptr) {
+    StockPool(model, std::max(least, QuarterMore(model)), firstLife);
   };
   const auto reserveEach = [&reserve](const ModelTemplates& list, size_t least,
                                       const FirstLife& firstLife = nullptr) {
@@ -270,6 +281,7 @@ void RunnerWorld::RehearseRoad() {
     DangerRingTemplate();
     reserve(dangerRing, 14);                             // 11
   }
+  StockVerifiedCourse(lives);
   // The section's own pieces get no more than the rehearsal left: that is
   // several roads' worth, and a piece a section built carries its shoulder's
   // hill and its gained components' storage, which a copy ReservePool makes

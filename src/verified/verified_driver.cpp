@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -103,9 +104,96 @@ void RunnerWorld::BuildVerifiedJourney() {
   }
   TintStageGround();
   layouts = std::move(waves);
+  verifiedVisuals.Reset(course.items.size());
+  verifiedHits.reserve(64);
+  // A run records at most one input a step; the room is only claimed, not
+  // touched, so a short run pays nothing for it.
+  replay.inputs.reserve(TickLimit + 2);
+  ReserveReplayMessage(TickLimit + 2, launch.runId);
   // The course brings its own litter: nothing is planned.
   pickups.clear();
   pickupIndex = 0;
+}
+
+namespace {
+
+// The most of `zs` (sorted) that lie within one stretch of road an item
+// lives on: from where it comes on ahead to where it goes behind.
+size_t MostAtOnce(const std::vector<float>& zs) {
+  constexpr float Lifetime = WavesAhead - ItemDropDepth + 1;  // a frame's step of slack
+  size_t most = 0;
+  size_t first = 0;
+  for (size_t last = 0; last < zs.size(); ++last) {
+    while (zs[last] - zs[first] > Lifetime) ++first;
+    most = std::max(most, last - first + 1);
+  }
+  return most;
+}
+
+}  // namespace
+
+void RunnerWorld::StockVerifiedCourse(const FirstLives& lives) {
+  if (!verified || !art) return;
+  const VerifiedCourse& course = verified->Course();
+  const ArtLibrary& library = *art;
+  // The course places of the items each model shows, as SpawnVerifiedItems
+  // chooses it. A rock, an animal and a forbidden item's ring may show as
+  // one of several models, so each of those gets its kind's whole count.
+  struct Shown {
+    std::vector<float> zs;
+    const FirstLife* life = nullptr;
+    bool roadside = false;  // shown by the roadside's scenery too, whose stock stays
+  };
+  std::map<const engine::Node*, Shown> shown;
+  std::vector<float> all, rocks, animals, forbidden;
+  const auto show = [&shown](const ModelTemplate& model, float z, const FirstLife* life,
+                             bool roadside) {
+    Shown& entry = shown[model.Get()];
+    entry.zs.push_back(z);
+    entry.life = life;
+    entry.roadside = roadside;
+  };
+  for (const VerifiedItem& r : course.items) {
+    if (r.kind == static_cast<int32_t>(Kind::Pit)) continue;  // the road's own
+    if (r.id < 0) continue;  // a faulty course's: it shows no model
+    const float z = Units(r.z);
+    all.push_back(z);
+    switch (r.kind) {
+      case static_cast<int32_t>(Kind::Litter):
+        if (!library.litter.empty()) show(ModelFor(library.litter, r.id), z, nullptr, false);
+        break;
+      case static_cast<int32_t>(Kind::Forbidden):
+        if (!library.hazards.empty()) show(ModelFor(library.hazards, r.id), z, &lives.hazard, false);
+        forbidden.push_back(z);
+        break;
+      case static_cast<int32_t>(Kind::Sapling):
+        show(library.sapling, z, &lives.sapling, false);
+        break;
+      case static_cast<int32_t>(Kind::Animal):
+        animals.push_back(z);
+        break;
+      default:
+        if (!library.rocks.empty()) show(ModelFor(library.rocks, r.id), z, nullptr, true);
+        rocks.push_back(z);
+        break;
+    }
+  }
+  const auto most = [](std::vector<float>& zs) {
+    std::sort(zs.begin(), zs.end());
+    return MostAtOnce(zs);
+  };
+  for (auto& [model, entry] : shown) {
+    const size_t atOnce = most(entry.zs) + (entry.roadside ? QuarterMore(model) : 0);
+    StockPool(model, atOnce, entry.life != nullptr ? *entry.life : FirstLife());
+  }
+  const size_t rocksAtOnce = most(rocks);
+  for (const ModelTemplate& model : library.urbanObstacles) StockPool(model, rocksAtOnce);
+  for (const ModelTemplate& model : library.obstacleStyles) StockPool(model, rocksAtOnce);
+  StockPool(library.thorn, rocksAtOnce);
+  const size_t animalsAtOnce = most(animals);
+  for (const ModelTemplate& model : library.animals) StockPool(model, animalsAtOnce, lives.animal);
+  if (dangerRing.IsLive()) StockPool(dangerRing, most(forbidden));
+  items.reserve(most(all) + 16);  // and the road's pits
 }
 
 void RunnerWorld::IdentifyVerifiedPit(Item& item, float at) {
@@ -184,9 +272,8 @@ void RunnerWorld::AdvanceVerified(float dt) {
   verifiedAccumulator += dt;
   SpawnVerifiedItems();
   VerifiedRun& model = *verified;
-  std::vector<int32_t> hits;
   while (verifiedAccumulator >= StepSeconds && !model.State().ended) {
-    StepVerified(model, hits);
+    StepVerified(model, verifiedHits);
     if (model.State().tick > TickLimit && !model.State().ended) {
       SendVerifiedReplay(true);
       session.Lose();
@@ -249,15 +336,15 @@ void RunnerWorld::StepVerified(VerifiedRun& model, std::vector<int32_t>& hits) {
     return nullptr;
   };
   for (const int32_t id : hits) {
-    const auto found = verifiedVisuals.find(id);
-    if (found == verifiedVisuals.end() || !found->second.root.IsLive()) continue;
-    if (found->second.kind == Kind::Pit) pitHit = true;
-    Item* shown = &found->second;
-    if (Item* entry = liveEntry(id); entry != nullptr && entry->root == found->second.root) {
+    Item* found = verifiedVisuals.Find(id);
+    if (found == nullptr || !found->root.IsLive()) continue;
+    if (found->kind == Kind::Pit) pitHit = true;
+    Item* shown = found;
+    if (Item* entry = liveEntry(id); entry != nullptr && entry->root == found->root) {
       shown = entry;
     }
     Hit(*shown);
-    found->second.used = true;
+    found->used = true;
   }
   if (carriedBefore && !state.hasSapling && !pitHit) DropSapling();
 
@@ -272,7 +359,7 @@ void RunnerWorld::StepVerified(VerifiedRun& model, std::vector<int32_t>& hits) {
 
 // The items, from the last to the first: gone ones leave the list, course
 // items take their course place at the rendered travel, and what has fallen
-// behind is destroyed. A destroyed item lets go of its node at once, so the
+// behind goes back to its pool. An item gone lets go of its node at once, so the
 // list is closed up once, after the walk, over the items with no node: many
 // items leaving in one frame cost no more than as many staying.
 void RunnerWorld::PlaceVerifiedItems(const VerifiedCourse& course) {
@@ -292,7 +379,7 @@ void RunnerWorld::PlaceVerifiedItems(const VerifiedCourse& course) {
       node->SetPosition(at);
     }
     if (at.z < ItemDropDepth) {
-      node->Destroy();
+      node->Recycle();  // back to its pool
       item.root = {};
     }
   }

@@ -13,9 +13,9 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,6 +46,7 @@
 #include "rig/generic_carry_rig.h"
 #include "rules/run_session.h"
 #include "track/sapling_beacon.h"
+#include "track/shown_items.h"
 #include "track/track_item.h"
 #include "verified/verified_records.h"
 #include "verified/verified_run.h"
@@ -152,7 +153,8 @@ class RunnerWorld : public engine::Behaviour {
 
   // --- Verified run --------------------------------------------------------
   VerifiedReplay replay;
-  std::map<int32_t, Item> verifiedVisuals;
+  ShownItems verifiedVisuals;
+  std::vector<int32_t> verifiedHits;  // the items the last step touched
   float verifiedAccumulator = 0;
   float renderTravel = 0;
   float previousTravel = 0;
@@ -217,6 +219,13 @@ class RunnerWorld : public engine::Behaviour {
     FirstLife house, lamp, glow, walker, animal, hazard, sapling, pit, arrow, section;
   };
   FirstLives FirstLivesOnTheRoad();
+  // Brings the pool of `model` up to `wanted` copies, each new one given
+  // `firstLife`.
+  void StockPool(const engine::NodeHandle& model, size_t wanted, const FirstLife& firstLife = nullptr);
+  size_t QuarterMore(const engine::NodeHandle& model) const;  // a quarter more than waits
+  // A verified run knows its items: each model's pool gets as many as the
+  // road ever holds of it at once.
+  void StockVerifiedCourse(const FirstLives& lives);
   // Builds one road section centred at z `center` (6 long), with a pit in
   // `pitLane` (-1: none), and appends its Chunk (track/section_assembly.cpp).
   void AddChunk(float center, float length, int32_t pitLane);

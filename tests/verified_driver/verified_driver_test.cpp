@@ -359,3 +359,47 @@ TEST(VerifiedDriverTest, PausedWorldTakesNoStep) {
 
 }  // namespace
 }  // namespace qor::testing
+
+namespace qor::testing {
+namespace {
+
+// A course knows every item it will show, so each model's pool holds as
+// many as the road ever shows of it at once, and every item, passed or
+// collected, goes back to its pool.
+TEST(VerifiedDriverTest, PoolsHoldWhatTheCourseShowsAtOnceAndGetItAllBack) {
+  DriverFixture f;
+  VerifiedCourse course = EmptyCourse();
+  for (int32_t i = 0; i < 240; ++i) {
+    AddItem(course, i % 3 == 0 ? Kind::Forbidden : Kind::Litter, i % 4, 20'000 + 1'500 * i);
+  }
+  f.Play(course, /*shield=*/1'000);
+  const engine::Scene& scene = f.scene;
+  const ModelTemplates& litter = f.world->art->litter;
+  std::vector<size_t> stocked;
+  for (size_t m = 0; m < litter.size(); ++m) {
+    // The most items of this model within the stretch an item lives on.
+    std::vector<float> zs;
+    for (const VerifiedItem& r : course.items) {
+      if (r.kind == static_cast<int32_t>(Kind::Litter) && static_cast<size_t>(r.id) % litter.size() == m) {
+        zs.push_back(static_cast<float>(r.z) / 1000);
+      }
+    }
+    size_t most = 0;
+    for (const float from : zs) {
+      most = std::max<size_t>(most, std::count_if(zs.begin(), zs.end(), [from](float z) {
+                                return z >= from && z - from <= 169;
+                              }));
+    }
+    SCOPED_TRACE(m);
+    stocked.push_back(scene.PooledCount(*litter[m]));
+    EXPECT_GE(stocked.back(), most);
+  }
+  while (!f.Sim().ended && f.Sim().travel < 400'000) f.Frames(1, OneStep);
+  for (size_t m = 0; m < litter.size(); ++m) {
+    SCOPED_TRACE(m);
+    EXPECT_EQ(scene.PooledCount(*litter[m]), stocked[m]);
+  }
+}
+
+}  // namespace
+}  // namespace qor::testing
