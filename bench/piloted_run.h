@@ -11,8 +11,8 @@
 #include "app/run_scene.h"
 #include "autopilot/autopilot.h"
 #include "engine/input/input_state.h"
+#include "discarding_host.h"
 #include "frame_allocations.h"
-#include "host/capture_bridge.h"
 
 namespace qor::bench {
 
@@ -28,12 +28,14 @@ struct PilotedRun {
 };
 
 // Plays the run `launchText` starts. `planning` brackets each of the
-// autopilot's steps; `read` sees the autopilot once the run is over.
+// autopilot's steps, and `world`, when given, each of the world's frames
+// after start-up; `read` sees the autopilot once the run is over.
 inline PilotedRun PlayPiloted(const std::string& launchText, FrameAllocations& planning,
-                              const std::function<void(const Autopilot&)>& read) {
+                              const std::function<void(const Autopilot&)>& read,
+                              FrameAllocations* world = nullptr) {
   using Clock = std::chrono::steady_clock;
   PilotedRun result;
-  host::CaptureBridge host(launchText);
+  DiscardingHost host(launchText);
   host::ScopedBridge installed(host);
   const Clock::time_point start = Clock::now();
   app::RunScene run(1080, 2400);
@@ -47,7 +49,10 @@ inline PilotedRun PlayPiloted(const std::string& launchText, FrameAllocations& p
     pilot.Step(run.World());
     planning.End();
     result.planningSeconds += std::chrono::duration<double>(Clock::now() - planStart).count();
+    const bool started = result.frames > 0;  // the first frame is the start-up's
+    if (world != nullptr && started) world->Begin();
     run.Scene().RunFrame(PilotedRun::Dt);
+    if (world != nullptr && started) world->End();
     pilot.Observe(run.World());
     ++result.frames;
   }

@@ -9,10 +9,10 @@
 #include <memory>
 
 #include "allocation_counter.h"
+#include "discarding_host.h"
 #include "app/run_scene.h"
 #include "engine/core/log.h"
 #include "frame_allocations.h"
-#include "host/capture_bridge.h"
 #include "support/verified_fixtures.h"
 #include "verified/verified_json.h"
 
@@ -43,7 +43,7 @@ struct VerifiedWorld {
     while (world.transition > 0)
       run.Scene().RunFrame(0.05f);
   }
-  host::CaptureBridge host;
+  bench::DiscardingHost host;  // keeps no message: what allocates is the game's
   host::ScopedBridge installed;
   engine::ScopedLogSink silence;
   app::RunScene run;
@@ -55,7 +55,6 @@ void VerifiedRunningFrame(benchmark::State& state) {
   const auto dt = static_cast<float>(state.range(0)) / 1000.0f;
   bench::FrameAllocations each;
   for (auto _ : state) {
-    running.host.Clear();
     each.Begin();
     scene.RunFrame(dt);
     each.End();

@@ -4,7 +4,7 @@
 // together (goal: at most 0.3 s a run), and then frame by frame as the
 // command plays it, with the planner's share of the time, its plans by kind
 // and its allocations frame by frame (the first plans' working storage
-// included).
+// included), and the allocations of the world's own frames.
 
 #include <benchmark/benchmark.h>
 
@@ -74,13 +74,15 @@ void VerifiedAutopilotPlanning(benchmark::State& state) {
   int64_t searches = 0;
   int64_t continuations = 0;
   bench::FrameAllocations planning;
+  bench::FrameAllocations world;
   for (auto _ : state) {
-    const bench::PilotedRun run = bench::PlayPiloted(config, planning, [&](const Autopilot& pilot) {
+    const auto read = [&](const Autopilot& pilot) {
       if (const VerifiedPilot* verified = pilot.Verified()) {
         searches += verified->Searches();
         continuations += verified->Continuations();
       }
-    });
+    };
+    const bench::PilotedRun run = bench::PlayPiloted(config, planning, read, &world);
     wallSeconds += run.wallSeconds;
     planningSeconds += run.planningSeconds;
     won += run.won ? 1 : 0;
@@ -91,6 +93,7 @@ void VerifiedAutopilotPlanning(benchmark::State& state) {
   state.counters["searches"] = PerRun(static_cast<double>(searches));
   state.counters["carried_on"] = PerRun(static_cast<double>(continuations));
   planning.Report(state, "planner_");
+  world.Report(state, "world_");  // the verified world's own frames, the goal being none
 }
 BENCHMARK(VerifiedAutopilotPlanning)->Unit(benchmark::kMillisecond)->Iterations(3);
 

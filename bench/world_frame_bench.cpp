@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "allocation_counter.h"
+#include "discarding_host.h"
 #include "app/run_scene.h"
 #include "autopilot/autopilot.h"
 #include "engine/core/log.h"
@@ -69,19 +70,6 @@ void RunningFrame(benchmark::State& state) {
 }
 BENCHMARK(RunningFrame)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
-// A host that reads every message and keeps none, so that what allocates
-// is the game's own.
-class DiscardingHost : public host::HostBridge {
- public:
-  explicit DiscardingHost(std::string launch) : launch_(std::move(launch)) {}
-  std::optional<std::string> LaunchText() override { return launch_; }
-  void SendEvent(std::string_view json) override { bytes += json.size(); }
-  size_t bytes = 0;
-
- private:
-  std::string launch_;
-};
-
 // Every frame of a whole run of a seed (7, and a few others for the draws
 // of other roads) after start-up, played by the autopilot at 60 frames a
 // second: the spawn frames, HUD frames and stage ends included. Budget: no
@@ -94,7 +82,7 @@ void WholeRunFrames(benchmark::State& state) {
   int64_t played = 0;
   double seconds = 0;
   for (auto _ : state) {
-    DiscardingHost host(R"({"seed":)" + std::to_string(state.range(0)) + "}");
+    bench::DiscardingHost host(R"({"seed":)" + std::to_string(state.range(0)) + "}");
     host::ScopedBridge installed(host);
     app::RunScene run(1080, 2400);
     engine::InputState& input = engine::GlobalInput();
