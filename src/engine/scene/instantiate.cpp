@@ -334,6 +334,7 @@ void Scene::ReservePool(const Node& source, size_t count,
   ReserveAtLeast(destroyNodes_, waiting);
   ReserveAtLeast(destroyComponents_, waiting);
   ReserveAtLeast(pendingStarts_, waiting);
+  ReserveAtLeast(delayedDestroys_, waiting);
   roots_.Reserve(roots_.size() + waiting);
   const TreeSize size = SizeOf(source);
   if (poolRemap_.nodes_.capacity() < size.nodes) poolRemap_.nodes_.reserve(size.nodes);

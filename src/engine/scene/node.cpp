@@ -325,7 +325,15 @@ void Node::Destroy(float delaySeconds) {
     Destroy();
     return;
   }
-  scene_->QueueDelayedDestroy(*this, delaySeconds);
+  scene_->QueueDelayedDestroy(*this, delaySeconds, false);
+}
+
+void Node::Recycle(float delaySeconds) {
+  if (!(delaySeconds > 0.0f)) {
+    Recycle();
+    return;
+  }
+  scene_->QueueDelayedDestroy(*this, delaySeconds, true);
 }
 
 }  // namespace qor::engine

@@ -155,6 +155,8 @@ class Node {
   // storage, in which the next life's AddComponent of the same type builds a
   // new one.
   void Recycle();
+  // Recycle once that many seconds of scaled time have passed.
+  void Recycle(float delaySeconds);
 
   // The template node this node was copied from by Instantiate or Acquire;
   // null for a node made otherwise.

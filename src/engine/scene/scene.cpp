@@ -136,6 +136,10 @@ void Scene::AddFrameSystem(FramePhase phase, FrameSystem* system) {
   if (system != nullptr) frameSystems_[static_cast<size_t>(phase)].push_back(system);
 }
 
+void Scene::ReserveFrameSystems(FramePhase phase, size_t count) {
+  frameSystems_[static_cast<size_t>(phase)].reserve(count);
+}
+
 void Scene::RemoveFrameSystem(FramePhase phase, FrameSystem* system) {
   auto& systems = frameSystems_[static_cast<size_t>(phase)];
   std::replace(systems.begin(), systems.end(), system, static_cast<FrameSystem*>(nullptr));
@@ -163,8 +167,8 @@ void Scene::QueueDestroy(Component& component) {
   destroyComponents_.push_back(ComponentHandle<Component>(&component));
 }
 
-void Scene::QueueDelayedDestroy(Node& node, float delaySeconds) {
-  delayedDestroys_.push_back({NodeHandle(&node), clock_.Time() + delaySeconds});
+void Scene::QueueDelayedDestroy(Node& node, float delaySeconds, bool recycle) {
+  delayedDestroys_.push_back({NodeHandle(&node), clock_.Time() + delaySeconds, recycle});
 }
 
 void Scene::RunDueDestroys() {
@@ -174,7 +178,11 @@ void Scene::RunDueDestroys() {
     Node* node = entry.node.Get();
     if (node == nullptr) return true;
     if (entry.dueTime > now) return false;
-    node->Destroy();
+    if (entry.recycle) {
+      node->Recycle();
+    } else {
+      node->Destroy();
+    }
     return true;
   });
 }

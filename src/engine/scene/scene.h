@@ -147,6 +147,8 @@ class Scene {
   void RemoveAnimationSystem(AnimationSystem* system);
   void AddFrameSystem(FramePhase phase, FrameSystem* system);
   void RemoveFrameSystem(FramePhase phase, FrameSystem* system);
+  // Room for `count` systems in `phase`, so that adding them allocates nothing.
+  void ReserveFrameSystems(FramePhase phase, size_t count);
 
   SceneRegistry& Registry() { return registry_; }
   const SceneRegistry& Registry() const { return registry_; }
@@ -180,6 +182,7 @@ class Scene {
   struct DelayedDestroy {
     NodeHandle node;
     double dueTime = 0.0;  // scaled seconds since start
+    bool recycle = false;  // a Recycle rather than a Destroy
   };
 
   static void LogContained(const Component& owner, const char* what, const std::exception* error);
@@ -191,7 +194,7 @@ class Scene {
   void LeaveScene(Component& component);
   void QueueDestroy(Node& node);
   void QueueDestroy(Component& component);
-  void QueueDelayedDestroy(Node& node, float delaySeconds);
+  void QueueDelayedDestroy(Node& node, float delaySeconds, bool recycle);
 
   Node& CopyTree(const Node& source, Node* parent, ReferenceRemap& remap);
 

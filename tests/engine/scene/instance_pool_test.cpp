@@ -317,6 +317,19 @@ TEST_F(InstancePoolTest, AReservedCopysFirstLifeIsKeptForItsLivesInFrames) {
   EXPECT_EQ(&waited.AddComponent<Marker>(), prepared[0]);
 }
 
+TEST_F(InstancePoolTest, ADelayedRecycleParksTheCopyOnceItsTimeHasPassed) {
+  Node& copy = scene.Acquire(model);
+  const NodeHandle handle = copy.Handle();
+  copy.Recycle(0.5f);
+  scene.RunFrame(0.3f);
+  EXPECT_TRUE(handle.IsLive());
+  EXPECT_EQ(scene.PooledCount(model), 0u);
+  scene.RunFrame(0.3f);
+  EXPECT_FALSE(handle.IsLive());
+  EXPECT_EQ(scene.PooledCount(model), 1u);
+  EXPECT_EQ(&scene.Acquire(model), &copy);
+}
+
 TEST_F(InstancePoolTest, RecyclingATreeParksTheInstancesInIt) {
   const size_t nodesAtFirst = scene.NodeCount();
   Node& section = scene.CreateNode("section");
