@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "engine/components/mesh_renderer.h"
+#include "engine/components/physical_body.h"
+#include "engine/platform/unseeded_random.h"
 #include "engine/scene/scene.h"
 #include "track/ambient_life.h"
 #include "track/crossing_facing.h"
@@ -171,6 +173,7 @@ RunnerWorld::FirstLives RunnerWorld::FirstLivesOnTheRoad() {
     if (auto* quad = glow.GetComponent<engine::MeshRenderer>()) quad->materials.assign(1, glowMaterial);
   };
   lives.walker = [](engine::Node& walker) { walker.AddComponent<AmbientLife>(); };
+  lives.litter = [](engine::Node& piece) { piece.AddComponent<engine::PhysicalBody>(); };  // spilled
   lives.animal = [](engine::Node& animal) {
     animal.AddComponent<CrossingFacing>();  // crossing the track
     animal.AddComponent<AmbientLife>();     // or walking the pavement
@@ -238,7 +241,7 @@ void RunnerWorld::RehearseRoad() {
     for (const ModelTemplate& model : list) reserve(model, least, firstLife);
   };
   const FirstLives lives = FirstLivesOnTheRoad();
-  reserveEach(library.litter, 9);                     // most seen 7
+  reserveEach(library.litter, 11, lives.litter);      // most seen 7, and 2 a lost run spills
   reserveEach(library.hazards, 8, lives.hazard);      // 6
   reserveEach(library.rocks, 108);                    // 90, the roadside's with the track's
   reserveEach(library.urbanObstacles, 11);            // 9
@@ -270,6 +273,11 @@ void RunnerWorld::RehearseRoad() {
   }
   PitGuide::Arrow();  // the shared meshes a first pit and sapling would make
   items.reserve(64);  // the most seen at once is under 30
+  // The bodies of the litter a lost run spills, and the source of their
+  // flight's jitter, made where it is first asked for.
+  scene.Registry().bodies.Reserve(scene.Registry().bodies.size() + MaxSpilledLitter);
+  scene.ReserveFrameSystems(engine::FramePhase::Bodies, 2 * MaxSpilledLitter);
+  engine::GeneralRandom();
   if (const engine::Node* glow = sectionTemplates.lampGlow.Get()) {  // a glow's point light
     engine::ComponentList<engine::Light>& lights = scene.Registry().lights;
     lights.Reserve(lights.size() + scene.PooledCount(*glow));

@@ -160,7 +160,7 @@ void RunnerWorld::StockVerifiedCourse(const FirstLives& lives) {
     all.push_back(z);
     switch (r.kind) {
       case static_cast<int32_t>(Kind::Litter):
-        if (!library.litter.empty()) show(ModelFor(library.litter, r.id), z, nullptr, false);
+        if (!library.litter.empty()) show(ModelFor(library.litter, r.id), z, &lives.litter, false);
         break;
       case static_cast<int32_t>(Kind::Forbidden):
         if (!library.hazards.empty()) show(ModelFor(library.hazards, r.id), z, &lives.hazard, false);

@@ -19,7 +19,6 @@ using engine::Color;
 using engine::Node;
 
 constexpr glm::vec3 Up(0, 1, 0);
-constexpr int32_t MaxSpilledLitter = 12;
 constexpr float SpilledLitterSeconds = 2.5f;
 
 }  // namespace
@@ -134,12 +133,12 @@ void RunnerWorld::Fail(bool pit) {
   for (int32_t i = 0; i < pieces; ++i) {
     const ModelTemplate& model = litter[static_cast<size_t>(i) % litter.size()];
     if (!model.IsLive()) continue;
-    Node& piece = GetScene().Instantiate(*model, above);
+    Node& piece = GetScene().Acquire(*model, above);
     const float a = jitter.Range(-3.0f, 3.0f);
     const float b = jitter.Range(2.0f, 5.0f);
     const float c = jitter.Range(-2.0f, 3.0f);
     piece.AddComponent<engine::PhysicalBody>().AddVelocityChange(glm::vec3(a, b, c));
-    piece.Destroy(SpilledLitterSeconds);
+    piece.Recycle(SpilledLitterSeconds);
   }
 }
 

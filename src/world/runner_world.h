@@ -216,7 +216,7 @@ class RunnerWorld : public engine::Behaviour {
   void RehearseRoad();
   using FirstLife = std::function<void(engine::Node&)>;
   struct FirstLives {
-    FirstLife house, lamp, glow, walker, animal, hazard, sapling, pit, arrow, section;
+    FirstLife house, lamp, glow, walker, animal, hazard, litter, sapling, pit, arrow, section;
   };
   FirstLives FirstLivesOnTheRoad();
   // Brings the pool of `model` up to `wanted` copies, each new one given
@@ -289,6 +289,7 @@ class RunnerWorld : public engine::Behaviour {
   bool PlantsPit(const Item& item);
   bool ShieldHolds(const Item& item);
   void Fail(bool pit);  // shows a lost run; the caller has ended it
+  static constexpr int32_t MaxSpilledLitter = 12;  // pieces a lost run's bag spills at most
   void DropSapling();
   engine::Color CollectionColour() const;
 
