@@ -114,6 +114,45 @@ BENCHMARK(WholeRunFrames)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 
+// Every frame of a run the autopilot plays for its first 40 seconds and then
+// lets go, after start-up: the runner keeps to its lane until a hazard ends
+// the run with litter in the bag, and the frames of the loss (the bag's
+// spilled litter, the last messages) follow. Budget: no frame allocates.
+void LostRunFrames(benchmark::State& state) {
+  constexpr float Dt = 1.0f / 60;
+  engine::ScopedLogSink silence([](engine::LogLevel, std::string_view) {});
+  bench::FrameAllocations frames;
+  int64_t played = 0;
+  for (auto _ : state) {
+    bench::DiscardingHost host(R"({"seed":)" + std::to_string(state.range(0)) + "}");
+    host::ScopedBridge installed(host);
+    app::RunScene run(1080, 2400);
+    engine::InputState& input = engine::GlobalInput();
+    input = engine::InputState();
+    Autopilot pilot(Dt);
+    run.Scene().RunFrame(Dt);  // start-up
+    for (int64_t frame = 0; !run.Ended() && frame < 60 * 60 * 30; ++frame) {
+      input.BeginFrame();
+      const bool piloted = frame < 40 * 60;
+      if (piloted) pilot.Step(run.World());
+      frames.Begin();
+      run.Scene().RunFrame(Dt);
+      frames.End();
+      if (piloted) pilot.Observe(run.World());
+      ++played;
+    }
+    // A few seconds more, for the spilled litter to go.
+    for (int i = 0; i < 6 * 60; ++i) {
+      frames.Begin();
+      run.Scene().RunFrame(Dt);
+      frames.End();
+    }
+  }
+  state.counters["frames"] = static_cast<double>(played);
+  frames.Report(state);
+}
+BENCHMARK(LostRunFrames)->Arg(7)->Arg(3)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 }  // namespace qor
 
