@@ -489,6 +489,31 @@ TEST(SaplingBeacon, HandsItsCopiesOnThroughAStock) {
   EXPECT_TRUE(stage.log.Lines().empty());
 }
 
+// Sets made ahead from a model are taken by the first saplings of its
+// materials, and glow as copies made by a sapling would.
+TEST(SaplingBeacon, SetsStockedAheadServeTheFirstSaplings) {
+  SceneryStage stage;
+  auto stock = std::make_shared<SaplingGlowStock>();
+  Sapling model(stage.scene, {0, 0, 20});
+  stock->Stock(&model.node, 2);
+  stock->Stock(nullptr, 3);  // no model: nothing
+  EXPECT_EQ(stock->Size(), 2u);
+
+  Sapling first(stage.scene, model, stock);
+  Sapling own(stage.scene, {0, 0, 30});  // other materials: makes its own
+  stage.Frames(1);
+  EXPECT_EQ(stock->Size(), 1u);
+  ASSERT_EQ(first.Copies().size(), 3u);
+  ASSERT_EQ(own.Copies().size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(first.Copies()[i]->Properties().Colors(), own.Copies()[i]->Properties().Colors());
+    EXPECT_EQ(first.Copies()[i]->EnabledKeywords(), own.Copies()[i]->EnabledKeywords());
+    EXPECT_NE(first.Copies()[i], model.leafMaterial);
+  }
+  EXPECT_EQ(first.leaves.GetMaterial(), first.Copies()[0]);
+  EXPECT_TRUE(stage.log.Lines().empty());
+}
+
 // Copies of a material changed since, or of other materials, are not handed
 // on; the stale ones are destroyed, and what the stock holds goes with it.
 TEST(SaplingBeacon, TakesNoCopiesOfChangedOrOtherMaterials) {

@@ -81,6 +81,19 @@ TEST(RoadMesh, IsCachedPerSizeAndHoleAndRebuiltOnceDestroyed) {
   EXPECT_EQ(RunnerWorld::roadMeshes.size(), entries);
 }
 
+// A piece is found by its sizes' exact values: every NaN is the one piece
+// with no hole, and a hole at -0 is not the one at 0.
+TEST(RoadMesh, IsFoundByItsExactSizes) {
+  const engine::MeshPtr plain = RunnerWorld::RoadMesh(RoadWidth, SectionLength, NoHole);
+  EXPECT_EQ(RunnerWorld::RoadMesh(RoadWidth, SectionLength, -std::nanf("7")), plain);
+  const engine::MeshPtr centre = RunnerWorld::RoadMesh(RoadWidth, SectionLength, 0.0f);
+  const engine::MeshPtr negative = RunnerWorld::RoadMesh(RoadWidth, SectionLength, -0.0f);
+  EXPECT_NE(centre, negative);
+  EXPECT_TRUE(centre->Name().ends_with("/0")) << centre->Name();
+  EXPECT_TRUE(negative->Name().ends_with("/-0")) << negative->Name();
+  EXPECT_NE(RunnerWorld::RoadMesh(RoadWidth, std::nextafter(SectionLength, 7.0f), NoHole), plain);
+}
+
 TEST(RoadMesh, PlainPieceIsOneUpwardQuad) {
   const engine::MeshPtr road = RunnerWorld::RoadMesh(RoadWidth, SectionLength, NoHole);
   ASSERT_EQ(road->VertexCount(), 4u);

@@ -44,5 +44,33 @@ TEST(Event, HandlerMayUnsubscribeItselfWhileRaised) {
   EXPECT_FALSE(event.HasHandlers());
 }
 
+// A raise calls the handlers subscribed when it began, however many there
+// are: one subscribed by a handler waits for the next raise, and one
+// unsubscribed by a handler is still called in this one.
+TEST(Event, ARaiseCallsTheHandlersOfItsStartWhateverTheirNumber) {
+  for (const int count : {1, 4, 5, 9}) {
+    SCOPED_TRACE(count);
+    Event<> event;
+    std::vector<int> calls;
+    std::vector<Event<>::Token> tokens;
+    for (int i = 0; i < count; ++i) {
+      tokens.push_back(event.Subscribe([&, i] {
+        calls.push_back(i);
+        if (i == 0) {
+          event.Subscribe([&] { calls.push_back(100); });
+          if (count > 1) event.Unsubscribe(tokens.back());
+        }
+      }));
+    }
+    event.Invoke();
+    std::vector<int> expected;
+    for (int i = 0; i < count; ++i) expected.push_back(i);
+    EXPECT_EQ(calls, expected);
+    calls.clear();
+    event.Invoke();
+    EXPECT_EQ(calls.back(), 100);
+  }
+}
+
 }  // namespace
 }  // namespace qor::engine
