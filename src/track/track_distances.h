@@ -5,6 +5,7 @@
 
 namespace qor {
 
+inline constexpr float SectionLength = 6;     // a road section's length
 inline constexpr float RoadAhead = 170;       // sections are built while their centre lies closer
 inline constexpr float WavesAhead = 160;      // waves (and verified items) spawn within this
 inline constexpr float PickupsAhead = 145;    // planned litter spawns within this

@@ -210,15 +210,21 @@ class RunnerWorld : public engine::Behaviour {
   // stage's colours (stage 2..10).
   std::array<engine::MaterialPtr, 2> BlendedGround(int32_t stage) const;
   int32_t StageAt(float distance) const;  // 1..10
-  // Builds a road of every kind of stage out of sight and gives it straight
-  // back to the pools, so that the frames of the run take its pieces from
-  // there; the generator and the look are left as they were.
+  // Fills the pools at start-up, so that no frame of the run allocates
+  // (track/road_pools.cpp): a road of every kind of stage built out of
+  // sight and given straight back, then every model's stock, each new copy
+  // given its first life, then room for what frames would grow. The
+  // generator and the look are left as they were.
   void RehearseRoad();
+  void BuildRehearsedRoad();
+  // What the first life of a copy of each kind adds to it.
   using FirstLife = std::function<void(engine::Node&)>;
   struct FirstLives {
     FirstLife house, lamp, glow, walker, animal, hazard, litter, sapling, pit, arrow, section;
   };
   FirstLives FirstLivesOnTheRoad();
+  void StockModels(const FirstLives& lives);
+  void MakeRoomForFrames();
   // Brings the pool of `model` up to `wanted` copies, each new one given
   // `firstLife`.
   void StockPool(const engine::NodeHandle& model, size_t wanted, const FirstLife& firstLife = nullptr);
