@@ -323,6 +323,10 @@ void Scene::ReservePool(const Node& source, size_t count,
     copy.sourceRoot_ = NodeHandle(&source);
     Park(copy);
   }
+  MakeRoomForPooled(source);
+}
+
+void Scene::MakeRoomForPooled(const Node& source) {
   // Room for every pooled instance to be out at once, with a quarter more
   // for what they gain, in the handle table and in the remap Acquire uses.
   const size_t slots = handles_->LiveCount() + pooledSlots_;

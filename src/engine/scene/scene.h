@@ -214,6 +214,9 @@ class Scene {
   void StripToShape(Node& node, const Node& source);
   void ResetFromSource(Node& node, const Node& source, bool inTemplate, ReferenceRemap& remap);
   void FreeParked(Pool& pool);
+  // Room, in the scene's tables and the frame's lists, for every pooled
+  // instance to be out at once, and for Acquire's copy of `source`.
+  void MakeRoomForPooled(const Node& source);
 
   void DeliverHostMessages();
   void RunPendingStarts();
