@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "allocation_counter.h"
+#include "frame_allocations.h"
 #include "render/extract.h"
 #include "staged_run.h"
 
@@ -19,8 +19,7 @@ void ExtractFrame(benchmark::State& state) {
   // The lists (and their sorting scratch, swapped with them) grow to their size.
   extractor.Extract(staged.Scene(), list);
   extractor.Extract(staged.Scene(), list);
-  uint64_t allocations = 0;
-  int64_t frames = 0;
+  bench::FrameAllocations extracts;
   RunnerWorld& world = staged.World();
   for (auto _ : state) {
     // A real frame between extractions, untimed, so that what moved must be
@@ -29,14 +28,12 @@ void ExtractFrame(benchmark::State& state) {
     world.run->Configure(1000, 3, 3);  // shields keep the run going through every contact
     staged.Scene().RunFrame(1.0f / 60);
     state.ResumeTiming();
-    const uint64_t before = bench::AllocationCount();
+    extracts.Begin();
     extractor.Extract(staged.Scene(), list);
-    allocations += bench::AllocationCount() - before;
-    ++frames;
+    extracts.End();
     benchmark::DoNotOptimize(list.opaque.data());
   }
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations) / static_cast<double>(frames > 0 ? frames : 1);
+  extracts.Report(state);  // the mean, the worst frame and the share of frames that allocate
   state.counters["draw_calls"] = static_cast<double>(render::DrawCallCount(list));
   state.counters["mesh_draws"] = static_cast<double>(list.opaque.size() + list.blended.size());
 }
