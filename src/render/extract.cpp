@@ -368,14 +368,7 @@ void DrawList::Clear() {
 
 void Extractor::NoteMaterial(const engine::MaterialPtr& pointer) {
   const engine::Material& material = *pointer;
-  const auto [known, added] = vetted_.try_emplace(&material, pointer);
-  if (!added) {
-    if (!known->second.expired()) return;  // this very material, still alive
-    known->second = pointer;
-  } else if (vetted_.size() >= sweepAt_) {
-    std::erase_if(vetted_, [](const auto& e) { return e.second.expired(); });
-    sweepAt_ = std::max<size_t>(64, 2 * vetted_.size());
-  }
+  if (vetted_.Recorded(pointer)) return;  // this very material, still alive
   const auto name = [this](std::string text) {
     if (named_.insert(text).second) engine::LogWarning(text);
   };

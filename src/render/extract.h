@@ -7,11 +7,11 @@
 
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "engine/scene/scene.h"
 #include "render/draw_list.h"
+#include "render/checked_materials.h"
 
 namespace qor::render {
 
@@ -45,12 +45,8 @@ class Extractor {
   std::vector<Batch> scratchBatches_;
 
   // Materials already checked for a shader or property the renderer does not
-  // know, and the names already logged, so that each is named once. A
-  // material is known by its address only while it still exists: a new one
-  // made where a freed one lived is checked afresh. Entries of materials
-  // gone are swept out whenever the record has doubled since the last sweep.
-  std::unordered_map<const engine::Material*, std::weak_ptr<const engine::Material>> vetted_;
-  size_t sweepAt_ = 64;
+  // know, and the names already logged, so that each is named once.
+  CheckedMaterials vetted_;
   std::unordered_set<std::string> named_;
 };
 
