@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,36 +71,51 @@ void RunningFrame(benchmark::State& state) {
 }
 BENCHMARK(RunningFrame)->Arg(1)->Arg(5)->Arg(10)->Unit(benchmark::kMicrosecond)->Iterations(2000);
 
-// Every frame of a whole run of a seed (7, and a few others for the draws
-// of other roads) after start-up, played by the autopilot at 60 frames a
-// second: the spawn frames, HUD frames and stage ends included. Budget: no
-// frame allocates. Reports the world's frames only, not the autopilot's
-// planning.
-void WholeRunFrames(benchmark::State& state) {
+// Plays a run of `seed` at 60 frames a second after start-up, the autopilot
+// steering for the first `pilotedFrames` frames and nobody after, until the
+// run ends, and then `afterFrames` frames more; counts the allocations of
+// the world's frames into `frames` (not the autopilot's planning) and their
+// number and time into `played` and `seconds`.
+void PlayCountingFrames(int64_t seed, int64_t pilotedFrames, int64_t afterFrames,
+                        bench::FrameAllocations& frames, int64_t& played, double& seconds) {
   constexpr float Dt = 1.0f / 60;
+  constexpr int64_t MaxFrames = 60 * 60 * 30;
+  bench::DiscardingHost host(R"({"seed":)" + std::to_string(seed) + "}");
+  host::ScopedBridge installed(host);
+  app::RunScene run(1080, 2400);
+  engine::InputState& input = engine::GlobalInput();
+  input = engine::InputState();
+  Autopilot pilot(Dt);
+  run.Scene().RunFrame(Dt);  // start-up
+  const auto frame = [&] {
+    const auto start = std::chrono::steady_clock::now();
+    frames.Begin();
+    run.Scene().RunFrame(Dt);
+    frames.End();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (int64_t at = 0; !run.Ended() && at < MaxFrames; ++at) {
+    input.BeginFrame();
+    const bool piloted = at < pilotedFrames;
+    if (piloted) pilot.Step(run.World());
+    frame();
+    if (piloted) pilot.Observe(run.World());
+    ++played;
+  }
+  for (int64_t at = 0; at < afterFrames; ++at) frame();
+}
+
+// Every frame of a whole run of a seed (7, and a few others for the draws
+// of other roads) after start-up, played by the autopilot: the spawn
+// frames, HUD frames and stage ends included. Budget: no frame allocates.
+void WholeRunFrames(benchmark::State& state) {
   engine::ScopedLogSink silence([](engine::LogLevel, std::string_view) {});
   bench::FrameAllocations frames;
   int64_t played = 0;
   double seconds = 0;
   for (auto _ : state) {
-    bench::DiscardingHost host(R"({"seed":)" + std::to_string(state.range(0)) + "}");
-    host::ScopedBridge installed(host);
-    app::RunScene run(1080, 2400);
-    engine::InputState& input = engine::GlobalInput();
-    input = engine::InputState();
-    Autopilot pilot(Dt);
-    run.Scene().RunFrame(Dt);  // start-up
-    while (!run.Ended() && played < 60 * 60 * 30) {
-      input.BeginFrame();
-      pilot.Step(run.World());
-      const auto start = std::chrono::steady_clock::now();
-      frames.Begin();
-      run.Scene().RunFrame(Dt);
-      frames.End();
-      seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      pilot.Observe(run.World());
-      ++played;
-    }
+    PlayCountingFrames(state.range(0), std::numeric_limits<int64_t>::max(), 0, frames, played,
+                       seconds);
   }
   state.counters["frames"] = static_cast<double>(played);
   state.counters["us_per_frame"] = seconds * 1e6 / static_cast<double>(played > 0 ? played : 1);
@@ -117,37 +133,14 @@ BENCHMARK(WholeRunFrames)
 // Every frame of a run the autopilot plays for its first 40 seconds and then
 // lets go, after start-up: the runner keeps to its lane until a hazard ends
 // the run with litter in the bag, and the frames of the loss (the bag's
-// spilled litter, the last messages) follow. Budget: no frame allocates.
+// spilled litter, the last messages) follow, with six seconds more for the
+// spilled litter to go. Budget: no frame allocates.
 void LostRunFrames(benchmark::State& state) {
-  constexpr float Dt = 1.0f / 60;
   engine::ScopedLogSink silence([](engine::LogLevel, std::string_view) {});
   bench::FrameAllocations frames;
   int64_t played = 0;
-  for (auto _ : state) {
-    bench::DiscardingHost host(R"({"seed":)" + std::to_string(state.range(0)) + "}");
-    host::ScopedBridge installed(host);
-    app::RunScene run(1080, 2400);
-    engine::InputState& input = engine::GlobalInput();
-    input = engine::InputState();
-    Autopilot pilot(Dt);
-    run.Scene().RunFrame(Dt);  // start-up
-    for (int64_t frame = 0; !run.Ended() && frame < 60 * 60 * 30; ++frame) {
-      input.BeginFrame();
-      const bool piloted = frame < 40 * 60;
-      if (piloted) pilot.Step(run.World());
-      frames.Begin();
-      run.Scene().RunFrame(Dt);
-      frames.End();
-      if (piloted) pilot.Observe(run.World());
-      ++played;
-    }
-    // A few seconds more, for the spilled litter to go.
-    for (int i = 0; i < 6 * 60; ++i) {
-      frames.Begin();
-      run.Scene().RunFrame(Dt);
-      frames.End();
-    }
-  }
+  double seconds = 0;
+  for (auto _ : state) PlayCountingFrames(state.range(0), 40 * 60, 6 * 60, frames, played, seconds);
   state.counters["frames"] = static_cast<double>(played);
   frames.Report(state);
 }
