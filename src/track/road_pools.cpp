@@ -196,7 +196,7 @@ void RunnerWorld::StockModels(const FirstLives& lives) {
 void RunnerWorld::MakeRoomForFrames() {
   engine::Scene& scene = GetScene();
   PitGuide::Arrow();
-  items.reserve(std::max<size_t>(items.capacity(), 64));  // the most seen at once is under 30
+  items.reserve(64);  // the most seen at once is under 30
   if (const engine::Node* glow = sectionTemplates.lampGlow.Get()) {  // a glow's point light
     engine::ComponentList<engine::Light>& lights = scene.Registry().lights;
     lights.Reserve(lights.size() + scene.PooledCount(*glow));
