@@ -11,6 +11,7 @@
 #include "app/input_error.h"
 #include "engine/core/echo_text.h"
 #include "engine/core/json_record.h"
+#include "engine/core/number_text.h"
 
 namespace qor::app {
 namespace {
@@ -66,8 +67,7 @@ bool ParseInt32(std::string_view text, int32_t& value) {
 }
 
 bool ParseNumber(std::string_view text, double& value) {
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return error == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+  return engine::ReadDouble(text, value) && std::isfinite(value);
 }
 
 std::string ReadTextFile(const std::string& role, const std::string& path, size_t maxBytes) {

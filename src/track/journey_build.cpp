@@ -3,11 +3,11 @@
 // litter item within 145.
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/number_text.h"
 #include "engine/scene/scene.h"
 #include "track/track_distances.h"
 #include "world/runner_world.h"
@@ -17,9 +17,7 @@ namespace {
 
 // A number as the log shows it: the shortest text that reads back the same.
 std::string LogNumber(float value) {
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, written.ptr);
+  return std::string(engine::ShortestText(value).View());
 }
 
 }  // namespace

@@ -5,17 +5,16 @@
 // meshes that belong to the object that shows them.
 
 #include <algorithm>
-#include <bit>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "engine/components/mesh_renderer.h"
+#include "engine/core/bit_cast.h"
+#include "engine/core/number_text.h"
 #include "engine/platform/gradient_noise.h"
 #include "engine/scene/scene.h"
 #include "world/runner_world.h"
@@ -35,10 +34,7 @@ constexpr float RimStep = Pi * 0.0625f;  // radians per piece: 32 make a full tu
 // The shortest text that reads back to the same float; "NaN" for no hole.
 std::string KeyPart(float value) {
   if (std::isnan(value)) return "NaN";
-  char text[32];
-  const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
-  if (written.ec != std::errc()) return "?";
-  return std::string(text, written.ptr);
+  return std::string(engine::ShortestText(value).View());
 }
 
 // The vertex, triangle and UV lists a mesh is built from.
@@ -96,8 +92,8 @@ engine::MeshPtr RunnerWorld::warningMesh;
 RunnerWorld::RoadKey RunnerWorld::RoadKeyOf(float width, float length, float hole) {
   // Every hole-less piece under one key, whatever bits its NaN carries.
   const float noHole = std::numeric_limits<float>::quiet_NaN();
-  return {std::bit_cast<uint32_t>(width), std::bit_cast<uint32_t>(length),
-          std::bit_cast<uint32_t>(std::isnan(hole) ? noHole : hole)};
+  return {engine::BitCast<uint32_t>(width), engine::BitCast<uint32_t>(length),
+          engine::BitCast<uint32_t>(std::isnan(hole) ? noHole : hole)};
 }
 
 engine::MeshPtr RunnerWorld::RoadMesh(float width, float length, float hole) {

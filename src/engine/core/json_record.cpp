@@ -1,8 +1,9 @@
 #include "engine/core/json_record.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
+
+#include "engine/core/number_text.h"
 
 namespace qor::engine {
 namespace {
@@ -122,13 +123,8 @@ void ReadJsonValue(const Json& value, const JsonPath& path, MissingFields missin
 
 Json JsonFloat(float value) {
   if (!std::isfinite(value)) return nullptr;
-  // The shortest decimal that reads back to this float, widened to the double
-  // with that decimal; the writer prints a double in its shortest form.
-  char text[32];
-  const auto written = std::to_chars(text, text + sizeof text, value);
-  double widened = 0;
-  std::from_chars(text, written.ptr, widened);
-  return widened;
+  // The writer prints a double in its shortest form.
+  return WidenedShortest(value);
 }
 
 Json JsonText(const std::optional<std::string>& text) {

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/number_text.h"
+
 namespace qor::engine {
 
 void JsonWriter::BeforeValue() {
@@ -113,10 +115,7 @@ void JsonWriter::Float(float value) {
   BeforeValue();
   // The shortest decimal that reads back to this float, widened to the double
   // with that decimal, printed as the library prints a double.
-  std::array<char, 32> text{};
-  const auto shortest = std::to_chars(text.data(), text.data() + text.size(), value);
-  double widened = 0;
-  std::from_chars(text.data(), shortest.ptr, widened);
+  const double widened = WidenedShortest(value);
   std::array<char, 64> printed{};
   const char* end =
       nlohmann::detail::to_chars(printed.data(), printed.data() + printed.size(), widened);

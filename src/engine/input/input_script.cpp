@@ -1,12 +1,12 @@
 #include "engine/input/input_script.h"
 
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <optional>
 #include <sstream>
 
 #include "engine/core/echo_text.h"
+#include "engine/core/number_text.h"
 
 namespace qor::engine {
 namespace {
@@ -48,9 +48,7 @@ class LineReader {
 
 std::optional<double> ParseNumber(std::string_view word) {
   double value = 0.0;
-  const char* end = word.data() + word.size();
-  const auto [stop, error] = std::from_chars(word.data(), end, value);
-  if (error != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+  if (!ReadDouble(word, value) || !std::isfinite(value)) return std::nullopt;
   return value;
 }
 

@@ -1,7 +1,8 @@
 #include "engine/platform/unique_id.h"
 
-#include <bit>
 #include <random>
+
+#include "engine/core/bit_cast.h"
 
 namespace qor::engine {
 
@@ -42,7 +43,7 @@ int32_t HashUniqueId(const UniqueId& id) {
     hash ^= byte;
     hash *= 16777619u;
   }
-  return std::bit_cast<int32_t>(hash);
+  return BitCast<int32_t>(hash);
 }
 
 int32_t FreshUniqueIdHash() {
