@@ -254,7 +254,10 @@ void LanePlanner::Grow(int32_t step) {
 }
 
 // The best plan of each likeness, in the order the likenesses first came,
-// then the best of those, best first.
+// then the best of those, best first. Ties go to the earlier plan: the
+// standard library's sort leaves the order of equals to its own algorithm,
+// which differs between libraries, and planning must repeat exactly on every
+// target.
 void LanePlanner::KeepBest() {
   bestOfKind_.Begin(grown_.size());
   for (uint32_t i = 0; i < grown_.size(); ++i) {
@@ -269,8 +272,11 @@ void LanePlanner::KeepBest() {
                       [this](uint32_t a, uint32_t b) { return grown_[a].score > grown_[b].score; });
   }
   std::vector<uint32_t>& ranked = bestOfKind_.Best();
-  std::sort(ranked.begin(), ranked.end(),
-            [this](uint32_t a, uint32_t b) { return grown_[a].score > grown_[b].score; });
+  std::sort(ranked.begin(), ranked.end(), [this](uint32_t a, uint32_t b) {
+    const float p = grown_[a].score;
+    const float q = grown_[b].score;
+    return p != q ? p > q : a < b;
+  });
   beam_.clear();
   for (size_t i = 0; i < std::min(ranked.size(), BeamWidth); ++i)
     beam_.push_back(grown_[ranked[i]]);
