@@ -131,6 +131,13 @@ test('an ordinary run in the page, the autopilot at the lanes', { timeout: 10 * 
     await page.screenshot({ path: path.join(webBuild, 'browser-page.png') });
   });
 
+  await t.test('the first key starts the sound: the game\'s samples go to the worklet', async () => {
+    assert.equal((await page.evaluate(() => window.qorAudio())).state, 'none');
+    await page.keyboard.press('ArrowLeft');
+    await page.waitForFunction(() => window.qorAudio().state === 'running', null, { timeout: Timeout });
+    await page.waitForFunction(() => window.qorAudio().peak > 0.01, null, { timeout: Timeout });
+  });
+
   await t.test('Space and the Jump button each spend a jump', async () => {
     const jumpsLeft = async () => (await huds(page)).at(-1).jumps;
     const spends = async (press) => {

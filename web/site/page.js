@@ -204,13 +204,21 @@
       module._qor_audio_format(game, Math.round(context.sampleRate), 2);
       const capacity = Math.ceil(context.sampleRate * AudioAhead * 2);
       Object.assign(audio, {
-        context, node, capacity, sent: 0, buffer: module._malloc(capacity * 2 * 4),
+        context, node, capacity, sent: 0, peak: 0, buffer: module._malloc(capacity * 2 * 4),
       });
       await context.resume();
     } catch (error) {
       console.warn(`no sound: ${error}`);
     }
   }
+
+  // How the sound is doing, for tests: the AudioContext's state ("none"
+  // before the first gesture) and what was handed to the worklet.
+  window.qorAudio = () => ({
+    state: audio && audio.context ? audio.context.state : 'none',
+    framesSent: audio && audio.sent ? audio.sent : 0,
+    peak: audio && audio.peak ? audio.peak : 0, // the loudest sample sent
+  });
 
   function pumpAudio() {
     if (!audio || !audio.node || audio.context.state !== 'running') return;
@@ -223,6 +231,7 @@
     if (read === 0) return;
     const start = audio.buffer >> 2;
     const chunk = module.HEAPF32.slice(start, start + read * 2);
+    for (const sample of chunk) audio.peak = Math.max(audio.peak, Math.abs(sample));
     audio.node.port.postMessage(chunk, [chunk.buffer]);
     audio.sent += read;
   }
