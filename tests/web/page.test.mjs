@@ -4,8 +4,9 @@
 // the tab) is read back from what the game sends: its messages and the
 // replay of a verified run, which the native verifier re-runs.
 //
-//   node --test tests/web/
+//   node --test --test-concurrency=1 tests/web/
 //
+// (one file at a time: the browser's software rendering wants the cores).
 // QOR_BUILD (default build/) has the native `qor`; QOR_WEB_BUILD (default
 // build-web/) the site. The browser is the `chromium` on the path.
 
@@ -204,13 +205,17 @@ test('a verified run played by touch and keys replays the same natively', { time
   const { page, context, errors } = await openPage(`config=${encodeURIComponent(launchText)}`);
   await waitUnderWay(page);
 
-  // A swipe to the left, then a still tap on the right half: back again.
+  // A swipe to the left, then a still tap on the right half: back again. A
+  // tap is a touch shorter than 0.35 s, and SwiftShader's frames here can be
+  // longer than that: the tap goes in just after a frame, so that the game
+  // sees its down and up in the same frame.
   const cdp = await context.newCDPSession(page);
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   await touch('touchStart', [{ x: 90, y: 250 }]);
   for (const x of [80, 65, 50, 35]) await touch('touchMove', [{ x, y: 250 }]);
   await touch('touchEnd', []);
   await waitGameSeconds(page, 1);
+  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
   await touch('touchStart', [{ x: 140, y: 250 }]);
   await touch('touchEnd', []);
   await waitGameSeconds(page, 1);
