@@ -207,8 +207,9 @@ test('a verified run played by touch and keys replays the same natively', { time
 
   // A swipe to the left, then a still tap on the right half: back again. A
   // tap is a touch shorter than 0.35 s, and SwiftShader's frames here can be
-  // longer than that: the tap goes in just after a frame, so that the game
-  // sees its down and up in the same frame.
+  // longer than that, while the browser acknowledges each touch event only
+  // after a frame: the tap's two events go in together just after a frame,
+  // so that the game sees its down and up in one frame, as a quick finger's.
   const cdp = await context.newCDPSession(page);
   const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
   await touch('touchStart', [{ x: 90, y: 250 }]);
@@ -216,8 +217,7 @@ test('a verified run played by touch and keys replays the same natively', { time
   await touch('touchEnd', []);
   await waitGameSeconds(page, 1);
   await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => resolve())));
-  await touch('touchStart', [{ x: 140, y: 250 }]);
-  await touch('touchEnd', []);
+  await Promise.all([touch('touchStart', [{ x: 140, y: 250 }]), touch('touchEnd', [])]);
   await waitGameSeconds(page, 1);
 
   await page.keyboard.press('Space');
@@ -248,7 +248,10 @@ test('a verified run played by touch and keys replays the same natively', { time
   writeFileSync(replayFile, replayText);
   const result = JSON.parse(execFileSync(nativeQor, ['verify', '--course', launchFile, '--replay', replayFile],
     { encoding: 'utf8' }));
-  assert.equal(result.score, finishes[0].score);
+  // The run was left before its simulation ended: the player keeps the
+  // banked points, as the finish says, and the verifier tells both.
+  assert.equal(result.ended, false);
+  assert.equal(result.banked, finishes[0].score);
   assert.equal(result.won, finishes[0].win);
   assert.equal(result.stage, finishes[0].level);
 
