@@ -59,7 +59,7 @@ for (const seed of [3, 7]) {
   });
 }
 
-for (const seed of [5]) {
+for (const seed of [5, 8]) {
   test(`a verified autopilot run of seed ${seed}, and the verifying of its replay, are the same`, () => {
     const course = assertSameRun(['course', '--seed', String(seed)]);
     const courseFile = path.join(scratch, `course-${seed}.json`);
