@@ -81,11 +81,22 @@ for (const seed of [5, 8]) {
   });
 }
 
+test('verify --batch, whose jobs run on threads, is refused plainly', () => {
+  const jobs = path.join(scratch, 'jobs.jsonl');
+  writeFileSync(jobs, '{"id":"a","course":{},"replay":{}}\n');
+  const { status, out, err } = headless('verify', '--batch', jobs);
+  assert.equal(status, 69);
+  assert.equal(out.length, 0);
+  assert.match(err.toString(), /^qor verify --batch: not in the headless web form/);
+  assert.equal(native('verify', '--batch', jobs).status, 0);
+});
+
 test('plans, help and failures read the same', async (t) => {
   const cases = [
     ['plan', '--seed', '11'],
     ['--version'],
     ['run', '--help'],
+    ['verify', '--batch', '--help'],
     ['run', '--frames', '90', '--config', '{"seed":2}'],
     ['run', '--config', `@${path.join(scratch, 'no-such-config.json')}`],
     ['run', '--screen', '0x0', '--config', '{"seed":2}'],
