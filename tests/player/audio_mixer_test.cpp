@@ -49,6 +49,24 @@ TEST(AudioMixer, AOneShotSoundsAtItsVolumeOnBothSidesThenFallsSilent) {
   EXPECT_EQ(Peak(Render(mixer, 100)), 0.0f);
 }
 
+// A one-shot's volume is a scale of 0..1: louder asks sound at full volume,
+// never amplified into clipping, and negative ones are silent, not inverted.
+TEST(AudioMixer, AOneShotsVolumeIsHeldBetweenSilenceAndFull) {
+  struct Case {
+    float volume;
+    float sample;  // the clip's 0.25 as heard
+  };
+  for (const Case& c : {Case{0.5f, 0.125f}, Case{1, 0.25f}, Case{2, 0.25f}, Case{-1, 0}}) {
+    SCOPED_TRACE(c.volume);
+    AudioMixer mixer(Rate);
+    const MixerClip clip = Constant(0.25f, 100);
+    ASSERT_TRUE(mixer.PlayOneShot(0, &clip, c.volume));
+    const std::vector<float> out = Render(mixer, 50);
+    EXPECT_FLOAT_EQ(out[0], c.sample);
+    EXPECT_FLOAT_EQ(Peak(out), c.sample);
+  }
+}
+
 TEST(AudioMixer, NothingQueuedIsSilence) {
   AudioMixer mixer(Rate);
   EXPECT_EQ(Peak(Render(mixer, 64)), 0.0f);
