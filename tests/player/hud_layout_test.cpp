@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string_view>
 
 namespace qor::player {
 namespace {
@@ -34,6 +35,23 @@ class HudLayoutTest : public ::testing::Test {
     const int y = std::clamp(static_cast<int>(0.5f * (quad.v0 + quad.v1) * atlas.height), 0,
                              atlas.height - 1);
     return atlas.coverage[static_cast<size_t>(y * atlas.width + x)];
+  }
+
+  // How many times `overlay` paints `text` at `size`: runs of quads with the
+  // atlas cells the font draws that text's characters from, in order.
+  int Paints(const render::Overlay& overlay, std::string_view text, TextSize size) const {
+    render::Overlay glyphs;
+    font->Draw(glyphs, text, size, 0, 0, engine::Color{});
+    const auto sameCell = [](const render::OverlayQuad& a, const render::OverlayQuad& b) {
+      return a.u0 == b.u0 && a.v0 == b.v0 && a.u1 == b.u1 && a.v1 == b.v1;
+    };
+    int found = 0;
+    for (auto at = overlay.quads.begin(); at != overlay.quads.end(); ++at) {
+      at = std::search(at, overlay.quads.end(), glyphs.quads.begin(), glyphs.quads.end(), sameCell);
+      if (at == overlay.quads.end()) break;
+      ++found;
+    }
+    return found;
   }
 
   std::unique_ptr<HudFont> font;
@@ -71,6 +89,17 @@ TEST_F(HudLayoutTest, ASnapshotGivesQuadsInsideTheOutputOverACoveredAtlas) {
   EXPECT_FLOAT_EQ(solid->x0, 0);
   EXPECT_FLOAT_EQ(solid->x1, 540);
   EXPECT_LT(solid->y1, 120);
+}
+
+// The score and the bank are both two digits in the fixture, so only the
+// painted characters tell them apart: the big gold figure is the score.
+TEST_F(HudLayoutTest, TheLargeFigureIsTheScoreAndTheBankIsSmall) {
+  HudState state;
+  state.Receive(Hud, 9.0);
+  const render::Overlay overlay = Lay(state);
+  EXPECT_EQ(Paints(overlay, "12", TextSize::Large), 2);  // the figure and its shadow
+  EXPECT_EQ(Paints(overlay, "40", TextSize::Large), 0);
+  EXPECT_EQ(Paints(overlay, "BANKED 40", TextSize::Small), 2);
 }
 
 TEST_F(HudLayoutTest, TheProgressBarFillsWithTheStage) {
