@@ -59,10 +59,12 @@ TEST(WorldInput, SwipesStopAtTheRoadsEdges) {
     for (size_t i = 0; i < c.lanes.size(); ++i) {
       run.Touch(glm::vec2(540, 200));
       run.Drag(glm::vec2(540 + c.toward * 300, 200));
+      // Judged while the finger is still down, before the release's own step.
+      EXPECT_EQ(run.world().targetLane, c.lanes[i]) << c.toward << " swipe " << i;
+      EXPECT_FLOAT_EQ(run.world().targetX, LaneX(c.lanes[i])) << c.toward << " swipe " << i;
       run.Release(glm::vec2(540 + c.toward * 300, 200));
       EXPECT_EQ(run.world().targetLane, c.lanes[i]) << c.toward << " swipe " << i;
     }
-    EXPECT_FLOAT_EQ(run.world().targetX, LaneX(c.lanes.back()));
   }
 }
 
