@@ -175,12 +175,15 @@ TEST(EmbedTest, OnlyTheGamesThreadMayCallItAndOneGameRunsAtATime) {
 
 // A course the game plays on despite its faults stops the autopilot, with
 // one log line, and never the frames.
-TEST(EmbedTest, AnAutopilotFailingOnABadCourseStopsAndTheFramesGoOn) {
+// A verified course the verifier refuses (here an animal of stage 12) would
+// stop the start-up before "ready": the game takes the launch's failure path
+// instead, and the host hears the whole run.
+TEST(EmbedTest, ARefusedVerifiedCourseGivesTheWarningAndTheDefaults) {
   TestHost host;
   const std::string config =
-      R"({"course":{"version":1,"ends":[20000,40000,60000,80000,100000,120000,140000,)"
-      R"(160000,180000,200000],"waves":[],"items":[{"id":0,"stage":12,"kind":5,"lane":2,)"
-      R"("z":20000,"radius":500,"height":1000,"direction":1}]}})";
+      R"({"runId":"x","shield":2,"course":{"version":1,"ends":[20000,40000,60000,80000,100000,)"
+      R"(120000,140000,160000,180000,200000],"waves":[],"items":[{"id":0,"stage":12,"kind":5,)"
+      R"("lane":2,"z":20000,"radius":500,"height":1000,"direction":1}]}})";
   const qor_launch launch = Text(config);
   const qor_host callbacks = host.Host();
   qor_game* game = nullptr;
@@ -188,11 +191,16 @@ TEST(EmbedTest, AnAutopilotFailingOnABadCourseStopsAndTheFramesGoOn) {
   ASSERT_EQ(qor_autopilot(game, 1), QOR_OK);
   for (int frame = 0; frame < 300; ++frame)
     ASSERT_EQ(qor_frame(game, Frame), QOR_OK) << frame;
-  int stopped = 0;
-  for (const std::string& line : host.Lines(QOR_LOG_ERROR)) {
-    if (line.find("autopilot stopped: out_of_range") != std::string::npos) ++stopped;
-  }
-  EXPECT_EQ(stopped, 1);
+  EXPECT_THAT(host.Lines(QOR_LOG_WARNING),
+              ElementsAre("Game config unavailable: CourseRefused "
+                          "(course.items[0].stage is 12, expected 1..10)"));
+  EXPECT_TRUE(host.Lines(QOR_LOG_ERROR).empty());
+  ASSERT_GE(host.messages.size(), 2u);
+  EXPECT_THAT(host.messages[0], HasSubstr(R"("shield":0,"jumps":0)"));  // the defaults
+  EXPECT_EQ(host.messages[1], R"({"type":"ready","score":0.0,"level":1,"win":false})");
+  EXPECT_EQ(qor_command(game, "Leave", "1", 1), QOR_OK);
+  EXPECT_EQ(qor_frame(game, Frame), QOR_OK);
+  EXPECT_EQ(host.messages.back(), R"({"type":"finish","score":0.0,"level":1,"win":false})");
   EXPECT_EQ(qor_stop(game), QOR_OK);
 }
 
