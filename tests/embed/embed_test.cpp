@@ -83,6 +83,37 @@ TEST(EmbedTest, AGameSendsItsMessagesThroughTheCallback) {
   EXPECT_TRUE(host.Lines(QOR_LOG_WARNING).empty());
 }
 
+// A command the host gives before the first frame applies at the first
+// frame: Leave then ends the run (a verified one with its final replay).
+TEST(EmbedTest, ACommandBeforeTheFirstFrameAppliesAtTheFirst) {
+  for (const std::string& config :
+       {std::string(R"({"seed":7})"),
+        std::string(R"({"runId":"r","course":{"version":1,"ends":[20000,40000,60000,80000,)"
+                    R"(100000,120000,140000,160000,180000,200000],"waves":[],"items":[]}})")}) {
+    SCOPED_TRACE(config);
+    TestHost host;
+    const qor_launch launch = Text(config);
+    const qor_host callbacks = host.Host();
+    qor_game* game = nullptr;
+    ASSERT_EQ(qor_start(&launch, &callbacks, &game), QOR_OK);
+    ASSERT_EQ(qor_command(game, "Leave", "", 0), QOR_OK);
+    ASSERT_EQ(qor_frame(game, Frame), QOR_OK);
+    std::vector<std::string> types;
+    for (const std::string& message : host.messages)
+      types.push_back(message.substr(0, message.find(',')));
+    const bool verified = config.find("course") != std::string::npos;
+    std::vector<std::string> expected = {R"({"type":"hud")", R"({"type":"ready")"};
+    if (verified) expected.push_back(R"({"type":"replay")");
+    expected.push_back(R"({"type":"finish")");
+    expected.push_back(R"({"type":"hud")");
+    EXPECT_EQ(types, expected);
+    if (verified) {
+      EXPECT_THAT(host.messages[2], HasSubstr(R"("ticks":0,"inputs":[])"));
+    }
+    EXPECT_EQ(qor_stop(game), QOR_OK);
+  }
+}
+
 TEST(EmbedTest, ALaunchRequestThatCouldNotBeReadGivesTheWarningAndDefaults) {
   TestHost host;
   const qor_launch launch{nullptr, 0, "IllegalStateException: no intent yet"};

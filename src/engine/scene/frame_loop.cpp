@@ -43,8 +43,11 @@ void Scene::RunFrame(float unscaledDelta) {
   // Behaviours read the pointer in this scene's screen pixels, also after a
   // change of render resolution in the middle of the frame.
   GlobalInput().ReportIn(&display_);
-  DeliverHostMessages();
+  // Starts first: a command queued before a behaviour's first frame (a host
+  // that says Leave at once) reaches it started, rather than a behaviour that
+  // has nothing yet to apply it to.
   RunPendingStarts();
+  DeliverHostMessages();
   RunBehaviours(&Behaviour::OnFrame, "OnFrame");
   RunAnimation();
   RunBehaviours(&Behaviour::OnAfterAnimation, "OnAfterAnimation");
@@ -61,7 +64,8 @@ void Scene::DeliverHostMessages() {
       const bool paused = message.kind == HostMessage::Kind::Pause;
       for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* behaviour = behaviours_[i];
-        if (behaviour == nullptr || !behaviour->started_ || !behaviour->IsActiveAndEnabled()) continue;
+        if (behaviour == nullptr || !behaviour->started_ || !behaviour->IsActiveAndEnabled())
+          continue;
         Contain(*behaviour, "OnApplicationPause",
                 [behaviour, paused] { behaviour->OnApplicationPause(paused); });
       }
@@ -79,9 +83,11 @@ void Scene::DeliverHostMessages() {
       // Collected first: a command may add components to the node.
       std::vector<Behaviour*> targets;
       for (const auto& component : node->components_) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) targets.push_back(behaviour);
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
+          targets.push_back(behaviour);
       }
-      for (Behaviour* behaviour : targets) deliver(*behaviour);
+      for (Behaviour* behaviour : targets)
+        deliver(*behaviour);
     } else {
       for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* behaviour = behaviours_[i];
