@@ -160,6 +160,17 @@ TEST(RunCommand, RefusedVerifiedCourseStartsTheDefaultsAndTheHostHearsTheRun) {
   }
 }
 
+TEST(RunCommand, FramesMayRunAsLongAsSecondsAllows) {
+  // A preview never ends: it plays every frame asked for.
+  const Outcome outcome =
+      RunTool({"--config", R"({"preview":true})", "--fps", "1", "--frames", "1800"});
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  const Outcome over = RunTool({"--fps", "1", "--frames", "1801"});
+  EXPECT_NE(over.error.find("--frames needs at most 1800, 1800 s of frames, got 1801"),
+            std::string::npos)
+      << over.error;
+}
+
 TEST(RunCommand, PreviewSendsOnlyReady) {
   const Outcome outcome =
       RunTool({"--config", R"({"preview":true,"product":"outfit-1"})", "--frames", "30"});
@@ -183,6 +194,11 @@ TEST(RunCommand, RefusesBadArgumentsAndScripts) {
       {"--fps", "0.5", "--frames", "1"},
       {"--fps", "1e300", "--frames", "1"},
       {"--seconds", "1801"},
+      // No more frames than --seconds allows at the rate.
+      {"--frames", "108001"},
+      {"--fps", "1000", "--frames", "1800001"},
+      {"--fps", "1", "--frames", "1801"},
+      {"--frames", "2147483647"},
   };
   for (const auto& words : usage) {
     const Outcome outcome = RunTool(words);
