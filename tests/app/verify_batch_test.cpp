@@ -249,6 +249,18 @@ TEST_F(VerifyBatch, EchoesEachIdAsItWasWritten) {
               R"({"id":)" + ids[i] + R"(,"ok":false,"error":"job: needs \"replay\""})");
 }
 
+// An id is echoed as written but for DEL and C1 controls in its strings,
+// which come back escaped: the same value, nothing a terminal acts on.
+TEST_F(VerifyBatch, EchoesDelAndC1ControlsInAnIdAsEscapes) {
+  const Outcome outcome = Batch(
+      "{\"id\":[\"\x7f\xc2\x9b"
+      "2J\", \"\xc2\xa0\"],\"course\":{}}\n");
+  ASSERT_EQ(outcome.lines.size(), 1u);
+  EXPECT_EQ(outcome.lines[0],
+            "{\"id\":[\"\\u007f\\u009b2J\", \"\xc2\xa0\"],\"ok\":false,"
+            "\"error\":\"job: needs \\\"replay\\\"\"}");
+}
+
 // A line that is not JSON is no job, wherever the damage sits: in a member
 // the job does not use, or as a byte-order mark before a value. Every result
 // line parses.
