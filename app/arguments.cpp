@@ -13,13 +13,6 @@
 #include "engine/core/json_record.h"
 
 namespace qor::app {
-namespace {
-
-// A path is the user's own, but may be long or odd; it is echoed shortened.
-constexpr size_t MaxEchoedPathChars = 200;
-
-}  // namespace
-
 void RefuseArguments(std::string_view command, const std::string& problem, std::string_view usage) {
   throw InputError(ExitUsage,
                    "qor " + std::string(command) + ": " + problem + "\n" + std::string(usage));
