@@ -128,6 +128,27 @@ TEST(EmbedTest, ALaunchRequestThatCouldNotBeReadGivesTheWarningAndDefaults) {
   EXPECT_EQ(qor_stop(game), QOR_OK);
 }
 
+// A failure text of any length and any bytes reaches the log cut short and
+// as UTF-8.
+TEST(EmbedTest, AHostsFailureTextIsLoggedCutAndAsUtf8) {
+  TestHost host;
+  const std::string failure = "Bad\xff" + std::string(100000, 'E') + ": why";
+  const qor_launch launch{nullptr, 0, failure.c_str()};
+  const qor_host callbacks = host.Host();
+  qor_game* game = nullptr;
+  ASSERT_EQ(qor_start(&launch, &callbacks, &game), QOR_OK);
+  ASSERT_EQ(qor_frame(game, Frame), QOR_OK);
+  const std::vector<std::string> warnings = host.Lines(QOR_LOG_WARNING);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], StartsWith("Game config unavailable: Bad\xef\xbf\xbd"
+                                      "EEE"));
+  EXPECT_THAT(warnings[0], ::testing::EndsWith("EEE..."));
+  EXPECT_LE(warnings[0].size(), 300u);
+  ASSERT_GE(host.messages.size(), 2u);  // the defaults, as for any unreadable request
+  EXPECT_EQ(host.messages[1], R"({"type":"ready","score":0.0,"level":1,"win":false})");
+  EXPECT_EQ(qor_stop(game), QOR_OK);
+}
+
 TEST(EmbedTest, AMessageTheHostRefusesIsLoggedAndTheRunGoesOn) {
   TestHost host;
   host.refuseFrom = 5;
