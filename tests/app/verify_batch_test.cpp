@@ -161,6 +161,42 @@ TEST_F(VerifyBatch, GivesEachLineTheSingleJobFormsResultInInputOrder) {
   EXPECT_EQ(Json::parse(outcome.lines[n + 6])["won"], true);
 }
 
+// A power-up count is any 32-bit integer, both ends included.
+TEST_F(VerifyBatch, PowerUpsTakeEvery32BitIntegerAndNothingBeyond) {
+  struct Case {
+    const char* member;
+    const char* value;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"shield", "-2147483648", true}, {"shield", "-2147483649", false},
+      {"shield", "2147483647", true},  {"shield", "2147483648", false},
+      {"jump", "-2147483648", true},   {"jump", "-2147483649", false},
+      {"jump", "2147483647", true},    {"jump", "2147483648", false},
+  };
+  std::string batch;
+  for (const Case& c : cases) {
+    batch += Job("1", "course", CourseText, StayReplay,
+                 std::string(",\"") + c.member + "\":" + c.value) +
+             "\n";
+  }
+  const Outcome outcome = Batch(batch);
+  ASSERT_EQ(outcome.lines.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::string(c.member) + " " + c.value);
+    const std::string refusal =
+        std::string("job: ") + c.member + " needs a 32-bit integer, got " + c.value;
+    if (c.accepted) {
+      EXPECT_EQ(outcome.lines[i].find("needs a 32-bit integer"), std::string::npos)
+          << outcome.lines[i];
+      EXPECT_EQ(Json::parse(outcome.lines[i])["id"], 1);
+    } else {
+      EXPECT_EQ(outcome.lines[i], R"({"id":1,"ok":false,"error":")" + refusal + R"("})");
+    }
+  }
+}
+
 TEST_F(VerifyBatch, ManyThreadsWriteWhatOneThreadWrites) {
   // Real courses of three densities and planned replays of them, each course
   // shared by many jobs, mixed with refusals.
