@@ -240,12 +240,19 @@ TEST_F(VerifyBatch, RefusesAnOverLimitCourseAsTheSingleJobFormDoes) {
   EXPECT_EQ(outcome.lines[0], Single(crowdedText, StayReplay, "1"));
   EXPECT_THAT(outcome.lines[0],
               HasSubstr("course: items has 10001 entries, above the limit of 10000"));
-  // A file names itself in the refusal; a job's course is a count of bytes.
+  // In the same words as the single-job form: the text's size and the limit.
   EXPECT_EQ(outcome.lines[1], R"({"id":2,"ok":false,"error":"course: )" +
                                   engine::TooLongMessage(huge.size(), MaxVerifiedCourseBytes) +
                                   R"("})");
-  EXPECT_THAT(Single(huge, StayReplay, "2"),
-              HasSubstr("is longer than the limit of " + std::to_string(MaxVerifiedCourseBytes)));
+  EXPECT_EQ(outcome.lines[1], Single(huge, StayReplay, "2"));
+
+  // A line above its own limit is refused by its size too.
+  const std::string endless = std::string(MaxJobLineBytes + 10, ' ');
+  const Outcome line = Batch(endless + "\n" + Job("3", "course", CourseText, StayReplay) + "\n");
+  ASSERT_EQ(line.lines.size(), 2u);
+  EXPECT_EQ(line.lines[0], R"({"id":null,"ok":false,"error":"job: the line is )" +
+                               engine::TooLongMessage(endless.size(), MaxJobLineBytes) + R"("})");
+  EXPECT_EQ(Json::parse(line.lines[1])["ok"], true);
 }
 
 TEST_F(VerifyBatch, ExitStatusesAndArguments) {
