@@ -60,7 +60,9 @@ int RunPlan(std::span<const std::string_view> args, std::ostream& out, std::ostr
       if (i + 1 >= args.size()) RefuseArguments("plan", "--seed needs a value", PlanUsage);
       int32_t value = 0;
       if (!ParseInt32(args[++i], value)) {
-        RefuseArguments("plan", "--seed needs a 32-bit integer, got " + Quoted(args[i]), PlanUsage);
+        RefuseArguments("plan",
+                        "--seed needs a 32-bit integer, got " + Quoted(args[i]),
+                        PlanUsage);
       }
       seed = value;
     }

@@ -64,8 +64,7 @@ void Scene::DeliverHostMessages() {
       const bool paused = message.kind == HostMessage::Kind::Pause;
       for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* behaviour = behaviours_[i];
-        if (behaviour == nullptr || !behaviour->started_ || !behaviour->IsActiveAndEnabled())
-          continue;
+        if (behaviour == nullptr || !behaviour->started_ || !behaviour->IsActiveAndEnabled()) continue;
         Contain(*behaviour, "OnApplicationPause",
                 [behaviour, paused] { behaviour->OnApplicationPause(paused); });
       }
@@ -83,11 +82,9 @@ void Scene::DeliverHostMessages() {
       // Collected first: a command may add components to the node.
       std::vector<Behaviour*> targets;
       for (const auto& component : node->components_) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
-          targets.push_back(behaviour);
+        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) targets.push_back(behaviour);
       }
-      for (Behaviour* behaviour : targets)
-        deliver(*behaviour);
+      for (Behaviour* behaviour : targets) deliver(*behaviour);
     } else {
       for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* behaviour = behaviours_[i];
