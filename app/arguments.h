@@ -32,6 +32,9 @@ void ReadOptions(std::span<const std::string_view> args, std::string_view comman
 // An argument quoted back in a refusal, escaped and cut short.
 std::string Quoted(std::string_view text);
 
+// A path is the user's own, but may be long or odd; it is echoed shortened.
+inline constexpr size_t MaxEchoedPathChars = 200;
+
 // True when `text` is valid UTF-8, as a JSON text must be.
 bool IsUtf8(std::string_view text);
 

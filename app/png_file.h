@@ -12,4 +12,9 @@ namespace qor::app {
 void WritePng(const std::string& path, int width, int height,
               const std::vector<std::uint8_t>& rgba);
 
+// Throws what WritePng would when `path` cannot be written at all (no such
+// folder, a folder itself, no permission), without leaving a file behind:
+// checked before a run is played for its pictures.
+void CheckPngWritable(const std::string& path);
+
 }  // namespace qor::app

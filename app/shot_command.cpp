@@ -114,6 +114,9 @@ int RunShot(std::span<const std::string_view> args, std::ostream& out, std::ostr
   try {
     const ShotOptions options = ParseOptions(args);
     std::vector<engine::InputEvent> script = ReadInputScript(options.inputPath);
+    // Before the run is played, not after: a long run must not end unwritten.
+    for (const ShotTime& time : options.times)
+      CheckPngWritable(PicturePath(options, time));
 
     std::string whyNot;
     const auto context = render::gl::SurfacelessContext::Create(whyNot);

@@ -54,10 +54,11 @@ class LineReader {
   LineReader& operator=(const LineReader&) = delete;
 
   // The next line without its line break; false at the end (or after a read
-  // error, see Failed). `tooLong` tells that the line was cut.
-  bool Next(std::string& line, bool& tooLong) {
+  // error, see Failed). `dropped` counts the bytes cut off a line longer
+  // than the limit (0 for any other).
+  bool Next(std::string& line, size_t& dropped) {
     line.clear();
-    tooLong = false;
+    dropped = 0;
     bool any = false;
     for (;;) {
       if (begin_ == end_ && !Fill()) return any && !failed_;
@@ -66,7 +67,7 @@ class LineReader {
       const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
       const size_t length = newline ? static_cast<size_t>(newline - start) : end_ - begin_;
       const size_t room = MaxJobLineBytes - std::min(line.size(), MaxJobLineBytes);
-      if (length > room) tooLong = true;
+      if (length > room) dropped += length - room;
       line.append(start, std::min(length, room));
       begin_ += length;
       if (newline) {
@@ -150,10 +151,11 @@ std::optional<std::string> CheckMembers(const JobLine& job) {
 }
 
 // The result line of one line of the batch.
-std::string JudgeLine(const std::string& line, bool tooLong, CourseCache& courses) {
-  if (tooLong) {
-    return ResultLine("null", Refused("job: the line is longer than the limit of " +
-                                      std::to_string(MaxJobLineBytes) + " bytes"));
+std::string JudgeLine(const std::string& line, size_t dropped, CourseCache& courses) {
+  if (dropped > 0) {
+    return ResultLine("null",
+                      Refused("job: the line is " +
+                              engine::TooLongMessage(line.size() + dropped, MaxJobLineBytes)));
   }
   JobLine job;
   if (auto wrong = SplitJobLine(line, job)) return ResultLine("null", Refused("job: " + *wrong));
@@ -192,7 +194,7 @@ std::string JudgeLine(const std::string& line, bool tooLong, CourseCache& course
 // One line on its way through: read, judged by a worker, written in turn.
 struct Slot {
   std::string line;
-  bool tooLong = false;
+  size_t dropped = 0;  // bytes cut off a line above the limit
   std::string result;
   bool done = false;
 };
@@ -214,10 +216,10 @@ class Pipeline {
   }
 
   // Takes one line, once the window has room for it.
-  void Add(std::string line, bool tooLong) {
+  void Add(std::string line, size_t dropped) {
     auto slot = std::make_shared<Slot>();
     slot->line = std::move(line);
-    slot->tooLong = tooLong;
+    slot->dropped = dropped;
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return inOrder_.size() < window_ && bytes_ < BatchWindowBytes; });
     bytes_ += slot->line.size();
@@ -250,7 +252,7 @@ class Pipeline {
       lock.unlock();
       std::string result;
       try {
-        result = JudgeLine(slot->line, slot->tooLong, courses);
+        result = JudgeLine(slot->line, slot->dropped, courses);
       } catch (const std::exception& failure) {
         // Out of memory, say: this job is refused and the batch goes on.
         result = ResultLine("null", Refused(std::string("job: ") + failure.what()));
@@ -314,9 +316,9 @@ int RunVerifyBatch(const std::string& input, int jobs, std::ostream& out, std::o
     {
       Pipeline pipeline(jobs, out);
       std::string line;
-      bool tooLong = false;
-      while (!pipeline.OutputFailed() && reader.Next(line, tooLong))
-        pipeline.Add(std::move(line), tooLong);
+      size_t dropped = 0;
+      while (!pipeline.OutputFailed() && reader.Next(line, dropped))
+        pipeline.Add(std::move(line), dropped);
       pipeline.Finish();
       if (pipeline.OutputFailed()) {
         err << "batch: cannot write the results\n";

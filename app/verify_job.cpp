@@ -4,6 +4,7 @@
 #include "app/input_error.h"
 #include "app/verify_inputs.h"
 #include "engine/core/json_record.h"
+#include "engine/core/json_writer.h"
 #include "verified/input_limits.h"
 #include "verified/replay_rerun.h"
 
@@ -47,8 +48,12 @@ CourseCache MakeCourseCache() {
 std::string ResultLine(std::optional<std::string_view> id, const JobResult& result) {
   std::string line = "{";
   if (id) {
+    // As it was written, but for DEL and C1 controls in its strings, which
+    // every JSON the tools write escapes: the same value, safe to print.
+    std::string echoed(*id);
+    engine::EscapeTerminalControls(echoed);
     line += "\"id\":";
-    line += *id;
+    line += echoed;
     line += ',';
   }
   if (result.state) {
@@ -60,10 +65,10 @@ std::string ResultLine(std::optional<std::string_view> id, const JobResult& resu
     fields["stage"] = state.stage;
     fields["won"] = state.Won();
     line += "\"ok\":true,";
-    line += fields.dump().substr(1);  // the members, after the opening brace
+    line += engine::DumpJson(fields).substr(1);  // the members, after the opening brace
   } else {
     line += "\"ok\":false,\"error\":";
-    line += Json(result.error).dump(-1, ' ', false, Json::error_handler_t::replace);
+    line += engine::DumpJson(Json(result.error), true);
     line += '}';
   }
   return line;

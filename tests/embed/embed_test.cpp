@@ -83,6 +83,37 @@ TEST(EmbedTest, AGameSendsItsMessagesThroughTheCallback) {
   EXPECT_TRUE(host.Lines(QOR_LOG_WARNING).empty());
 }
 
+// A command the host gives before the first frame applies at the first
+// frame: Leave then ends the run (a verified one with its final replay).
+TEST(EmbedTest, ACommandBeforeTheFirstFrameAppliesAtTheFirst) {
+  for (const std::string& config :
+       {std::string(R"({"seed":7})"),
+        std::string(R"({"runId":"r","course":{"version":1,"ends":[20000,40000,60000,80000,)"
+                    R"(100000,120000,140000,160000,180000,200000],"waves":[],"items":[]}})")}) {
+    SCOPED_TRACE(config);
+    TestHost host;
+    const qor_launch launch = Text(config);
+    const qor_host callbacks = host.Host();
+    qor_game* game = nullptr;
+    ASSERT_EQ(qor_start(&launch, &callbacks, &game), QOR_OK);
+    ASSERT_EQ(qor_command(game, "Leave", "", 0), QOR_OK);
+    ASSERT_EQ(qor_frame(game, Frame), QOR_OK);
+    std::vector<std::string> types;
+    for (const std::string& message : host.messages)
+      types.push_back(message.substr(0, message.find(',')));
+    const bool verified = config.find("course") != std::string::npos;
+    std::vector<std::string> expected = {R"({"type":"hud")", R"({"type":"ready")"};
+    if (verified) expected.push_back(R"({"type":"replay")");
+    expected.push_back(R"({"type":"finish")");
+    expected.push_back(R"({"type":"hud")");
+    EXPECT_EQ(types, expected);
+    if (verified) {
+      EXPECT_THAT(host.messages[2], HasSubstr(R"("ticks":0,"inputs":[])"));
+    }
+    EXPECT_EQ(qor_stop(game), QOR_OK);
+  }
+}
+
 TEST(EmbedTest, ALaunchRequestThatCouldNotBeReadGivesTheWarningAndDefaults) {
   TestHost host;
   const qor_launch launch{nullptr, 0, "IllegalStateException: no intent yet"};
@@ -94,6 +125,27 @@ TEST(EmbedTest, ALaunchRequestThatCouldNotBeReadGivesTheWarningAndDefaults) {
               ElementsAre("Game config unavailable: IllegalStateException"));
   ASSERT_GE(host.messages.size(), 2u);
   EXPECT_THAT(host.messages[0], HasSubstr(R"("shield":0,"jumps":0)"));
+  EXPECT_EQ(qor_stop(game), QOR_OK);
+}
+
+// A failure text of any length and any bytes reaches the log cut short and
+// as UTF-8.
+TEST(EmbedTest, AHostsFailureTextIsLoggedCutAndAsUtf8) {
+  TestHost host;
+  const std::string failure = "Bad\xff" + std::string(100000, 'E') + ": why";
+  const qor_launch launch{nullptr, 0, failure.c_str()};
+  const qor_host callbacks = host.Host();
+  qor_game* game = nullptr;
+  ASSERT_EQ(qor_start(&launch, &callbacks, &game), QOR_OK);
+  ASSERT_EQ(qor_frame(game, Frame), QOR_OK);
+  const std::vector<std::string> warnings = host.Lines(QOR_LOG_WARNING);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], StartsWith("Game config unavailable: Bad\xef\xbf\xbd"
+                                      "EEE"));
+  EXPECT_THAT(warnings[0], ::testing::EndsWith("EEE..."));
+  EXPECT_LE(warnings[0].size(), 300u);
+  ASSERT_GE(host.messages.size(), 2u);  // the defaults, as for any unreadable request
+  EXPECT_EQ(host.messages[1], R"({"type":"ready","score":0.0,"level":1,"win":false})");
   EXPECT_EQ(qor_stop(game), QOR_OK);
 }
 
@@ -175,12 +227,15 @@ TEST(EmbedTest, OnlyTheGamesThreadMayCallItAndOneGameRunsAtATime) {
 
 // A course the game plays on despite its faults stops the autopilot, with
 // one log line, and never the frames.
-TEST(EmbedTest, AnAutopilotFailingOnABadCourseStopsAndTheFramesGoOn) {
+// A verified course the verifier refuses (here an animal of stage 12) would
+// stop the start-up before "ready": the game takes the launch's failure path
+// instead, and the host hears the whole run.
+TEST(EmbedTest, ARefusedVerifiedCourseGivesTheWarningAndTheDefaults) {
   TestHost host;
   const std::string config =
-      R"({"course":{"version":1,"ends":[20000,40000,60000,80000,100000,120000,140000,)"
-      R"(160000,180000,200000],"waves":[],"items":[{"id":0,"stage":12,"kind":5,"lane":2,)"
-      R"("z":20000,"radius":500,"height":1000,"direction":1}]}})";
+      R"({"runId":"x","shield":2,"course":{"version":1,"ends":[20000,40000,60000,80000,100000,)"
+      R"(120000,140000,160000,180000,200000],"waves":[],"items":[{"id":0,"stage":12,"kind":5,)"
+      R"("lane":2,"z":20000,"radius":500,"height":1000,"direction":1}]}})";
   const qor_launch launch = Text(config);
   const qor_host callbacks = host.Host();
   qor_game* game = nullptr;
@@ -188,11 +243,16 @@ TEST(EmbedTest, AnAutopilotFailingOnABadCourseStopsAndTheFramesGoOn) {
   ASSERT_EQ(qor_autopilot(game, 1), QOR_OK);
   for (int frame = 0; frame < 300; ++frame)
     ASSERT_EQ(qor_frame(game, Frame), QOR_OK) << frame;
-  int stopped = 0;
-  for (const std::string& line : host.Lines(QOR_LOG_ERROR)) {
-    if (line.find("autopilot stopped: out_of_range") != std::string::npos) ++stopped;
-  }
-  EXPECT_EQ(stopped, 1);
+  EXPECT_THAT(host.Lines(QOR_LOG_WARNING),
+              ElementsAre("Game config unavailable: CourseRefused "
+                          "(course.items[0].stage is 12, expected 1..10)"));
+  EXPECT_TRUE(host.Lines(QOR_LOG_ERROR).empty());
+  ASSERT_GE(host.messages.size(), 2u);
+  EXPECT_THAT(host.messages[0], HasSubstr(R"("shield":0,"jumps":0)"));  // the defaults
+  EXPECT_EQ(host.messages[1], R"({"type":"ready","score":0.0,"level":1,"win":false})");
+  EXPECT_EQ(qor_command(game, "Leave", "1", 1), QOR_OK);
+  EXPECT_EQ(qor_frame(game, Frame), QOR_OK);
+  EXPECT_EQ(host.messages.back(), R"({"type":"finish","score":0.0,"level":1,"win":false})");
   EXPECT_EQ(qor_stop(game), QOR_OK);
 }
 

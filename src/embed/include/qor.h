@@ -79,7 +79,9 @@ typedef struct qor_launch {
   const char* failure; /* NULL, or why the request could not be read, a
                           NUL-terminated text named as for qor_event_fn: the
                           game then logs "Game config unavailable: <type>" and
-                          starts with defaults */
+                          starts with defaults. Of this text, and of one
+                          qor_event_fn returns, the game reads at most 256
+                          bytes, and logs any that are not UTF-8 as U+FFFD */
 } qor_launch;
 
 /* The host's side of the game. */

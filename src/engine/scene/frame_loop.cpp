@@ -43,8 +43,11 @@ void Scene::RunFrame(float unscaledDelta) {
   // Behaviours read the pointer in this scene's screen pixels, also after a
   // change of render resolution in the middle of the frame.
   GlobalInput().ReportIn(&display_);
-  DeliverHostMessages();
+  // Starts first: a command queued before a behaviour's first frame (a host
+  // that says Leave at once) reaches it started, rather than a behaviour that
+  // has nothing yet to apply it to.
   RunPendingStarts();
+  DeliverHostMessages();
   RunBehaviours(&Behaviour::OnFrame, "OnFrame");
   RunAnimation();
   RunBehaviours(&Behaviour::OnAfterAnimation, "OnAfterAnimation");

@@ -5,8 +5,8 @@
 //
 // A frame (RunFrame) is an ordered list of phases:
 //   1. the clock advances;
-//   2. queued host commands and pause notices are delivered;
-//   3. pending starts: OnStart of every behaviour that has not started;
+//   2. pending starts: OnStart of every behaviour that has not started;
+//   3. queued host commands and pause notices are delivered;
 //   4. OnFrame of every started behaviour, in creation order;
 //   5. animation: SampleAnimation of every animation system, OnIkPass of
 //      every behaviour, ApplyAnimation;
