@@ -149,6 +149,8 @@ std::optional<std::string> CheckMembers(const JobLine& job) {
   return std::nullopt;
 }
 
+}  // namespace
+
 // The result line of one line of the batch.
 std::string JudgeLine(const std::string& line, bool tooLong, CourseCache& courses) {
   if (tooLong) {
@@ -186,6 +188,8 @@ std::string JudgeLine(const std::string& line, bool tooLong, CourseCache& course
           : courses.Get(courseText);
   return ResultLine(id, VerifyReplay(*course, *job.replay, shield, jump));
 }
+
+namespace {
 
 // --- The pipeline ------------------------------------------------------------
 
