@@ -6,6 +6,8 @@ through ctypes (no compiled extension).
         -> {"ok": True, "tick": 11445, "score": 734, ...}
     qor.verify_lines(job_lines)
         -> the result lines `qor verify --batch` writes for them
+    qor.verify_text(json_lines_bytes)
+        -> the same for a whole text of job lines, without copying them
 
 The library is the one named by the environment variable QOR_LIBRARY, else
 the dynamic loader's libqor. Every call may be made from any number of
@@ -19,7 +21,7 @@ import json
 import os
 import threading
 
-__all__ = ["verify", "verify_line", "verify_lines", "library"]
+__all__ = ["verify", "verify_line", "verify_lines", "verify_text", "library"]
 
 # As in qor.h.
 RESULT_CAPACITY = 1024
@@ -54,7 +56,9 @@ def _load(path):
     lib.qor_verify.argtypes = [text, size, text, size, ctypes.POINTER(ctypes.c_int),
                                ctypes.POINTER(ctypes.c_int), ctypes.c_char_p, size]
     lib.qor_verify.restype = size
-    lib.qor_verify_line.argtypes = [text, size, ctypes.c_char_p, size]
+    # The line as an address, so that lines can be passed from within a
+    # larger text without a copy.
+    lib.qor_verify_line.argtypes = [ctypes.c_void_p, size, ctypes.c_char_p, size]
     lib.qor_verify_line.restype = size
     return lib
 
@@ -102,16 +106,24 @@ def verify(course, replay, shield=None, jump=None):
 _room = threading.local()
 
 
-def _verify_line_bytes(line):
-    lib = library()
+def _verify_at(lib, address, length):
+    """The result of the line of `length` bytes at `address`."""
     buffer = getattr(_room, "buffer", None)
     if buffer is None:
         buffer = _room.buffer = ctypes.create_string_buffer(8 * RESULT_CAPACITY)
-    length = lib.qor_verify_line(line, len(line), buffer, len(buffer))
-    if length >= len(buffer):
-        buffer = _room.buffer = ctypes.create_string_buffer(length + 1)
-        length = lib.qor_verify_line(line, len(line), buffer, len(buffer))
-    return buffer.raw[:length]
+    size = lib.qor_verify_line(address, length, buffer, len(buffer))
+    if size >= len(buffer):
+        buffer = _room.buffer = ctypes.create_string_buffer(size + 1)
+        size = lib.qor_verify_line(address, length, buffer, len(buffer))
+    return ctypes.string_at(buffer, size)
+
+
+def _address(data):
+    return ctypes.cast(ctypes.c_char_p(data), ctypes.c_void_p).value or 0
+
+
+def _verify_line_bytes(line):
+    return _verify_at(library(), _address(line), len(line))
 
 
 def verify_line(line):
@@ -133,3 +145,24 @@ def verify_lines(lines):
     """The result lines of `qor verify --batch` for the job lines `lines`,
     one for each, in order (see verify_line)."""
     return [verify_line(line) for line in lines]
+
+
+def verify_text(text):
+    """The result lines `qor verify --batch` writes for the JSON Lines in
+    `text` (bytes): one for each line, as for a file holding `text` (whose
+    last line may lack its line break). The lines are read where they lie
+    in `text`, without a copy, which counts when they carry courses of
+    100 kB."""
+    if not isinstance(text, bytes):
+        raise TypeError(f"qor: text must be bytes, not {type(text).__name__}")
+    lib = library()
+    base = _address(text)  # `text` lives on to the end, and with it the address
+    results = []
+    start = 0
+    while start < len(text):
+        end = text.find(b"\n", start)
+        if end < 0:
+            end = len(text)
+        results.append(_verify_at(lib, base + start, end - start))
+        start = end + 1
+    return results

@@ -67,6 +67,25 @@ class VerifyLines(unittest.TestCase):
                                    "pad": "x" * (9 << 20)})
         self.assertEqual(qor.verify_lines([line]), batch([line]))
 
+    def test_a_whole_text_as_a_file_of_it(self):
+        body = b"".join(line + b"\n" for line in self.lines)
+        for name, text in [
+            ("every line", body),
+            ("no line break at the end", body[:-1]),
+            ("empty", b""),
+            ("empty lines", b"\n\n"),
+            ("line breaks of two bytes", body.replace(b"\n", b"\r\n")),
+        ]:
+            with self.subTest(text=name):
+                with tempfile.NamedTemporaryFile(suffix=".jsonl") as jobs_file:
+                    jobs_file.write(text)
+                    jobs_file.flush()
+                    want = subprocess.run([QOR, "verify", "--batch", jobs_file.name],
+                                          check=True, capture_output=True, timeout=120).stdout
+                self.assertEqual(b"".join(r + b"\n" for r in qor.verify_text(text)), want)
+        with self.assertRaises(TypeError):
+            qor.verify_text(body.decode("utf-8", "surrogateescape"))
+
     def test_a_line_break_inside_a_line_is_refused(self):
         # The batch would read two lines, and give two results for one.
         with self.assertRaises(ValueError):
