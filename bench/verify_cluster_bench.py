@@ -80,27 +80,35 @@ def main():
             local[threads] = best(batch)
             print(f"local batch, {threads} thread(s): {count / local[threads]:7.0f} jobs/s")
 
+        one = folder / "one" / "one.jsonl"
+        one.parent.mkdir()
+        with open(files[0], "rb") as source:
+            one.write_bytes(source.readline())
         for through in ("library", "command"):
             rates = {}
+            steady = {}
             for workers in (1, 2, 4):
                 with LoopbackCluster(folder / f"cluster-{through}-{workers}", workers) as cluster:
-                    def job():
+                    def job(inputs):
                         subprocess.run([PYTHON, str(ROOT / "scripts" / "verify-cluster"),
                                         "--scheduler", cluster.address, "--workers", str(workers),
                                         "--through", through, "--qor", qor,
-                                        "--out", str(folder / "out"), *map(str, files)],
+                                        "--out", str(folder / "out"), *map(str, inputs)],
                                        check=True, stderr=subprocess.DEVNULL)
-                    seconds = best(job)
+                    # What a job costs before its first line: the interpreter and
+                    # its imports, reaching the scheduler, shipping the interface.
+                    start = best(lambda: job([one]))
+                    seconds = best(lambda: job(files))
                 rates[workers] = count / seconds
+                steady[workers] = count / (seconds - start)
                 print(f"cluster through the {through}, {workers} worker(s): "
-                      f"{rates[workers]:7.0f} jobs/s, {rates[workers] / rates[1]:.2f}x one worker")
-            overhead1 = local[1] * rates[1] / count
-            overhead4 = local[4] * rates[4] / count
-            print(f"  one worker against the local batch on one thread: "
-                  f"{1 / overhead1:.2f}x the time")
-            print(f"  four workers against the local batch on four threads: "
-                  f"{1 / overhead4:.2f}x the time")
-
+                      f"{rates[workers]:7.0f} jobs/s ({rates[workers] / rates[1]:.2f}x one worker); "
+                      f"beyond the {start:.2f} s start, {steady[workers]:7.0f} jobs/s "
+                      f"({steady[workers] / steady[1]:.2f}x)")
+            for workers, threads in ((1, 1), (4, 4)):
+                print(f"  {workers} worker(s) against the local batch on {threads} thread(s): "
+                      f"{count / rates[workers] / local[threads]:.2f}x "
+                      f"the time, {count / steady[workers] / local[threads]:.2f}x beyond the start")
 
 if __name__ == "__main__":
     main()
