@@ -126,6 +126,15 @@ class VerifyCluster(unittest.TestCase):
         (out / empty.name).unlink()
         self.assert_results(out)
 
+    def test_workers_without_the_library_fail_the_job(self):
+        out = self.folder / "no-library"
+        env = dict(os.environ, QOR_LIBRARY=str(self.folder / "no-such-libqor.so"))
+        done = subprocess.run(self.job(out, "--workers", "1"), env=env, capture_output=True,
+                              timeout=LIMIT)
+        self.assertEqual(done.returncode, 70, done.stderr.decode())
+        self.assertIn("cannot load libqor", done.stderr.decode())
+        self.assertEqual(list(out.iterdir()), [])  # no file, whole or partial
+
     def test_what_the_job_refuses(self):
         out = self.folder / "refused"
         twin = self.folder / "twin"
