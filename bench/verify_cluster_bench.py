@@ -11,7 +11,6 @@ with the replay of the run the autopilot plays on it (won runs of about
 11,500 ticks), every job carrying its course (about 115 kB a line), in
 eight files. Each figure is the best of three runs."""
 
-import json
 import os
 import subprocess
 import sys

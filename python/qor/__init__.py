@@ -34,6 +34,8 @@ _library = None
 def library():
     """The loaded libqor (loaded on first use)."""
     global _library
+    if _library is not None:
+        return _library
     with _lock:
         if _library is None:
             _library = _load(os.environ.get("QOR_LIBRARY"))
