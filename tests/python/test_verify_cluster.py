@@ -135,6 +135,14 @@ class VerifyCluster(unittest.TestCase):
         self.assertIn("cannot load libqor", done.stderr.decode())
         self.assertEqual(list(out.iterdir()), [])  # no file, whole or partial
 
+    def test_a_scheduler_without_workers_is_a_failure_not_a_wait(self):
+        folder = self.folder / "no-workers"
+        with LoopbackCluster(folder / "cluster", 0) as cluster:
+            done = subprocess.run(self.job(folder / "out", "--scheduler", cluster.address,
+                                           "--wait", "2"), capture_output=True, timeout=LIMIT)
+        self.assertEqual(done.returncode, 70, done.stderr.decode())
+        self.assertIn("TimeoutError", done.stderr.decode())
+
     def test_what_the_job_refuses(self):
         out = self.folder / "refused"
         twin = self.folder / "twin"
