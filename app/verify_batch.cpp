@@ -150,6 +150,8 @@ std::optional<std::string> CheckMembers(const JobLine& job) {
   return std::nullopt;
 }
 
+}  // namespace
+
 // The result line of one line of the batch.
 std::string JudgeLine(const std::string& line, size_t dropped, CourseCache& courses) {
   if (dropped > 0) {
@@ -188,6 +190,8 @@ std::string JudgeLine(const std::string& line, size_t dropped, CourseCache& cour
           : courses.Get(courseText);
   return ResultLine(id, VerifyReplay(*course, *job.replay, shield, jump));
 }
+
+namespace {
 
 // --- The pipeline ------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -315,6 +316,59 @@ TEST(EmbedVerifyTest, ResultsRefusalsAndLimits) {
   EXPECT_EQ(qor_verify(Course.data(), Course.size(), Replay.data(), Replay.size(), nullptr, nullptr,
                        small, sizeof small),
             0u);
+}
+
+std::string VerifyLine(const std::string& line) {
+  char result[QOR_VERIFY_RESULT_CAPACITY];
+  const size_t length = qor_verify_line(line.data(), line.size(), result, sizeof result);
+  EXPECT_LT(length, sizeof result);
+  return std::string(result, std::min(length, sizeof result));
+}
+
+// The batch's own result lines, id and all; the command-line batch is held
+// to the same lines by the Python interface's tests.
+TEST(EmbedVerifyTest, ALineIsJudgedAsTheBatchJudgesIt) {
+  const struct {
+    std::string line;
+    std::string result;
+  } cases[] = {
+      {R"({"id":"a","course":)" + Course + R"(,"replay":)" + Replay + "}",
+       R"({"id":"a","ok":true,"tick":11,"score":1,"banked":1,"stage":5,"won":false})"},
+      // The id comes back as written, digits and spacing included.
+      {R"({"id":[1, 123456789012345678901234567890],"shield":1,"course":)" + Course +
+           R"(,"replay":)" + Replay + "}",
+       R"({"id":[1, 123456789012345678901234567890],"ok":true,"tick":17,"score":1,"banked":1,)"
+       R"("stage":10,"won":true})"},
+      {R"({"id":7,"course":)" + Course + "}",
+       R"({"id":7,"ok":false,"error":"job: needs \"replay\""})"},
+      {"[]", R"({"id":null,"ok":false,"error":"job: not a JSON object"})"},
+      {"{\"id\":1,\n\"course\":" + Course + ",\"replay\":" + Replay + "}",
+       R"({"id":1,"ok":true,"tick":11,"score":1,"banked":1,"stage":5,"won":false})"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(VerifyLine(c.line), c.result) << c.line;
+}
+
+TEST(EmbedVerifyTest, ALineTellsTheRoomItsResultNeeds) {
+  // An id of 3,000 characters makes a result far above the usual capacity.
+  const std::string id = '"' + std::string(3000, 'x') + '"';
+  const std::string line = R"({"id":)" + id + R"(,"course":)" + Course + R"(,"replay":)" + Replay + "}";
+  const std::string expected =
+      R"({"id":)" + id + R"(,"ok":true,"tick":11,"score":1,"banked":1,"stage":5,"won":false})";
+  EXPECT_EQ(qor_verify_line(line.data(), line.size(), nullptr, 0), expected.size());
+  std::string small(expected.size(), '?');
+  EXPECT_EQ(qor_verify_line(line.data(), line.size(), small.data(), small.size()), expected.size());
+  EXPECT_EQ(small, std::string(expected.size(), '?'));  // nothing written
+  std::string room(expected.size() + 1, '?');
+  ASSERT_EQ(qor_verify_line(line.data(), line.size(), room.data(), room.size()), expected.size());
+  EXPECT_EQ(room, expected + '\0');
+
+  // Above the limit a line is refused by its length; its bytes are not read.
+  char result[QOR_VERIFY_RESULT_CAPACITY];
+  const size_t length = qor_verify_line(nullptr, QOR_MAX_COURSE_BYTES + QOR_MAX_REPLAY_BYTES + (64 << 10) + 1,
+                                        result, sizeof result);
+  EXPECT_THAT(std::string(result, length),
+              ::testing::StartsWith(R"({"id":null,"ok":false,"error":"job: the line is longer than the limit)"));
 }
 
 TEST(EmbedVerifyTest, ManyThreadsAtOnceWhileAGameRuns) {

@@ -148,6 +148,21 @@ QOR_API size_t qor_verify(const char* course, size_t course_length, const char* 
                           size_t replay_length, const int* shield, const int* jump, char* result,
                           size_t capacity);
 
+/* Judges one line of a `qor verify --batch` input as the batch does, and
+ * writes the line the batch would write for it (without its line break) and
+ * a NUL into `result`:
+ *   {"id":ANY,"ok":true,"tick":..,"score":..,"banked":..,"stage":..,"won":..}
+ *   {"id":ANY,"ok":false,"error":".."}   ("id":null for a line that is no job)
+ * `line` is `length` bytes without the line break that ends it (a line break
+ * inside it is JSON white space); it need not end in a NUL and is read only
+ * during the call; a line above the batch's limit (the largest course and
+ * replay and 64 kB more) is refused by its length alone. Returns the result's length without its NUL; when that is
+ * `capacity` or more (a `result` of NULL included), nothing is written and
+ * the call is to be made again with more room: a result above
+ * QOR_VERIFY_RESULT_CAPACITY bytes is rare, the echo of a long id. Safe from
+ * any number of threads at once; shares qor_verify's course cache. */
+QOR_API size_t qor_verify_line(const char* line, size_t length, char* result, size_t capacity);
+
 /* A constant English name of a status ("QOR_WRONG_THREAD"); never NULL, and
  * "QOR_UNKNOWN_STATUS" for a value that is no status. */
 QOR_API const char* qor_status_name(qor_status status);
