@@ -88,11 +88,11 @@ extern "C" size_t qor_verify_line(const char* line, size_t length, char* result,
     // A line above the limit is refused by its length, as the batch refuses
     // it, without a byte of it being read.
     if (length > qor::MaxJobLineBytes) {
-      judged = qor::app::JudgeLine(std::string(), true, Courses());
+      judged = qor::app::JudgeLine(std::string(), length, Courses());
     } else if (line == nullptr && length > 0) {
       judged = qor::app::ResultLine("null", Refused("job: no text"));
     } else {
-      judged = qor::app::JudgeLine(std::string(line, length), false, Courses());
+      judged = qor::app::JudgeLine(std::string(line, length), 0, Courses());
     }
   } catch (const std::exception& failure) {
     judged = qor::app::ResultLine("null", Refused(std::string("job: ") + failure.what()));

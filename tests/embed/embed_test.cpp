@@ -368,7 +368,7 @@ TEST(EmbedVerifyTest, ALineTellsTheRoomItsResultNeeds) {
   const size_t length = qor_verify_line(nullptr, QOR_MAX_COURSE_BYTES + QOR_MAX_REPLAY_BYTES + (64 << 10) + 1,
                                         result, sizeof result);
   EXPECT_THAT(std::string(result, length),
-              ::testing::StartsWith(R"({"id":null,"ok":false,"error":"job: the line is longer than the limit)"));
+              ::testing::StartsWith(R"({"id":null,"ok":false,"error":"job: the line is 8454145 bytes, above the limit of 8454144)"));
 }
 
 TEST(EmbedVerifyTest, ManyThreadsAtOnceWhileAGameRuns) {
