@@ -276,7 +276,14 @@ class Animator : public Component, public AnimationSystem {
   // ReserveBindings), and cleared rather than freed by AssignFrom.
   std::vector<BoundBone> bones_;
   std::vector<BoundClip> boundClips_;
-  std::vector<int> trackBones_;  // the bone lists of boundClips_, one after another
+  // A bound track: its bone, and the segments its curves were last sampled
+  // in, where the next frame's search starts.
+  struct TrackBone {
+    int bone = -1;
+    size_t positionSegment = 0;
+    size_t rotationSegment = 0;
+  };
+  std::vector<TrackBone> trackBones_;  // the bone lists of boundClips_, one after another
   std::vector<PoseSlot> pose_;   // one per bone, reused every evaluation
 
   std::array<Placement, IkGoalCount> animatedGoals_{};
