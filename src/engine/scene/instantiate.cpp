@@ -277,6 +277,7 @@ Node& Scene::Acquire(const Node& source, Node* parent) {
     if (!node.inTemplate_) node.EnterScene();
     return node;
   }
+  if (poolsEnabled_ && source.inTemplate_ && source.parent_ == nullptr) ++poolMisses_;
   return Instantiate(source, parent);
 }
 
