@@ -149,8 +149,11 @@ void Node::MarkWorldDirty() {
 
 void Node::UpdateWorld() const {
   if (!worldDirty_) return;
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  // Translation times rotation times scale, written out: the rotation's
+  // columns scaled, the position beside them.
+  const glm::mat3 turn = glm::mat3_cast(localRotation_);
+  glm::mat4 local(glm::vec4(turn[0] * localScale_.x, 0.0f), glm::vec4(turn[1] * localScale_.y, 0.0f),
+                  glm::vec4(turn[2] * localScale_.z, 0.0f), glm::vec4(localPosition_ + 0.0f, 1.0f));
   if (parent_ != nullptr) {
     parent_->UpdateWorld();
     localToWorld_ = parent_->localToWorld_ * local;
