@@ -240,6 +240,7 @@ class Animator : public Component, public AnimationSystem {
   int StateIndexOrWarn(std::string_view state, const char* operation) const;
   void Advance(float deltaTime);
   void WritePose();
+  void WriteOnePose();
   void ReserveBindings();
   const BoundClip& Bind(const AnimationClipPtr& clip);
   int BindBone(const std::string& path);

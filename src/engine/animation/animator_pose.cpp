@@ -110,12 +110,43 @@ void Animator::Gather(const Playhead& playhead, int side) {
   }
 }
 
+// Without a cross-fade each track's sample is the bone's value: written
+// straight to the node, in one pass over the tracks (of two tracks that name
+// one bone, the later wins, as it does in a blend's slots).
+void Animator::WriteOnePose() {
+  const AnimatorState* state = StateAt(current_.state);
+  if (state == nullptr || !state->clip) return;
+  const BoundClip& bound = Bind(state->clip);
+  const AnimationClip& clip = *state->clip;
+  const float local = clip.LocalTime(current_.time);
+  const std::vector<BoneTrack>& tracks = clip.Tracks();
+  for (size_t track = 0; track < bound.count; ++track) {
+    TrackBone& binding = trackBones_[bound.first + track];
+    if (binding.bone < 0) continue;
+    const BoundBone& bone = bones_[static_cast<size_t>(binding.bone)];
+    if (bone.isRoot && !applyRootMotion_) continue;
+    Node* node = bone.node.Get();
+    if (node == nullptr) continue;
+    const BoneTrack& curves = tracks.at(track);
+    if (!curves.position.Empty()) {
+      node->SetLocalPosition(curves.position.Sample(local, binding.positionSegment));
+    }
+    if (!curves.rotation.Empty()) {
+      node->SetLocalRotation(curves.rotation.Sample(local, binding.rotationSegment));
+    }
+  }
+}
+
 void Animator::WritePose() {
   // Bind both sides first: binding may add bones, and the slots must cover them.
   for (const Playhead* playhead : {&current_, &next_}) {
     if (playhead == &next_ && !fading_) break;
     const AnimatorState* state = StateAt(playhead->state);
     if (state != nullptr && state->clip) Bind(state->clip);
+  }
+  if (!fading_) {
+    WriteOnePose();
+    return;
   }
   // Bones bound beyond the reserve (a clip swapped into the controller
   // since) take the slots' room in one step.

@@ -144,7 +144,9 @@ void Node::MarkWorldDirty() {
   // from the top down), so the walk can stop at the first dirty one.
   if (worldDirty_) return;
   worldDirty_ = true;
-  for (Node* child : children_) child->MarkWorldDirty();
+  for (Node* child : children_) {
+    if (!child->worldDirty_) child->MarkWorldDirty();
+  }
 }
 
 void Node::UpdateWorld() const {
