@@ -141,9 +141,12 @@ void RunnerWorld::RehearseRoad() {
 // its pieces and scenery wait in their pools, each as a lived copy. The
 // generator and the look are put back as they were.
 void RunnerWorld::BuildRehearsedRoad() {
-  // Somewhat more than the road holds at once, so that the draws of a
-  // stretch rarely ask a pool for more than it has.
-  constexpr int32_t Sections = 40;
+  // A section's own pieces are the same for every kind of stage, so the six
+  // kinds' stretches together leave them two roads' worth (the road holds
+  // some 44 sections at once); each kind's scenery gets its models' lived
+  // copies, and StockModels brings every model up to the most the road
+  // shows of it.
+  constexpr int32_t Sections = 16;
   const engine::SubtractiveRandom keptRng = rng;
   const StageEnvironment keptLook = environment;
   const size_t keptChunks = chunks.size();
