@@ -189,11 +189,16 @@ void Node::SetLocalPlacement(const glm::vec3& position, const glm::quat& rotatio
 }
 
 glm::vec3 Node::Position() const {
+  // A top-level node's world position is its local one, as UpdateWorld
+  // would write it: a moved root read before anything below it needs its
+  // matrix costs no matrix.
+  if (parent_ == nullptr && worldDirty_) return localPosition_ + 0.0f;
   UpdateWorld();
   return glm::vec3(localToWorld_[3]);
 }
 
 glm::quat Node::Rotation() const {
+  if (parent_ == nullptr) return localRotation_;
   UpdateWorld();
   return worldRotation_;
 }

@@ -4,6 +4,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <cmath>
 #include <stdexcept>
 
 #include "../math/math_expect.h"
@@ -78,6 +79,26 @@ TEST_F(NodeTest, TheWorldMatrixIsTheProductOfThePlacementsExactly) {
       }
       EXPECT_EQ(parent.LocalToWorld(), product(outer));
     }
+  }
+}
+
+// A top-level node answers its world position and rotation from its local
+// values without its matrix: to the bit what the matrix then holds.
+TEST_F(NodeTest, ARootsWorldValuesAreItsMatrixsToTheBit) {
+  const glm::vec3 positions[] = {{-0.0f, 1.5f, -2.25f}, {3.1f, -0.0f, 0.0f}, {1e30f, -7e-8f, 12}};
+  for (const glm::vec3& position : positions) {
+    Node& root = scene.CreateNode("root");
+    root.SetLocalPlacement(position, Euler(10, 20, 30));
+    root.SetLocalScale({2, 3, 4});
+    const glm::vec3 early = root.Position();
+    const glm::quat turn = root.Rotation();
+    const glm::vec3 late(root.LocalToWorld()[3]);
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_EQ(early[axis], late[axis]);
+      EXPECT_EQ(std::signbit(early[axis]), std::signbit(late[axis])) << axis;
+    }
+    EXPECT_EQ(turn, root.LocalRotation());
+    EXPECT_EQ(root.Position(), late);
   }
 }
 
