@@ -20,9 +20,9 @@
 
 #include "app/json_file.h"
 #include "app/verify_inputs.h"
-#include "long_course.h"
 #include "engine/core/json_record.h"
 #include "host_course/host_course.h"
+#include "long_course.h"
 #include "support/verified_fixtures.h"
 #include "verified/input_limits.h"
 #include "verified/record_checks.h"

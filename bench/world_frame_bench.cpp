@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "allocation_counter.h"
-#include "discarding_host.h"
 #include "app/run_scene.h"
 #include "autopilot/autopilot.h"
+#include "discarding_host.h"
 #include "engine/core/log.h"
 #include "engine/input/input_state.h"
 #include "frame_allocations.h"

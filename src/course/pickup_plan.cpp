@@ -32,8 +32,8 @@ std::vector<float> StageSlots(const std::vector<WaveLayout>& layouts, float star
   // most the fastest stage's lead before its wave and keeps at most its
   // clearance at that speed, with a unit to spare for rounding.
   const float fastest = *std::max_element(StagePlan::Speeds.begin(), StagePlan::Speeds.end());
-  const float reach = fastest * SeedLeadSeconds + std::max(SaplingClearance, 0.6f * fastest) +
-                      WaveClearance + 1;
+  const float reach =
+      fastest * SeedLeadSeconds + std::max(SaplingClearance, 0.6f * fastest) + WaveClearance + 1;
   std::vector<WaveLayout> near;
   std::copy_if(layouts.begin(), layouts.end(), std::back_inserter(near),
                [&](const WaveLayout& wave) {

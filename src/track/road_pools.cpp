@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "course/wave_layout.h"
 #include "engine/components/mesh_renderer.h"
 #include "engine/components/physical_body.h"
 #include "engine/platform/unseeded_random.h"
@@ -17,7 +18,6 @@
 #include "track/pit_guide.h"
 #include "track/sapling_beacon.h"
 #include "track/track_distances.h"
-#include "course/wave_layout.h"
 #include "world/runner_world.h"
 
 namespace qor {
@@ -42,7 +42,8 @@ size_t SaplingsAtOnce(const std::vector<WaveLayout>& waves) {
   size_t most = 0;
   size_t first = 0;
   for (size_t last = 0; last < gardens.size(); ++last) {
-    while (gardens[last] - gardens[first] > Stretch) ++first;
+    while (gardens[last] - gardens[first] > Stretch)
+      ++first;
     most = std::max(most, last - first + 1);
   }
   return 2 * most + 1;

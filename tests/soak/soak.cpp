@@ -182,7 +182,8 @@ RunFigures PlayRun(const std::string& launchText, bool verified) {
     }
   }
   if (const uint64_t misses = run.Scene().PoolMisses() - missesAtStartUp; misses > 0) {
-    figures.fault = std::to_string(misses) + " copies made in frames after start-up: a pool ran dry";
+    figures.fault =
+        std::to_string(misses) + " copies made in frames after start-up: a pool ran dry";
     return figures;
   }
   const SceneCounts atEnd = CountScene(run);

@@ -22,7 +22,9 @@ struct StockCase {
   std::string launch;
 };
 
-void PrintTo(const StockCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const StockCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class PoolStockRun : public ::testing::TestWithParam<StockCase> {};
 
@@ -51,8 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StockCase{"seed7", R"({"seed":7})"},
                       StockCase{"seed3_crawl", R"({"seed":3,"run":1,"outfit":2})"},
                       StockCase{"seed42_rocks", R"({"seed":42,"obstacle":2,"companion":1})"},
-                      StockCase{"seed1234_style", R"({"seed":1234,"obstacle":3,"effect":2,"bag":1})"}),
-    [](const ::testing::TestParamInfo<StockCase>& tested) { return std::string(tested.param.name); });
+                      StockCase{"seed1234_style",
+                                R"({"seed":1234,"obstacle":3,"effect":2,"bag":1})"}),
+    [](const ::testing::TestParamInfo<StockCase>& tested) {
+      return std::string(tested.param.name);
+    });
 
 }  // namespace
 }  // namespace qor

@@ -154,7 +154,8 @@ void Node::UpdateWorld() const {
   // Translation times rotation times scale, written out: the rotation's
   // columns scaled, the position beside them.
   const glm::mat3 turn = glm::mat3_cast(localRotation_);
-  glm::mat4 local(glm::vec4(turn[0] * localScale_.x, 0.0f), glm::vec4(turn[1] * localScale_.y, 0.0f),
+  glm::mat4 local(glm::vec4(turn[0] * localScale_.x, 0.0f),
+                  glm::vec4(turn[1] * localScale_.y, 0.0f),
                   glm::vec4(turn[2] * localScale_.z, 0.0f), glm::vec4(localPosition_ + 0.0f, 1.0f));
   if (parent_ != nullptr) {
     parent_->UpdateWorld();

@@ -112,7 +112,7 @@ TEST(AnimationCurve, AKeptSegmentFindsWhatAFreshSearchFinds) {
   const std::vector<std::vector<float>> walks = {
       {0.0f, 0.016f, 0.05f, 0.1f, 0.11f, 0.49f, 0.5f, 0.51f, 0.9f, 1.9f},  // frame by frame
       {1.95f, 0.02f, 1.2f, 0.3f, 0.69f, 0.05f},                            // wrapping, jumping
-      {-1.0f, 0.5f, 0.5f, 3.0f, 0.5f, NAN, 0.65f, 2.0f, 1.999f},  // outside, on keys, NaN
+      {-1.0f, 0.5f, 0.5f, 3.0f, 0.5f, NAN, 0.65f, 2.0f, 1.999f},           // outside, on keys, NaN
   };
   for (const std::vector<float>& walk : walks) {
     size_t segment = 0;
