@@ -22,15 +22,16 @@
 
 namespace qor {
 
+namespace {
+
 // The most saplings the road can hold at once over the journey `waves`. A
 // garden wave shows at most two at a time: its sapling on the track (until
 // it is taken or left behind), and the one the runner brings to its pit,
 // planted there as a tree, which goes with the pit's road section, or
 // dropped beside it for a moment. So twice the most garden waves on one
 // stretch of built road, from where sections are built ahead to where they
-// are dropped behind, a section's length of slack at each end; and one for
-// the sapling a lost run's last frame may drop.
-namespace {
+// are dropped behind, a section's length of slack at each end; and one to
+// spare, for a dropped sapling still falling as its pool is asked again.
 
 size_t SaplingsAtOnce(const std::vector<WaveLayout>& waves) {
   constexpr float Stretch = RoadAhead - ChunkDropDepth + 2 * SectionLength;
