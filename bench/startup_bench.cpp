@@ -39,6 +39,16 @@ bool StartToReady() { return StartedRun().Ready(); }
 
 void BM_FirstStartToReady(benchmark::State& state) {
   engine::ScopedLogSink silence([](engine::LogLevel, std::string_view) {});
+  // Only the process's first start builds the art set; a repetition of
+  // this case would time a later start under the first's name.
+  static bool firstDone = false;
+  if (firstDone) {
+    state.SkipWithError("a repetition is no first start: time the first in a process of its own");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  firstDone = true;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     auto started = std::make_unique<StartedRun>();
