@@ -147,6 +147,8 @@ void EmbeddedGame::Pointer(qor_pointer_phase phase, int id, float x, float y) {
       event.kind = HostEvent::Kind::Cancel;
       primary_.reset();
       break;
+    case QOR_POINTER_PHASE_MAX_ENUM:
+      return;  // no phase; refused before it comes here
   }
   events_.push_back(event);
 }

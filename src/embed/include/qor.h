@@ -148,7 +148,10 @@ typedef enum qor_pointer_phase {
   QOR_POINTER_DOWN = 0,
   QOR_POINTER_MOVE = 1,
   QOR_POINTER_UP = 2,
-  QOR_POINTER_CANCEL = 3
+  QOR_POINTER_CANCEL = 3,
+  /* Not a phase: holds the type to an int for any value a host may pass
+   * (one that is no phase is QOR_INVALID_ARGUMENT). */
+  QOR_POINTER_PHASE_MAX_ENUM = 0x7FFFFFFF
 } qor_pointer_phase;
 QOR_API qor_status qor_pointer(qor_game* game, qor_pointer_phase phase, int id, float x, float y);
 
@@ -159,7 +162,8 @@ QOR_API qor_status qor_pointer(qor_game* game, qor_pointer_phase phase, int id, 
 typedef enum qor_key_code {
   QOR_KEY_LEFT = 0,
   QOR_KEY_RIGHT = 1,
-  QOR_KEY_BACK = 2
+  QOR_KEY_BACK = 2,
+  QOR_KEY_CODE_MAX_ENUM = 0x7FFFFFFF /* not a key: as QOR_POINTER_PHASE_MAX_ENUM */
 } qor_key_code; /* not "qor_key": C gives a type and a function one namespace */
 QOR_API qor_status qor_key(qor_game* game, qor_key_code key, int down);
 
