@@ -1,9 +1,11 @@
 /* The game as a library that any host language can embed: C functions over
  * one running game. A host starts the game with its launch configuration and
  * a callback for the game's messages, runs one frame at a time with the
- * frame's length, and delivers the player's commands (Jump, Pause, Sound,
- * Leave, each with one text) and the application's pause notice between
- * frames. JNI, Python's ctypes and C# interop all call it the same way.
+ * frame's length, and delivers between frames the player's touches and keys,
+ * the surface's size, the player's commands (Jump, Pause, Sound, Leave, each
+ * with one text) and the application's pause notice; it has the game draw
+ * each frame into its OpenGL ES context, and its audio thread pulls the
+ * game's sound. JNI, Python's ctypes and C# interop all call it the same way.
  *
  * Text is UTF-8 with an explicit length, in both directions; a message or a
  * launch text may hold any code point. Text the host passes in is copied
@@ -18,9 +20,9 @@
  * down fail). A call from another thread is refused with QOR_WRONG_THREAD
  * and changes nothing. Inside a callback the host may deliver commands, the
  * pause notice and input (they are queued for the next frame) but may not
- * run a frame, change the surface, draw or stop the game (QOR_BUSY). One game runs
- * in a process at a time; a new run is a new start. Nothing the library
- * does throws across this interface. */
+ * run a frame, change the surface, draw, adopt or stop the game (QOR_BUSY).
+ * One game runs in a process at a time; a new run is a new start. Nothing
+ * the library does throws across this interface. */
 #ifndef QOR_H
 #define QOR_H
 
