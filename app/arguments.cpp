@@ -7,8 +7,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/exit_codes.h"
-#include "app/input_error.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
 #include "engine/core/echo_text.h"
 #include "engine/core/json_document.h"
 #include "engine/core/json_record.h"
@@ -43,6 +43,10 @@ void ReadOptions(std::span<const std::string_view> args, std::string_view comman
 
 std::string Quoted(std::string_view text) {
   return "\"" + engine::EchoText(text) + "\"";
+}
+
+std::string QuotedPath(std::string_view path) {
+  return "\"" + engine::EchoText(path, MaxEchoedPathChars) + "\"";
 }
 
 bool IsUtf8(std::string_view text) {
@@ -96,6 +100,19 @@ std::string ReadTextFile(const std::string& role, const std::string& path, size_
     throw InputError(ExitData, role + ": " + refusal);
   }
   return text;
+}
+
+bool ParseSize(std::string_view text, int minSide, int maxSide, std::pair<int, int>& size) {
+  const size_t cross = text.find('x');
+  int32_t width = 0;
+  int32_t height = 0;
+  if (cross == std::string_view::npos || !ParseInt32(text.substr(0, cross), width) ||
+      !ParseInt32(text.substr(cross + 1), height)) {
+    return false;
+  }
+  if (width < minSide || height < minSide || width > maxSide || height > maxSide) return false;
+  size = {width, height};
+  return true;
 }
 
 }  // namespace qor::app

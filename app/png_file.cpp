@@ -6,16 +6,14 @@
 #include <unistd.h>
 
 #include "app/arguments.h"
-#include "app/exit_codes.h"
-#include "app/input_error.h"
-#include "engine/core/echo_text.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
 
 namespace qor::app {
 namespace {
 
 [[noreturn]] void CannotWrite(const std::string& path) {
-  throw InputError(ExitCantCreate, "cannot write the picture \"" +
-                                       engine::EchoText(path, MaxEchoedPathChars) + "\"");
+  throw InputError(ExitCantCreate, "cannot write the picture " + QuotedPath(path));
 }
 
 }  // namespace

@@ -25,14 +25,6 @@ namespace qor::app {
 inline constexpr size_t BatchWindowPerJob = 4;
 inline constexpr size_t BatchWindowBytes = size_t{64} << 20;
 
-class CourseCache;
-
-// The result line of one line of a batch, without its line break, as the
-// batch writes it. `dropped`: the bytes cut off a line longer than
-// MaxJobLineBytes (`line` then holds only its start). Throws only for lack of
-// memory.
-std::string JudgeLine(const std::string& line, size_t dropped, CourseCache& courses);
-
 // Verifies every line of `input` ("-": standard input) on `jobs` threads.
 // Returns ExitOk when every line was judged, ExitNoInput when the input
 // cannot be opened, ExitData when it cannot be read to its end (the results

@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "allocation_counter.h"
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "autopilot/autopilot.h"
 #include "discarding_host.h"
 #include "engine/core/log.h"

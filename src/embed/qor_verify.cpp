@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "app/verify_batch.h"
-#include "app/verify_job.h"
+#include "session/verify_job.h"
+#include "session/verify_line.h"
 #include "engine/core/json_document.h"
 #include "qor.h"
 #include "verified/input_limits.h"
@@ -18,12 +18,7 @@ static_assert(QOR_MAX_REPLAY_BYTES == qor::MaxReplayBytes);
 namespace {
 
 using qor::app::JobResult;
-
-JobResult Refused(std::string error) {
-  JobResult result;
-  result.error = std::move(error);
-  return result;
-}
+using qor::app::Refused;
 
 // One cache for both calls, so that jobs of either kind share a reading.
 qor::app::CourseCache& Courses() {

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "host/capture_bridge.h"
 #include "support/log_capture.h"
 

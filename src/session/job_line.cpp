@@ -1,4 +1,4 @@
-#include "app/job_line.h"
+#include "session/job_line.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,8 +1,8 @@
-#include "app/verify_job.h"
+#include "session/verify_job.h"
 
-#include "app/exit_codes.h"
-#include "app/input_error.h"
-#include "app/verify_inputs.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
+#include "session/verify_inputs.h"
 #include "engine/core/json_record.h"
 #include "engine/core/json_writer.h"
 #include "verified/input_limits.h"
@@ -72,6 +72,12 @@ std::string ResultLine(std::optional<std::string_view> id, const JobResult& resu
     line += '}';
   }
   return line;
+}
+
+JobResult Refused(std::string error) {
+  JobResult result;
+  result.error = std::move(error);
+  return result;
 }
 
 }  // namespace qor::app
