@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <string_view>
 
 #include "engine/components/camera.h"
@@ -58,6 +59,30 @@ bool OnlyHue(const engine::MaterialProperties& overrides) {
   if (!overrides.Colors().empty()) return false;
   return overrides.Floats().empty() ||
          (overrides.Floats().size() == 1 && overrides.Floats().begin()->first == HueName);
+}
+
+// Flat ground and water pieces lie edge to edge, each placed by a position of
+// its own. Where those positions were reached by different sums (pieces
+// moved a step at a time from different starting frames), neighbours miss
+// each other by a thousandth or two and the sky shows through the crack as a
+// thin light line. Drawn this much longer at each edge, they overlap instead;
+// the overlap carries the same ground in the same place, so it cannot show.
+constexpr float FlatGroundOverlap = 0.005f;  // units
+
+glm::mat4 OverlappingEdges(const glm::mat4& world, const engine::Bounds& local) {
+  if (local.extents.y != 0.0f) return world;
+  glm::vec3 grow(1.0f);
+  for (const int axis : {0, 2}) {
+    const float reach = local.extents[axis] * glm::length(glm::vec3(world[axis]));
+    if (reach > 0.0f) grow[axis] = (reach + FlatGroundOverlap) / reach;
+  }
+  return world * glm::translate(glm::mat4(1.0f), local.center) * glm::scale(glm::mat4(1.0f), grow) *
+         glm::translate(glm::mat4(1.0f), -local.center);
+}
+
+bool LaidEdgeToEdge(ShaderFamily family, const Material& material) {
+  return (family == ShaderFamily::Ground || family == ShaderFamily::Water) &&
+         material.Blend() == BlendMode::Opaque;
 }
 
 // The family a surface is drawn with: its own, or Lit for one the renderer
@@ -440,6 +465,8 @@ void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
     draw.pass = PassOf(*material);
     draw.family = SurfaceFamily(*material);
     draw.receiveShadows = renderer->receiveShadows;
+    if (LaidEdgeToEdge(draw.family, *material))
+      draw.world = OverlappingEdges(draw.world, renderer->mesh->GetBounds());
     const engine::MaterialProperties& overrides = renderer->propertyOverrides;
     draw.hue = overrides.FindFloat(std::string(HueName)).value_or(material->GetFloat("_Hue"));
     if (!overrides.Empty() && !OnlyHue(overrides)) draw.overrides = &overrides;
