@@ -42,7 +42,7 @@ bool FamilyReads(ShaderFamily family, std::string_view name) {
       return name == "_Softness";
     case ShaderFamily::Ground:
       return name == "_BlendColor" || name == "_BlendStart" || name == "_BlendLength" ||
-             name == "_TileSize";
+             name == "_BlendMargin" || name == "_TileSize";
     case ShaderFamily::Water:
       return name == "_FoamColor" || name == "_Shore" || name == "_WaveSpeed";
     case ShaderFamily::Sky:

@@ -479,9 +479,10 @@ void Renderer::State::SetMaterial(SurfaceProgram& p, ShaderFamily family, const 
       const std::optional<Color> blendColor = values.FindColor("_BlendColor");
       const glm::vec4 blend = blendColor ? glm::vec4(Linear(*blendColor), 1.0f) : glm::vec4(0.0f);
       glUniform4fv(p.blendColor, 1, glm::value_ptr(blend));
-      glUniform3f(p.blend, values.GetFloat("_BlendStart", 0.0f),
+      glUniform4f(p.blend, values.GetFloat("_BlendStart", 0.0f),
                   values.GetFloat("_BlendLength", 36.0f),
-                  values.GetFloat("_QorTravel", list.travel));
+                  values.GetFloat("_QorTravel", list.travel),
+                  values.GetFloat("_BlendMargin", 0.0f));
       glUniform1f(p.tileSize, values.GetFloat("_TileSize", 0.0f));
       break;
     }

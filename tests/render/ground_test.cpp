@@ -1,6 +1,6 @@
-// The road's sections meet without a seam: through whole runs, pictures of
-// the ground as the run has laid it show no thin light line along any join
-// of two sections, where the sky would show through a crack between them.
+// The ground as the road lays it, drawn alone: the sections meet without a
+// seam through whole runs, and a new stage's colours blend in by distance
+// without a step where the blend's sections meet plain ones.
 
 #include "picture.h"
 
@@ -18,6 +18,7 @@
 #include "engine/components/particle_system.h"
 #include "engine/core/log.h"
 #include "host/capture_bridge.h"
+#include "staged_run.h"
 
 namespace qor::render {
 namespace {
@@ -61,7 +62,8 @@ int LightLinePixels(const engine::Scene& scene, const Picture& picture, float z)
 // road's holes): every other surface, particle and line is hidden while it
 // is drawn, and its shadow with it, so that nothing standing on the road can
 // pass for a line across it.
-Picture GroundAlone(testing::PictureMaker& maker, engine::Scene& scene) {
+Picture GroundAlone(testing::PictureMaker& maker, engine::Scene& scene, int width = Width,
+                    int height = Height) {
   std::vector<engine::Component*> hidden;
   const auto hide = [&hidden](engine::Component& component) {
     if (!component.IsEnabled()) return;
@@ -80,7 +82,7 @@ Picture GroundAlone(testing::PictureMaker& maker, engine::Scene& scene) {
     hide(*particles);
   for (engine::LineRenderer* line : scene.Registry().lineRenderers)
     hide(*line);
-  Picture picture = maker.Render(scene, Width, Height);
+  Picture picture = maker.Render(scene, width, height);
   for (engine::Component* component : hidden)
     component->SetEnabled(true);
   return picture;
@@ -122,7 +124,7 @@ Joins LookAlongJoins(testing::PictureMaker& maker, const std::string& launch, fl
   return joins;
 }
 
-class RoadJoinsTest : public ::testing::Test {
+class GroundTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string whyNot;
@@ -134,12 +136,48 @@ class RoadJoinsTest : public ::testing::Test {
 
 // Sections moved a frame at a time from different starting frames drift
 // apart by a thousandth or two over a run; the two runs pass every biome.
-TEST_F(RoadJoinsTest, NoSeamShowsAlongAnyJoinThroughWholeRuns) {
+TEST_F(GroundTest, NoSeamShowsAlongAnyJoinThroughWholeRuns) {
   for (const char* launch : {R"({"seed":3})", R"({"seed":7})"}) {
     SCOPED_TRACE(launch);
     const Joins joins = LookAlongJoins(*maker, launch, 5.0f);
     EXPECT_GT(joins.joins, 300);
     EXPECT_EQ(joins.seams, 0) << "over " << joins.joins << " joins";
+  }
+}
+
+// Where the blend's last section meets the first plain one of the new stage,
+// the road's colour goes on as it was going: no step across the join.
+TEST_F(GroundTest, ANewStagesRoadBlendsInWithoutAStepAtTheBlendsEnd) {
+  for (int stage = 2; stage <= 10; ++stage) {
+    SCOPED_TRACE(stage);
+    testing::StagedRun run(stage, 0, Width, Height);
+    RunnerWorld& world = run.World();
+    const float start = world.stageEnds.at(static_cast<size_t>(stage - 2));
+    float join = 0;
+    for (const Chunk& chunk : world.chunks) {
+      if (chunk.worldCenter >= start + 36) {
+        join = chunk.worldCenter - SectionHalf;
+        break;
+      }
+    }
+    ASSERT_GT(join, start);
+    // The join 6 units ahead of the runner, well inside the fog's start.
+    run.Advance((join - start - 6) / world.plan.speed);
+    const Picture picture = GroundAlone(*maker, run.Scene(), 432, 960);
+    // Across the two middle lanes, so that the ground's grain averages out.
+    const auto at = [&](float distance) {
+      const float z = distance - world.travel;
+      const glm::vec3 left = PixelOf(run.Scene(), picture, {-1.9f, -0.035f, z});
+      const glm::vec3 right = PixelOf(run.Scene(), picture, {1.9f, -0.035f, z});
+      const auto w = static_cast<float>(picture.width);
+      const auto h = static_cast<float>(picture.height);
+      return picture.Mean(left.x / w, (left.y - 1) / h, right.x / w, (left.y + 2) / h);
+    };
+    const float across = testing::Distance(at(join - 0.3f), at(join + 0.3f));
+    const float before = testing::Distance(at(join - 0.9f), at(join - 0.3f));
+    // The road changes across the join about as much as it did over the
+    // same distance before it; a step would add its own change on top.
+    EXPECT_LT(across, before + 0.008f) << "before the join it changed by " << before;
   }
 }
 
