@@ -69,7 +69,7 @@ void RunnerWorld::OnStart() {
 
   // 12. The bag, carried by the runner.
   Node& bagModel = scene.Instantiate(*Pick(library.bags, launch.bag, library.bag), &*runner);
-  bagModel.SetLocalPlacement(glm::vec3(0.43f, 0.35f, 0.03f), glm::quat(1, 0, 0, 0));
+  bagModel.SetLocalPlacement(BagInHand, glm::quat(1, 0, 0, 0));
   bagModel.SetLocalScale(glm::vec3(1));
   bag = &bagModel;
 
