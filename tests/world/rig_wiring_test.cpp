@@ -136,6 +136,37 @@ TEST(RigWiring, CollectingLitterOrASaplingReachesForIt) {
   }
 }
 
+// A lost run hides the bag; the hand that carried it lets go instead of
+// holding its handle out in the air.
+TEST(RigWiring, AfterALossTheCarryingHandLetsGoOfTheHiddenBag) {
+  for (const char* launch : {R"({"seed":7})", R"({"seed":7,"outfit":4})"}) {
+    SCOPED_TRACE(launch);
+    DefaultRun run(launch);
+    RunnerWorld& world = run.world();
+    run.Run(0.5f);
+    const auto rightHand = [&world]() -> const engine::Node* {
+      if (const GenericCarryRig* rig = world.genericPose.Get()) return rig->rightHand.Get();
+      return world.animator->GetBone(HumanBone::RightHand);
+    };
+    const auto handle = [&world] { return world.bag->TransformPoint({0, 0.66f, 0}); };
+    ASSERT_LT(Distance(rightHand(), handle()), 0.01f);  // carrying
+
+    engine::Node& rock = run.run.Scene().CreateNode("Rock");
+    rock.SetPosition(world.runner->Position());
+    Item item;
+    item.root = &rock;
+    item.kind = Kind::Rock;
+    world.Hit(item);
+    ASSERT_TRUE(world.run->Ended());
+    ASSERT_FALSE(world.bag->IsActiveInHierarchy());
+    run.Frames(30);
+    EXPECT_GT(Distance(rightHand(), handle()), 0.05f);
+    if (world.animator->IsHuman()) {
+      EXPECT_EQ(world.animator->GoalRequest(engine::IkGoal::RightHand).positionWeight, 0);
+    }
+  }
+}
+
 TEST(RigWiring, TheCrawlStyleCrawlsButJumpsAndPausesUpright) {
   DefaultRun run(R"({"seed":7,"outfit":3,"run":1,"jump":1})");
   RunnerWorld& world = run.world();
