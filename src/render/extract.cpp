@@ -144,7 +144,7 @@ CameraView ViewOf(const engine::Camera& camera) {
   view.forward = node.Forward();
   view.right = node.Right();
   view.up = node.Up();
-  view.fieldOfView = camera.fieldOfView;
+  view.fieldOfView = camera.DrawnFieldOfView();
   view.nearClip = camera.nearClip;
   view.farClip = camera.farClip;
   view.aspect = camera.Aspect();

@@ -59,6 +59,9 @@ void RunnerWorld::OnStart() {
   environmentSun = engine::FindFirstLight(scene, engine::LightType::Directional);
   cam = scene.MainCamera();
   cam->fieldOfView = 58;
+  // A narrower screen than a tall phone's widens the view upward and
+  // downward rather than cutting off the outer lanes.
+  cam->narrowestAspect = 9.0f / 20.0f;
   cam->nearClip = 0.15f;
   cam->farClip = 175;
 
