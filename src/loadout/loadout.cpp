@@ -138,6 +138,9 @@ void RunnerWorld::StepLoadout(float dt) {
     if (CrawlMotion* crawl = model->GetNode().GetComponent<CrawlMotion>()) {
       crawl->movementRoot = runner;
       crawl->active = launch.run == 1 && active && jumpClock <= 0;
+      // Crawling, the runner carries the bag on its back; upright, in its hand.
+      if (Node* load = bag.Get())
+        load->SetLocalPosition(crawl->active ? BagOnBack : BagInHand);
     }
   }
 

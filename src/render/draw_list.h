@@ -71,6 +71,7 @@ struct SurfaceValues {
   engine::Color blendColor{0, 0, 0, 1};
   float blendStart = 0.0f;   // "_BlendStart": ground
   float blendLength = 36.0f; // "_BlendLength": ground
+  float blendMargin = 0.0f;  // "_BlendMargin": ground
   float tileSize = 0.0f;     // "_TileSize": ground
   float travel = 0.0f;       // "_QorTravel", else the list's travel: ground, water
   engine::Color foamColor{1, 1, 1, 1};  // "_FoamColor": water

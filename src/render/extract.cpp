@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,7 +44,7 @@ bool FamilyReads(ShaderFamily family, std::string_view name) {
       return name == "_Softness";
     case ShaderFamily::Ground:
       return name == "_BlendColor" || name == "_BlendStart" || name == "_BlendLength" ||
-             name == "_TileSize";
+             name == "_BlendMargin" || name == "_TileSize";
     case ShaderFamily::Water:
       return name == "_FoamColor" || name == "_Shore" || name == "_WaveSpeed";
     case ShaderFamily::Sky:
@@ -60,6 +61,30 @@ bool OnlyHue(const engine::MaterialProperties& overrides) {
   if (!overrides.Colors().empty()) return false;
   return overrides.Floats().empty() ||
          (overrides.Floats().size() == 1 && overrides.Floats().begin()->first == HueName);
+}
+
+// Flat ground and water pieces lie edge to edge, each placed by a position of
+// its own. Where those positions were reached by different sums (pieces
+// moved a step at a time from different starting frames), neighbours miss
+// each other by a thousandth or two and the sky shows through the crack as a
+// thin light line. Drawn this much longer at each edge, they overlap instead;
+// the overlap carries the same ground in the same place, so it cannot show.
+constexpr float FlatGroundOverlap = 0.005f;  // units
+
+glm::mat4 OverlappingEdges(const glm::mat4& world, const engine::Bounds& local) {
+  if (local.extents.y != 0.0f) return world;
+  glm::vec3 grow(1.0f);
+  for (const int axis : {0, 2}) {
+    const float reach = local.extents[axis] * glm::length(glm::vec3(world[axis]));
+    if (reach > 0.0f) grow[axis] = (reach + FlatGroundOverlap) / reach;
+  }
+  return world * glm::translate(glm::mat4(1.0f), local.center) * glm::scale(glm::mat4(1.0f), grow) *
+         glm::translate(glm::mat4(1.0f), -local.center);
+}
+
+bool LaidEdgeToEdge(ShaderFamily family, const Material& material) {
+  return (family == ShaderFamily::Ground || family == ShaderFamily::Water) &&
+         material.Blend() == BlendMode::Opaque;
 }
 
 // The family a surface is drawn with: its own, or Lit for one the renderer
@@ -121,7 +146,7 @@ CameraView ViewOf(const engine::Camera& camera) {
   view.forward = node.Forward();
   view.right = node.Right();
   view.up = node.Up();
-  view.fieldOfView = camera.fieldOfView;
+  view.fieldOfView = camera.DrawnFieldOfView();
   view.nearClip = camera.nearClip;
   view.farClip = camera.farClip;
   view.aspect = camera.Aspect();
@@ -225,6 +250,7 @@ SurfaceValues ResolveSurface(const engine::Material& material,
       }
       out.blendStart = values.GetFloat("_BlendStart", 0.0f);
       out.blendLength = values.GetFloat("_BlendLength", 36.0f);
+      out.blendMargin = values.GetFloat("_BlendMargin", 0.0f);
       out.travel = values.GetFloat("_QorTravel", list.travel);
       out.tileSize = values.GetFloat("_TileSize", 0.0f);
       break;
@@ -527,6 +553,8 @@ void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
     draw.pass = PassOf(*material);
     draw.family = SurfaceFamily(*material);
     draw.receiveShadows = renderer->receiveShadows;
+    if (LaidEdgeToEdge(draw.family, *material))
+      draw.world = OverlappingEdges(draw.world, renderer->mesh->GetBounds());
     const engine::MaterialProperties& overrides = renderer->propertyOverrides;
     draw.hue = overrides.FindFloat(std::string(HueName)).value_or(material->GetFloat("_Hue"));
     if (!overrides.Empty() && !OnlyHue(overrides)) draw.overrides = &overrides;

@@ -437,7 +437,8 @@ void Renderer::State::SetMaterial(SurfaceProgram& p, ShaderFamily family,
       const glm::vec4 blend =
           values.blends ? glm::vec4(Linear(values.blendColor), 1.0f) : glm::vec4(0.0f);
       glUniform4fv(p.blendColor, 1, glm::value_ptr(blend));
-      glUniform3f(p.blend, values.blendStart, values.blendLength, values.travel);
+      glUniform4f(p.blend, values.blendStart, values.blendLength, values.travel,
+                  values.blendMargin);
       glUniform1f(p.tileSize, values.tileSize);
       break;
     }
