@@ -1,7 +1,8 @@
 // The native methods of qor.QorGame: a thin layer over the C interface. A
 // game is started on a host activity, whose launch request the JNI bridge
 // reads and whose onQorEvent(String) receives every message; the Java side
-// then runs frames and delivers commands and the pause notice.
+// then runs frames, delivers commands and the pause notice, and hands over a
+// new activity when the host's is recreated.
 //
 // Misuse from Java (a closed game, another thread) raises a Java exception in
 // the caller; nothing the game does raises one, and no C++ exception reaches
@@ -170,6 +171,17 @@ void SetAutopilot(JNIEnv* env, jclass, jlong handle, jboolean on) {
     ThrowStatus(env, qor_autopilot(self->game, on != JNI_FALSE));
 }
 
+// Any thread: the bridge guards its activity. The Java side keeps the game
+// from being stopped meanwhile.
+void SetActivity(JNIEnv* env, jclass, jlong handle, jobject activity) {
+  if (JvmGame* self = GameOf(env, handle)) {
+    Guarded(env, 0, [&] {
+      self->host.SetActivity(env, activity);
+      return 0;
+    });
+  }
+}
+
 void Stop(JNIEnv* env, jclass, jlong handle) {
   JvmGame* self = GameOf(env, handle);
   if (self == nullptr) return;
@@ -199,6 +211,8 @@ bool RegisterGameNatives(JNIEnv* env) {
        reinterpret_cast<void*>(&ApplicationPause)},
       {const_cast<char*>("nativeAutopilot"), const_cast<char*>("(JZ)V"),
        reinterpret_cast<void*>(&SetAutopilot)},
+      {const_cast<char*>("nativeSetActivity"), const_cast<char*>("(JLjava/lang/Object;)V"),
+       reinterpret_cast<void*>(&SetActivity)},
       {const_cast<char*>("nativeStop"), const_cast<char*>("(J)V"), reinterpret_cast<void*>(&Stop)},
   };
   return env->RegisterNatives(type.Get(), methods, sizeof methods / sizeof methods[0]) == JNI_OK;

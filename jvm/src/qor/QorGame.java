@@ -1,5 +1,9 @@
 package qor;
 
+import java.nio.ByteBuffer;
+import java.nio.CharBuffer;
+import java.nio.charset.CharacterCodingException;
+import java.nio.charset.CodingErrorAction;
 import java.nio.charset.StandardCharsets;
 
 /**
@@ -7,26 +11,46 @@ import java.nio.charset.StandardCharsets;
  *
  * <p>The game reads its launch configuration from the host activity, as on a
  * phone: {@code activity.getIntent().getStringExtra("config")}, a JSON text
- * (absent or empty: the defaults). It sends every message to the activity's
- * {@code onQorEvent(String)}, one JSON object a call. The activity needs only
- * those two methods, public; it is found by reflection, so any class will do.
+ * (absent or empty: the defaults), once, in {@link #start}. It sends every
+ * message to the activity's {@code onQorEvent}, one JSON object a call. The
+ * activity needs only those two methods, public: {@code getIntent()}
+ * returning any object that has {@code getStringExtra(String)}, and
+ * {@code onQorEvent} taking one {@code String} and returning anything (the
+ * game ignores the result). They are found by reflection, so any class will
+ * do.
+ *
+ * <p>The activity is the host's current one at each launch read and each
+ * message. A phone recreates its activity (a rotation, say): hand the new one
+ * over with {@link #setActivity}, from any thread, and the messages after
+ * it go there. A host may instead start the game on a holder of its own whose
+ * two methods forward to whichever activity is current.
  *
  * <p>Threads: the thread that calls {@link #start} is the game's main thread.
- * Every other call must come from it, and the game calls {@code onQorEvent}
- * only on it, from inside {@link #frame}. A call from another thread throws
- * IllegalStateException and changes nothing.
+ * Every other call but {@link #setActivity} must come from it, and the game
+ * calls {@code onQorEvent} only on it, from inside {@link #frame}. A call
+ * from another thread throws IllegalStateException and changes nothing.
+ *
+ * <p>Text is UTF-8 inside the game. A launch text with an unpaired surrogate
+ * (which UTF-8 cannot carry) is refused as unreadable: the game logs
+ * "Game config unavailable: UnpairedSurrogate" and starts with the defaults,
+ * rather than turning it into another text (two run ids that differ only
+ * there would become one). A command with one throws IllegalArgumentException.
  *
  * <p>Failures of the host do not stop the game: if {@code getIntent} or
  * {@code getStringExtra} throws, the game logs "Game config unavailable: "
- * and the exception's class name, and starts with defaults; if
- * {@code onQorEvent} throws, that message is lost, the game logs the
- * exception, and the run goes on.
+ * and the exception's class name, and starts with defaults. If
+ * {@code onQorEvent} throws, the game logs the exception and the run goes on,
+ * but the message is lost, and with it the rest of the game step that was
+ * sending it: whatever that step would still have sent or done after it. A
+ * throw on the run's first "hud" loses the "ready" that follows it.
  */
 public final class QorGame implements AutoCloseable {
     static {
         QorLibrary.load();
     }
 
+    // Written by close on the game's thread and read by setActivity on any:
+    // both hold the object's lock, so a new activity never meets a stopped game.
     private long handle;
 
     private QorGame(long handle) {
@@ -55,7 +79,17 @@ public final class QorGame implements AutoCloseable {
 
     /** Delivers a host command, "Jump", "Pause", "Sound" or "Leave", with its text; it takes effect at the next frame. */
     public void command(String name, String text) {
-        nativeCommand(live(), name.getBytes(StandardCharsets.UTF_8), text.getBytes(StandardCharsets.UTF_8));
+        nativeCommand(live(), utf8(name, "name"), utf8(text, "text"));
+    }
+
+    /**
+     * Makes {@code activity} the host's current activity: the game sends every
+     * later message to it. From any thread, also while a frame runs (a
+     * message already being delivered goes to the one before). Null leaves
+     * the game without one: its messages are lost and logged until the next.
+     */
+    public synchronized void setActivity(Object activity) {
+        nativeSetActivity(live(), activity);
     }
 
     /** The application went to the background (true) or came back (false). */
@@ -70,10 +104,26 @@ public final class QorGame implements AutoCloseable {
 
     /** Stops the game. A stopped game refuses every further call; closing it again does nothing. */
     @Override
-    public void close() {
+    public synchronized void close() {
         if (handle == 0) return;
         nativeStop(handle);
         handle = 0;
+    }
+
+    // The UTF-8 bytes of a command's part; an unpaired surrogate, which UTF-8
+    // cannot carry, is refused rather than sent as '?'.
+    private static byte[] utf8(String text, String what) {
+        try {
+            ByteBuffer bytes = StandardCharsets.UTF_8.newEncoder()
+                .onMalformedInput(CodingErrorAction.REPORT)
+                .onUnmappableCharacter(CodingErrorAction.REPORT)
+                .encode(CharBuffer.wrap(text));
+            byte[] out = new byte[bytes.remaining()];
+            bytes.get(out);
+            return out;
+        } catch (CharacterCodingException unpaired) {
+            throw new IllegalArgumentException("a command's " + what + " has an unpaired surrogate", unpaired);
+        }
     }
 
     private long live() {
@@ -86,5 +136,6 @@ public final class QorGame implements AutoCloseable {
     private static native void nativeCommand(long game, byte[] name, byte[] text);
     private static native void nativeApplicationPause(long game, boolean paused);
     private static native void nativeAutopilot(long game, boolean on);
+    private static native void nativeSetActivity(long game, Object activity);
     private static native void nativeStop(long game);
 }
