@@ -25,10 +25,26 @@ import java.nio.charset.StandardCharsets;
  * it go there. A host may instead start the game on a holder of its own whose
  * two methods forward to whichever activity is current.
  *
- * <p>Threads: the thread that calls {@link #start} is the game's main thread.
- * Every other call but {@link #setActivity} must come from it, and the game
- * calls {@code onQorEvent} only on it, from inside {@link #frame}. A call
- * from another thread throws IllegalStateException and changes nothing.
+ * <p>A host that shows the game passes the screen's size ({@link #surface}),
+ * the player's touches and keys ({@link #pointer}, {@link #key}), draws each
+ * frame into its own OpenGL ES 3.0 context ({@link #render}) and pulls the
+ * sound from its audio thread ({@link #audioRead}):
+ * <pre>
+ *   game.surface(width, height);                  // and again on every change
+ *   game.audioFormat(48000, 2);                   // then the audio thread pulls
+ *   while (running) {
+ *       game.pointer(QorGame.POINTER_DOWN, id, x, y);  // as touches come
+ *       game.frame(seconds);
+ *       game.render(0);                           // the current context's default framebuffer
+ *   }
+ * </pre>
+ *
+ * <p>Threads: the thread that calls {@link #start} is the game's main thread
+ * ({@link #adopt} makes another one it). Every call but {@link #setActivity}
+ * and {@link #audioRead} must come from it, and the game calls
+ * {@code onQorEvent} only on it, from inside {@link #frame} and
+ * {@link #render}. A call from another thread throws IllegalStateException
+ * and changes nothing.
  *
  * <p>Text is UTF-8 inside the game. A launch text with an unpaired surrogate
  * (which UTF-8 cannot carry) is refused as unreadable: the game logs
@@ -48,6 +64,11 @@ public final class QorGame implements AutoCloseable {
     static {
         QorLibrary.load();
     }
+
+    /** The phases of {@link #pointer}. */
+    public static final int POINTER_DOWN = 0, POINTER_MOVE = 1, POINTER_UP = 2, POINTER_CANCEL = 3;
+    /** The keys of {@link #key}: the lane keys and the back (escape) key. */
+    public static final int KEY_LEFT = 0, KEY_RIGHT = 1, KEY_BACK = 2;
 
     // Written by close on the game's thread and read by setActivity on any:
     // both hold the object's lock, so a new activity never meets a stopped game.
@@ -80,6 +101,78 @@ public final class QorGame implements AutoCloseable {
     /** Delivers a host command, "Jump", "Pause", "Sound" or "Leave", with its text; it takes effect at the next frame. */
     public void command(String name, String text) {
         nativeCommand(live(), utf8(name, "name"), utf8(text, "text"));
+    }
+
+    /**
+     * The surface the game is shown on, in pixels (the drawable size), each
+     * side 1 to 16384; until it is called the screen is 1080x2400. The touch
+     * thresholds, the render resolution and the picture follow it.
+     */
+    public void surface(int width, int height) {
+        nativeSurface(live(), width, height);
+    }
+
+    /**
+     * A pointer (a finger, the mouse's left button): {@code phase} is
+     * POINTER_DOWN, POINTER_MOVE, POINTER_UP or POINTER_CANCEL, {@code id} the
+     * host's pointer id, and the position in surface pixels from the top-left,
+     * y down, as Android's MotionEvent gives it. The first pointer down is the
+     * one the game reads. Events apply at the next frame, in order; a down
+     * and up before it is still a tap. A cancel ends the touch without the
+     * lift's effect.
+     */
+    public void pointer(int phase, int id, float x, float y) {
+        nativePointer(live(), phase, id, x, y);
+    }
+
+    /** A key went down (true) or up: KEY_LEFT, KEY_RIGHT or KEY_BACK. A press acts at the next frame. */
+    public void key(int key, boolean down) {
+        nativeKey(live(), key, down);
+    }
+
+    /**
+     * Draws the latest frame into the calling thread's current OpenGL ES 3.0
+     * context, into {@code framebuffer} (0: the default one), over the whole
+     * surface. The first call in a context compiles the game's shaders there.
+     */
+    public void render(int framebuffer) {
+        nativeRender(live(), framebuffer);
+    }
+
+    /**
+     * The GL context was lost (Android's onPause, a GLSurfaceView's new
+     * context): the game forgets its GL objects without calling GL, and the
+     * next {@link #render} makes them again in the current context.
+     */
+    public void graphicsLost() {
+        nativeGraphicsLost(live());
+    }
+
+    /** The sound device's format, once: 8000 to 192000 frames a second, 1 to 8 channels. */
+    public void audioFormat(int sampleRate, int channels) {
+        nativeAudioFormat(live(), sampleRate, channels);
+    }
+
+    /**
+     * Fills {@code samples} with the next mixed sound, interleaved, the
+     * channels of {@link #audioFormat} per frame (whole frames only; the rest
+     * of the array is left as it was), and returns the number of frames.
+     * From any thread (the host's audio thread): it never blocks, and gives
+     * silence while the game is muted, paused or not yet started; 0 before
+     * audioFormat. Stop pulling before {@link #close}.
+     */
+    public int audioRead(float[] samples) {
+        return nativeAudioRead(live(), samples);
+    }
+
+    /**
+     * Makes the calling thread the game's main thread, for a host whose
+     * thread ends while the game goes on (a GLSurfaceView's new render
+     * thread). Call it from the new thread while no call of the game runs on
+     * the old one; the old one's calls are refused afterwards.
+     */
+    public void adopt() {
+        nativeAdopt(live());
     }
 
     /**
@@ -136,6 +229,14 @@ public final class QorGame implements AutoCloseable {
     private static native void nativeCommand(long game, byte[] name, byte[] text);
     private static native void nativeApplicationPause(long game, boolean paused);
     private static native void nativeAutopilot(long game, boolean on);
+    private static native void nativeSurface(long game, int width, int height);
+    private static native void nativePointer(long game, int phase, int id, float x, float y);
+    private static native void nativeKey(long game, int key, boolean down);
+    private static native void nativeRender(long game, int framebuffer);
+    private static native void nativeGraphicsLost(long game);
+    private static native void nativeAudioFormat(long game, int sampleRate, int channels);
+    private static native int nativeAudioRead(long game, float[] samples);
+    private static native void nativeAdopt(long game);
     private static native void nativeSetActivity(long game, Object activity);
     private static native void nativeStop(long game);
 }
