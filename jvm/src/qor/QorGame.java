@@ -19,10 +19,11 @@ import java.nio.charset.StandardCharsets;
  * game ignores the result). They are found by reflection, so any class will
  * do.
  *
- * <p>The activity is the host's current one at each launch read and each
- * message. A phone recreates its activity (a rotation, say): hand the new one
- * over with {@link #setActivity}, from any thread, and the messages after
- * it go there. A host may instead start the game on a holder of its own whose
+ * <p>The game uses the host's current activity for each call it makes: the
+ * one given to start for the launch, and for each message whichever is
+ * current then. A phone recreates its activity (a rotation, say): hand the
+ * new one over with {@link #setActivity}, from any thread, and the messages
+ * after it go there. A host may instead start the game on a holder of its own whose
  * two methods forward to whichever activity is current.
  *
  * <p>A host that shows the game passes the screen's size ({@link #surface}),
