@@ -6,6 +6,7 @@
 
 #include "engine/input/input_state.h"
 #include "render/gl/gl_abandon.h"
+#include "telemetry/frame_telemetry.h"
 
 namespace qor::embed {
 namespace {
@@ -44,18 +45,39 @@ EmbeddedGame::~EmbeddedGame() {
   renderer_.reset();
 }
 
-void EmbeddedGame::Frame(float seconds) {
-  engine::InputState& input = engine::GlobalInput();
+void EmbeddedGame::StartFrame(float seconds) {
   if (script_) {
     script_->StartFrame(scene_.Scene().Clock().UnscaledTime() + seconds);
   } else {
-    input.BeginFrame();
+    engine::GlobalInput().BeginFrame();
   }
+}
+
+void EmbeddedGame::Frame(float seconds) {
+  StartFrame(autopilot_ ? AutopilotStep : seconds);
   ApplyHostEvents();
-  if (autopilot_ && !pilot_) pilot_.emplace(seconds);
-  if (autopilot_) pilot_->Step(scene_.World());
-  scene_.Scene().RunFrame(seconds);
-  if (autopilot_) pilot_->Observe(scene_.World());
+  if (!autopilot_) {
+    scene_.Scene().RunFrame(seconds);
+  } else {
+    // The autopilot plans for frames of one length, so it plays in steps of
+    // that length, as many as the host's frame holds; the frame telemetry
+    // measures the host's frames, the pictures it shows.
+    if (!pilot_) pilot_.emplace(AutopilotStep);
+    autopilotLag_ += seconds;
+    const int steps =
+        std::clamp(static_cast<int>(autopilotLag_ / AutopilotStep), 1, MaxAutopilotSteps);
+    autopilotLag_ = std::clamp(autopilotLag_ - static_cast<float>(steps) * AutopilotStep, 0.0f,
+                               AutopilotStep);
+    for (int step = 0; step < steps; ++step) {
+      if (step > 0) StartFrame(AutopilotStep);
+      pilot_->Step(scene_.World());
+      scene_.Scene().RunFrame(AutopilotStep);
+      pilot_->Observe(scene_.World());
+    }
+    if (auto* telemetry = scene_.World().GetNode().GetComponent<FrameTelemetry>()) {
+      telemetry->SamplePicture(seconds);
+    }
+  }
   ++frames_;
   UpdateSound();
 }
@@ -173,8 +195,10 @@ void EmbeddedGame::Render(unsigned framebuffer, const qor_overlay* overlay) {
     drawn = &overlay_;
   }
   const engine::Display& display = scene_.Scene().GetDisplay();
-  renderer_->Render(scene_.Scene(), display.NativeWidth(), display.NativeHeight(), drawn,
-                    framebuffer);
+  const render::gl::FrameStats stats = renderer_->Render(
+      scene_.Scene(), display.NativeWidth(), display.NativeHeight(), drawn, framebuffer);
+  stats_ = {stats.drawCalls, stats.triangles, stats.extractMs, stats.submitMs,
+            display.ScreenWidth(), display.ScreenHeight(), renderer_->Samples()};
 }
 
 void EmbeddedGame::GraphicsLost() {

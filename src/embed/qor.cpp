@@ -169,6 +169,13 @@ qor_status qor_render_overlay(qor_game* game, unsigned framebuffer, const qor_ov
   return status;
 }
 
+qor_status qor_get_render_stats(qor_game* game, qor_render_stats* stats) {
+  if (const qor_status status = Checked(game); status != QOR_OK) return status;
+  if (stats == nullptr) return QOR_INVALID_ARGUMENT;
+  *stats = game->game->RenderStats();
+  return QOR_OK;
+}
+
 qor_status qor_graphics_lost(qor_game* game) {
   if (const qor_status status = Between(game); status != QOR_OK) return status;
   return Contained([&] { game->game->GraphicsLost(); });

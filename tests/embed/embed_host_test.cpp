@@ -195,6 +195,38 @@ TEST(EmbedPointerTest, AnInputScriptPlaysByTheGamesClockAndABadLineIsNamed) {
   }));
 }
 
+// A host showing 20 pictures a second while the autopilot plays: the
+// autopilot takes its steps of 1/60 s, three a picture, and the frame
+// telemetry reports the 20 the player saw, not the steps' 60.
+TEST(EmbedPointerTest, TheAutopilotsStepsAreNotThePicturesTheTelemetryCounts) {
+  struct LogHost {
+    std::vector<std::string> lines;
+    static const char* OnEvent(void*, const char*, size_t) { return nullptr; }
+    static void OnLog(void* user, qor_log_level, const char* line, size_t length) {
+      static_cast<LogHost*>(user)->lines.emplace_back(line, length);
+    }
+  } host;
+  const std::string launch = R"({"seed":7,"shield":3})";
+  const qor_launch text{launch.data(), launch.size(), nullptr};
+  const qor_host callbacks{&LogHost::OnEvent, &LogHost::OnLog, &host};
+  qor_game* game = nullptr;
+  ASSERT_EQ(qor_start(&text, &callbacks, &game), QOR_OK);
+  ASSERT_EQ(qor_autopilot(game, 1), QOR_OK);
+  // Three seconds of warm-up, then a window of 600 pictures.
+  for (int picture = 0; picture < 20 * 3 + 600 + 5; ++picture)
+    ASSERT_EQ(qor_frame(game, 1.0f / 20), QOR_OK);
+  qor_state state{};
+  ASSERT_EQ(qor_get_state(game, &state), QOR_OK);
+  EXPECT_NEAR(state.seconds, 665.0 / 20, 0.05);
+  EXPECT_EQ(qor_stop(game), QOR_OK);
+  std::vector<std::string> samples;
+  for (const std::string& line : host.lines) {
+    if (line.find("QOR_FRAME_SAMPLE") != std::string::npos) samples.push_back(line);
+  }
+  ASSERT_EQ(samples.size(), 1u);
+  EXPECT_THAT(samples[0], HasSubstr("fps=20.0 p95_ms=50.0"));
+}
+
 // --- Sound ------------------------------------------------------------------
 
 float Peak(const std::vector<float>& samples) {

@@ -116,7 +116,9 @@ QOR_API qor_status qor_command(qor_game* game, const char* name, const char* tex
 QOR_API qor_status qor_application_pause(qor_game* game, int paused);
 
 /* Lets the built-in autopilot play the run (non-zero) or stops it: a player
- * for demonstrations and tests that presses the lane keys and jumps. */
+ * for demonstrations and tests that presses the lane keys and jumps. It
+ * plans for frames of 1/60 s, so each qor_frame plays as many of those as its
+ * time holds (at least one, at most four; the rest is carried over). */
 QOR_API qor_status qor_autopilot(qor_game* game, int on);
 
 /* Stops the game and frees it. NULL is accepted and does nothing. Refused
@@ -191,6 +193,19 @@ typedef struct qor_overlay {
  * QOR_INVALID_ARGUMENT. */
 QOR_API qor_status qor_render_overlay(qor_game* game, unsigned framebuffer,
                                       const qor_overlay* overlay);
+
+/* What the last qor_render cost, and what it drew at. */
+typedef struct qor_render_stats {
+  int draw_calls;         /* draw calls issued, every pass included */
+  long long triangles;    /* triangles submitted, every pass included */
+  double extract_ms;      /* CPU milliseconds reading the scene */
+  double submit_ms;       /* CPU milliseconds issuing GL calls (the GPU may still be busy) */
+  int render_width;       /* the scene's render resolution, which the picture is scaled from */
+  int render_height;
+  int samples;            /* multisampling: samples a pixel */
+} qor_render_stats;
+/* All zero before the first picture. */
+QOR_API qor_status qor_get_render_stats(qor_game* game, qor_render_stats* stats);
 
 /* The context was lost (Android on pause, a browser tab): forget every GL
  * object without calling GL. The next qor_render makes them again. */
