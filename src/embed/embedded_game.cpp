@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <utility>
 
+#include "engine/core/log.h"
 #include "engine/input/input_state.h"
 #include "render/gl/gl_abandon.h"
 #include "telemetry/frame_telemetry.h"
@@ -147,6 +149,8 @@ void EmbeddedGame::Pointer(qor_pointer_phase phase, int id, float x, float y) {
       event.kind = HostEvent::Kind::Cancel;
       primary_.reset();
       break;
+    case QOR_POINTER_PHASE_MAX_ENUM:
+      return;  // no phase; refused before it comes here
   }
   events_.push_back(event);
 }
@@ -171,7 +175,14 @@ void EmbeddedGame::InputScript(std::string_view text) {
 }
 
 void EmbeddedGame::Render(unsigned framebuffer, const qor_overlay* overlay) {
-  if (!renderer_) renderer_ = std::make_unique<render::gl::Renderer>();
+  if (!renderer_) {
+    try {
+      renderer_ = std::make_unique<render::gl::Renderer>();
+    } catch (const std::exception& error) {
+      engine::LogError(std::string("The game cannot draw in this context: ") + error.what());
+      throw;
+    }
+  }
   const render::Overlay* drawn = nullptr;
   if (overlay != nullptr && overlay->count > 0) {
     if (!atlasCopied_ || atlas_.version != overlay->atlas_version ||
@@ -222,6 +233,12 @@ void EmbeddedGame::UpdateSound() {
   if (!feed_) return;
   feed_->Update(scene_.Scene());
   sound_->mixer.SetMasterMute(silent);
+  if (feed_->UnheardSources() > 0 && !warnedUnheard_) {
+    engine::LogWarning("The scene has more audio sources than the mixer's " +
+                       std::to_string(player::AudioMixer::SourceSlots) +
+                       " slots; the later ones are not heard");
+    warnedUnheard_ = true;
+  }
 }
 
 size_t EmbeddedGame::ReadAudio(float* samples, size_t frames) {
