@@ -43,7 +43,9 @@ def library():
 
 
 def _load(path):
-    names = [path] if path else ["libqor.so.0", "libqor.so"]
+    # The library of the ABI this package speaks: before 1.0 each minor
+    # version is an ABI of its own, and names its SONAME.
+    names = [path] if path else ["libqor.so.0.1", "libqor.so"]
     failures = []
     for name in names:
         try:
