@@ -96,4 +96,17 @@ std::string ReadTextFile(const std::string& role, const std::string& path, size_
   return text;
 }
 
+bool ParseSize(std::string_view text, int minSide, int maxSide, std::pair<int, int>& size) {
+  const size_t cross = text.find('x');
+  int32_t width = 0;
+  int32_t height = 0;
+  if (cross == std::string_view::npos || !ParseInt32(text.substr(0, cross), width) ||
+      !ParseInt32(text.substr(cross + 1), height)) {
+    return false;
+  }
+  if (width < minSide || height < minSide || width > maxSide || height > maxSide) return false;
+  size = {width, height};
+  return true;
+}
+
 }  // namespace qor::app

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qor::app {
 
@@ -49,5 +50,9 @@ inline constexpr size_t MaxInputScriptBytes = size_t{4} << 20;
 // a directory, unreadable), ExitData when it is longer than `maxBytes`,
 // found before more than that is read (a device that never ends included).
 std::string ReadTextFile(const std::string& role, const std::string& path, size_t maxBytes);
+
+// WIDTHxHEIGHT with each side a whole number from `minSide` to `maxSide`, or
+// nothing.
+bool ParseSize(std::string_view text, int minSide, int maxSide, std::pair<int, int>& size);
 
 }  // namespace qor::app

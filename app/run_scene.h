@@ -14,7 +14,9 @@ class RunScene {
   RunScene(int screenWidth, int screenHeight);
 
   engine::Scene& Scene() { return scene_; }
+  const engine::Scene& Scene() const { return scene_; }
   RunnerWorld& World() { return *world_; }
+  const RunnerWorld& World() const { return *world_; }
   // The node name host commands are addressed to.
   const std::string& WorldName() const { return world_->GetNode().Name(); }
   // True once a run exists and has ended.

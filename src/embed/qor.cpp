@@ -3,8 +3,10 @@
 
 #include "qor.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <memory>
 #include <new>
@@ -12,11 +14,13 @@
 #include <thread>
 
 #include "embed/embedded_game.h"
+#include "engine/input/input_script.h"
 
 struct qor_game {
   std::unique_ptr<qor::embed::EmbeddedGame> game;
-  std::thread::id thread;  // the game's main thread: the one that started it
-  bool inFrame = false;    // a callback of this game's frame is running
+  // The game's main thread: the one that started it, or adopted it since.
+  std::atomic<std::thread::id> thread;
+  std::atomic<bool> inFrame{false};  // a callback of this game's frame is running
 };
 
 namespace {
@@ -27,8 +31,23 @@ std::atomic<bool> gameRunning{false};
 
 qor_status Checked(qor_game* game) {
   if (game == nullptr) return QOR_INVALID_ARGUMENT;
-  if (std::this_thread::get_id() != game->thread) return QOR_WRONG_THREAD;
+  if (std::this_thread::get_id() != game->thread.load()) return QOR_WRONG_THREAD;
   return QOR_OK;
+}
+
+// Checked, and not from inside a callback: for the calls that may not come
+// in the middle of a frame.
+qor_status Between(qor_game* game) {
+  if (const qor_status status = Checked(game); status != QOR_OK) return status;
+  return game->inFrame ? QOR_BUSY : QOR_OK;
+}
+
+// Copies `text` into `out` (`capacity` bytes), cut to fit, with its NUL.
+void CopyOut(const std::string& text, char* out, size_t capacity) {
+  if (out == nullptr || capacity == 0) return;
+  const size_t length = std::min(text.size(), capacity - 1);
+  std::memcpy(out, text.data(), length);
+  out[length] = '\0';
 }
 
 // Runs `call` with every exception turned into QOR_FAILED.
@@ -101,6 +120,126 @@ qor_status qor_stop(qor_game* game) {
   delete game;
   gameRunning = false;
   return status;
+}
+
+qor_status qor_surface(qor_game* game, int width, int height) {
+  if (const qor_status status = Between(game); status != QOR_OK) return status;
+  using qor::embed::EmbeddedGame;
+  if (width < 1 || height < 1 || width > EmbeddedGame::MaxSurfaceSide ||
+      height > EmbeddedGame::MaxSurfaceSide) {
+    return QOR_INVALID_ARGUMENT;
+  }
+  return Contained([&] { game->game->Surface(width, height); });
+}
+
+qor_status qor_pointer(qor_game* game, qor_pointer_phase phase, int id, float x, float y) {
+  if (const qor_status status = Checked(game); status != QOR_OK) return status;
+  if (!std::isfinite(x) || !std::isfinite(y)) return QOR_INVALID_ARGUMENT;
+  if (phase != QOR_POINTER_DOWN && phase != QOR_POINTER_MOVE && phase != QOR_POINTER_UP &&
+      phase != QOR_POINTER_CANCEL) {
+    return QOR_INVALID_ARGUMENT;
+  }
+  return Contained([&] { game->game->Pointer(phase, id, x, y); });
+}
+
+qor_status qor_key(qor_game* game, qor_key_code key, int down) {
+  if (const qor_status status = Checked(game); status != QOR_OK) return status;
+  if (key != QOR_KEY_LEFT && key != QOR_KEY_RIGHT && key != QOR_KEY_BACK) {
+    return QOR_INVALID_ARGUMENT;
+  }
+  if (down == 0) return QOR_OK;
+  return Contained([&] { game->game->Key(key); });
+}
+
+qor_status qor_render(qor_game* game, unsigned framebuffer) {
+  return qor_render_overlay(game, framebuffer, nullptr);
+}
+
+qor_status qor_render_overlay(qor_game* game, unsigned framebuffer, const qor_overlay* overlay) {
+  if (const qor_status status = Between(game); status != QOR_OK) return status;
+  if (overlay != nullptr && overlay->count > 0) {
+    if (overlay->quads == nullptr || overlay->coverage == nullptr || overlay->atlas_width < 1 ||
+        overlay->atlas_height < 1) {
+      return QOR_INVALID_ARGUMENT;
+    }
+  }
+  game->inFrame = true;  // the renderer's log may call the host
+  const qor_status status = Contained([&] { game->game->Render(framebuffer, overlay); });
+  game->inFrame = false;
+  return status;
+}
+
+qor_status qor_get_render_stats(qor_game* game, qor_render_stats* stats) {
+  if (const qor_status status = Checked(game); status != QOR_OK) return status;
+  if (stats == nullptr) return QOR_INVALID_ARGUMENT;
+  *stats = game->game->RenderStats();
+  return QOR_OK;
+}
+
+qor_status qor_graphics_lost(qor_game* game) {
+  if (const qor_status status = Between(game); status != QOR_OK) return status;
+  return Contained([&] { game->game->GraphicsLost(); });
+}
+
+qor_status qor_audio_format(qor_game* game, int sample_rate, int channels) {
+  if (const qor_status status = Checked(game); status != QOR_OK) return status;
+  if (sample_rate < 8000 || sample_rate > 192000 || channels < 1 || channels > 8) {
+    return QOR_INVALID_ARGUMENT;
+  }
+  qor_status status = QOR_OK;
+  const qor_status made = Contained([&] {
+    if (!game->game->AudioFormat(sample_rate, channels)) status = QOR_BUSY;
+  });
+  return made != QOR_OK ? made : status;
+}
+
+size_t qor_audio_read(qor_game* game, float* samples, size_t frames) {
+  if (game == nullptr || samples == nullptr) return 0;
+  return game->game->ReadAudio(samples, frames);
+}
+
+qor_status qor_get_state(qor_game* game, qor_state* state) {
+  if (const qor_status status = Checked(game); status != QOR_OK) return status;
+  if (state == nullptr) return QOR_INVALID_ARGUMENT;
+  *state = game->game->State();
+  return QOR_OK;
+}
+
+qor_status qor_input_script(qor_game* game, const char* text, size_t length, char* error,
+                            size_t capacity) {
+  if (const qor_status status = Checked(game); status != QOR_OK) return status;
+  if (text == nullptr && length != 0) return QOR_INVALID_ARGUMENT;
+  CopyOut("", error, capacity);
+  try {
+    game->game->InputScript(std::string_view(text != nullptr ? text : "", length));
+    return QOR_OK;
+  } catch (const qor::engine::InputScriptError& bad) {
+    try {
+      CopyOut(bad.what(), error, capacity);
+    } catch (...) {
+    }
+    return QOR_INVALID_ARGUMENT;
+  } catch (...) {
+    return QOR_FAILED;
+  }
+}
+
+size_t qor_autopilot_summary(qor_game* game, char* summary, size_t capacity) {
+  if (Checked(game) != QOR_OK) return 0;
+  try {
+    const std::string text = game->game->AutopilotSummary();
+    CopyOut(text, summary, capacity);
+    return text.size();
+  } catch (...) {
+    return 0;
+  }
+}
+
+qor_status qor_adopt(qor_game* game) {
+  if (game == nullptr) return QOR_INVALID_ARGUMENT;
+  if (game->inFrame) return QOR_BUSY;
+  game->thread = std::this_thread::get_id();
+  return QOR_OK;
 }
 
 const char* qor_status_name(qor_status status) {

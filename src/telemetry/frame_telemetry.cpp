@@ -39,7 +39,15 @@ void FrameTelemetry::Resize() {
 }
 
 void FrameTelemetry::OnFrame() {
-  const float frameSeconds = GetScene().Clock().UnscaledDeltaTime();
+  if (!pictures_) Sample(GetScene().Clock().UnscaledDeltaTime());
+}
+
+void FrameTelemetry::SamplePicture(float seconds) {
+  pictures_ = true;
+  Sample(seconds);
+}
+
+void FrameTelemetry::Sample(float frameSeconds) {
   if (warmup_ > 0) {
     warmup_ -= frameSeconds;
     return;

@@ -23,6 +23,7 @@ void RunnerWorld::InputStep() {
   if (input.PointerHeld() && gesture.Up(pointer.y, width)) Jump("");
   if (input.PointerHeld())
     targetLane = std::clamp(targetLane + gesture.Move(pointer.x, width), 0, 3);
+  if (input.PointerCancelled()) gesture.Cancel();
   if (input.PointerReleased()) {
     targetLane = std::clamp(targetLane + gesture.End(pointer.x, pointer.y, width, now), 0, 3);
   }

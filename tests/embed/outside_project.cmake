@@ -1,6 +1,6 @@
 # Installs the build into a fresh prefix, then configures, builds and runs
 # the outside project against it. Run with -DBUILD=<build dir>
-# -DSOURCE=<outside project> -DWORK=<scratch dir>.
+# -DSOURCE=<outside project> -DWORK=<scratch dir> -DCOURSE=<a verified course>.
 file(REMOVE_RECURSE ${WORK})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD} --prefix ${WORK}/prefix
                 OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
@@ -15,6 +15,15 @@ if(NOT messages STREQUAL "{\"type\":\"ready\"}\n")
   message(FATAL_ERROR "the outside host received: ${messages}")
 endif()
 message(STATUS "the outside host received {\"type\":\"ready\"}")
+
+# A run played through the whole interface: touches, keys, the surface, the
+# picture and the sound.
+execute_process(COMMAND ${WORK}/build/outside_player ${COURSE}
+                OUTPUT_VARIABLE checks RESULT_VARIABLE failed)
+message(STATUS "the outside player:\n${checks}")
+if(NOT failed EQUAL 0)
+  message(FATAL_ERROR "the outside player failed ${failed} checks")
+endif()
 
 # The tool a server runs the batch verifier with is installed too.
 execute_process(COMMAND ${WORK}/prefix/bin/qor --version

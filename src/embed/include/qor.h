@@ -11,13 +11,14 @@
  * passes to a callback is the game's, valid only until the callback returns:
  * a host that keeps it copies it.
  *
- * Threads: every call for a game is made on the thread that started it (the
- * game's main thread), and the game calls the host back only on that thread,
- * from inside qor_frame (its log also from inside qor_stop, should taking
- * the scene down fail). A call from another thread is refused with
- * QOR_WRONG_THREAD and changes nothing. Inside a callback the host may
- * deliver commands and the pause notice (they are queued for the next
- * frame) but may not run a frame or stop the game (QOR_BUSY). One game runs
+ * Threads: every call for a game but qor_audio_read is made on the thread
+ * that started it (the game's main thread; qor_adopt moves it), and the game
+ * calls the host back only on that thread, from inside qor_frame and
+ * qor_render (its log also from inside qor_stop, should taking the scene
+ * down fail). A call from another thread is refused with QOR_WRONG_THREAD
+ * and changes nothing. Inside a callback the host may deliver commands, the
+ * pause notice and input (they are queued for the next frame) but may not
+ * run a frame, change the surface, draw or stop the game (QOR_BUSY). One game runs
  * in a process at a time; a new run is a new start. Nothing the library
  * does throws across this interface. */
 #ifndef QOR_H
@@ -58,8 +59,11 @@ typedef struct qor_game qor_game;
  * delivered, or else a text naming what went wrong: the short type name of
  * the host's failure, optionally followed by ": " and a description
  * ("IllegalStateException: the host is shutting down"). The library copies
- * that text at once. A failed delivery loses that one message; the game logs
- * the failure and runs on. */
+ * that text at once. A failed delivery ends the step of the game's frame
+ * that was sending (one component's update, say) as any failure there does:
+ * that message, and whatever else that step had still to send and do in
+ * this frame, are lost. The game logs the failure and runs on with the
+ * frame's next step; later messages go out as before. */
 typedef const char* (*qor_event_fn)(void* user, const char* json, size_t length);
 
 /* Receives one line of the game's log: `length` bytes of UTF-8 with no line
@@ -112,13 +116,147 @@ QOR_API qor_status qor_command(qor_game* game, const char* name, const char* tex
 QOR_API qor_status qor_application_pause(qor_game* game, int paused);
 
 /* Lets the built-in autopilot play the run (non-zero) or stops it: a player
- * for demonstrations and tests that presses the lane keys and jumps. */
+ * for demonstrations and tests that presses the lane keys and jumps. It
+ * plans for frames of 1/60 s, so each qor_frame plays as many of those as its
+ * time holds (at least one, at most four; the rest is carried over). */
 QOR_API qor_status qor_autopilot(qor_game* game, int on);
 
 /* Stops the game and frees it. NULL is accepted and does nothing. Refused
  * with QOR_WRONG_THREAD or QOR_BUSY, the game runs on; with any other status
  * (QOR_FAILED included) it is gone and `game` may not be used again. */
 QOR_API qor_status qor_stop(qor_game* game);
+
+/* --- Screen, input, picture and sound ----------------------------------- */
+
+/* The surface the game is shown on, in pixels (the drawable size, not
+ * points), each 1 to 16384. Any time between frames (not from inside a
+ * callback: QOR_BUSY); the game's screen, its touch thresholds, the render
+ * resolution and the picture follow it. Until it is called the screen is
+ * 1080x2400. */
+QOR_API qor_status qor_surface(qor_game* game, int width, int height);
+
+/* A pointer (a finger or the mouse's left button): down, move, up or cancel,
+ * with the host's pointer id and a position in surface pixels, origin at the
+ * top-left, y down, as windowing systems give them. The first pointer down
+ * is the primary one the game reads, until it goes up or is cancelled;
+ * events of other pointers meanwhile change nothing. Events between frames
+ * apply at the next frame in order; a down and up within one frame is still
+ * a tap. A cancel (the system took the gesture over) ends the touch without
+ * the lift's effect: a tap or swipe it began does not complete. A position
+ * that is not finite is QOR_INVALID_ARGUMENT. */
+typedef enum qor_pointer_phase {
+  QOR_POINTER_DOWN = 0,
+  QOR_POINTER_MOVE = 1,
+  QOR_POINTER_UP = 2,
+  QOR_POINTER_CANCEL = 3
+} qor_pointer_phase;
+QOR_API qor_status qor_pointer(qor_game* game, qor_pointer_phase phase, int id, float x, float y);
+
+/* A key the game reads: the lane keys and the back/escape key (which asks
+ * the host to pause: the game pauses and sends "pauseRequested"). `down`
+ * non-zero is the press, which acts at the next frame; a release changes
+ * nothing. */
+typedef enum qor_key_code {
+  QOR_KEY_LEFT = 0,
+  QOR_KEY_RIGHT = 1,
+  QOR_KEY_BACK = 2
+} qor_key_code; /* not "qor_key": C gives a type and a function one namespace */
+QOR_API qor_status qor_key(qor_game* game, qor_key_code key, int down);
+
+/* Draws the latest frame into the calling thread's current OpenGL ES 3.0
+ * (or WebGL 2) context: into `framebuffer` (0 for the default one) over the
+ * whole surface, whose size qor_surface gave. The first call in a context
+ * compiles the game's shaders there. QOR_FAILED when there is no usable
+ * context (the game logs why); QOR_BUSY from inside a callback. */
+QOR_API qor_status qor_render(qor_game* game, unsigned framebuffer);
+
+/* A flat layer a host draws over the picture (its HUD): quads in surface
+ * pixels, origin top-left, y down, drawn in order, each sampling a
+ * single-channel coverage atlas (row 0 at the top; a host gives solid
+ * rectangles a fully covered texel) times its straight-alpha colour. */
+typedef struct qor_overlay_quad {
+  float x0, y0, x1, y1; /* surface pixels */
+  float u0, v0, u1, v1; /* atlas coordinates 0..1, v down */
+  float r, g, b, a;     /* 0..1 */
+} qor_overlay_quad;
+typedef struct qor_overlay {
+  const unsigned char* coverage; /* atlas_width x atlas_height bytes */
+  int atlas_width, atlas_height;
+  unsigned atlas_version; /* change it whenever the texels change: the atlas
+                             is copied to the GPU only then */
+  const qor_overlay_quad* quads;
+  size_t count;
+} qor_overlay;
+
+/* qor_render with `overlay` (NULL: none) drawn last. Read during the call
+ * only. An overlay with quads but no atlas, or an atlas of no size, is
+ * QOR_INVALID_ARGUMENT. */
+QOR_API qor_status qor_render_overlay(qor_game* game, unsigned framebuffer,
+                                      const qor_overlay* overlay);
+
+/* What the last qor_render cost, and what it drew at. */
+typedef struct qor_render_stats {
+  int draw_calls;         /* draw calls issued, every pass included */
+  long long triangles;    /* triangles submitted, every pass included */
+  double extract_ms;      /* CPU milliseconds reading the scene */
+  double submit_ms;       /* CPU milliseconds issuing GL calls (the GPU may still be busy) */
+  int render_width;       /* the scene's render resolution, which the picture is scaled from */
+  int render_height;
+  int samples;            /* multisampling: samples a pixel */
+} qor_render_stats;
+/* All zero before the first picture. */
+QOR_API qor_status qor_get_render_stats(qor_game* game, qor_render_stats* stats);
+
+/* The context was lost (Android on pause, a browser tab): forget every GL
+ * object without calling GL. The next qor_render makes them again. */
+QOR_API qor_status qor_graphics_lost(qor_game* game);
+
+/* Sound: the host's device format once (rate 8000 to 192000 frames a second,
+ * 1 to 8 channels; a second call with another format is QOR_BUSY), then the
+ * host's audio thread pulls mixed samples (interleaved float, `channels` per
+ * frame, stereo in the first two channels, mono their mean, any others
+ * silent). qor_audio_read is the one call allowed from any thread: it never
+ * blocks, never allocates, and returns silence when the game is muted,
+ * paused or not yet started. It fills all `frames` and returns that count;
+ * before qor_audio_format it returns 0 and leaves `samples` as they were
+ * (the game knows no channel count yet), as it does for a NULL `game` or
+ * `samples`. A second thread reading while one is under way gets silence.
+ * The host stops pulling before qor_stop. */
+QOR_API qor_status qor_audio_format(qor_game* game, int sample_rate, int channels);
+QOR_API size_t qor_audio_read(qor_game* game, float* samples, size_t frames);
+
+/* What the host's window or activity shows of the game as of the last frame. */
+typedef struct qor_state {
+  int paused;         /* the run is paused (by the player, the host or the application) */
+  int muted;          /* the game's sound is off (the "Sound" command) */
+  int ended;          /* a run exists and has ended */
+  int keep_screen_on; /* the screen should not sleep while the game shows */
+  int frame_rate;     /* the frame rate the game asks for; 0: as fast as shown */
+  double seconds;     /* the game clock's seconds since the start, unscaled */
+} qor_state;
+QOR_API qor_status qor_get_state(qor_game* game, qor_state* state);
+
+/* Plays a recorded input script by the game's clock, as `qor run --input`
+ * does, from the next frame on (replacing any script before). On a bad line
+ * it returns QOR_INVALID_ARGUMENT and writes why into `error` (`capacity`
+ * bytes, NUL-terminated, cut to fit; may be NULL). For demonstrations and
+ * tests, as qor_autopilot is. */
+QOR_API qor_status qor_input_script(qor_game* game, const char* text, size_t length, char* error,
+                                    size_t capacity);
+
+/* At the end of an autopilot's run: its one-line summary into `summary`
+ * (`capacity` bytes, NUL-terminated, cut to fit). Returns the summary's full
+ * length without its NUL, 0 when the autopilot never played. */
+QOR_API size_t qor_autopilot_summary(qor_game* game, char* summary, size_t capacity);
+
+/* --- Lifecycle ---------------------------------------------------------- */
+
+/* Makes the calling thread the game's thread, for a host whose thread ends
+ * while the game goes on (Android recreates its render thread). Call it from
+ * the new thread while no call of the game is running on the old one: its
+ * later calls are then refused with QOR_WRONG_THREAD. Refused with QOR_BUSY
+ * from inside a callback. */
+QOR_API qor_status qor_adopt(qor_game* game);
 
 /* --- Verifying replays, for game servers -------------------------------- */
 

@@ -19,6 +19,7 @@ size_t KeyIndex(Key key) {
 void InputState::BeginFrame() {
   pointerWentDown_ = false;
   pointerReleased_ = false;
+  pointerCancelled_ = false;
   keysWentDown_.fill(false);
 }
 
@@ -38,6 +39,12 @@ void InputState::PointerUp(glm::vec2 position) {
   if (!pointerHeld_) return;
   pointerHeld_ = false;
   pointerReleased_ = true;
+}
+
+void InputState::PointerCancel() {
+  if (!pointerHeld_) return;
+  pointerHeld_ = false;
+  pointerCancelled_ = true;
 }
 
 void InputState::PressKey(Key key) {

@@ -32,6 +32,9 @@ class InputState {
   void PointerMove(glm::vec2 position);
   // The pointer lifts. An up while not held only moves the pointer.
   void PointerUp(glm::vec2 position);
+  // The system took the touch over: it ends without a release, so that what
+  // it began does nothing. A cancel while not held changes nothing.
+  void PointerCancel();
   void PressKey(Key key);
 
   // A press and its release may both land in one frame: then went-down and
@@ -39,6 +42,7 @@ class InputState {
   bool PointerWentDown() const { return pointerWentDown_; }
   bool PointerHeld() const { return pointerHeld_; }
   bool PointerReleased() const { return pointerReleased_; }
+  bool PointerCancelled() const { return pointerCancelled_; }
   // Screen pixels of the display reported in (surface pixels without one),
   // y up, (0, 0) bottom left.
   glm::vec2 PointerPosition() const;
@@ -58,6 +62,7 @@ class InputState {
   bool pointerWentDown_ = false;
   bool pointerHeld_ = false;
   bool pointerReleased_ = false;
+  bool pointerCancelled_ = false;
   glm::vec2 pointerPosition_{0.0f};
   std::array<bool, KeyCount> keysWentDown_{};
   const Display* display_ = nullptr;

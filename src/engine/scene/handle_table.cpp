@@ -1,5 +1,7 @@
 #include "engine/scene/handle_table.h"
 
+#include <algorithm>
+
 namespace qor::engine {
 
 uint32_t HandleTable::Acquire(void* object) {
@@ -8,6 +10,11 @@ uint32_t HandleTable::Acquire(void* object) {
     freeSlots_.pop_back();
     slots_[index].object = object;
     return index;
+  }
+  // Room for every slot to be free at once is made here, where a failure
+  // can be reported, so that releasing (a scene's teardown) never allocates.
+  if (freeSlots_.capacity() < slots_.size() + 1) {
+    freeSlots_.reserve(std::max(slots_.size() + 1, slots_.capacity()));
   }
   slots_.push_back({object, 1});
   return static_cast<uint32_t>(slots_.size() - 1);

@@ -24,8 +24,14 @@ Scene::~Scene() {
     }
   }
   for (Pool& pool : pools_) FreeParked(pool);
-  const std::vector<Node*> doomed = roots_.Compacted();
-  for (auto root = doomed.rbegin(); root != doomed.rend(); ++root) DeleteNode(**root);
+  // Last root first, walked in place: a copy of the list could fail for
+  // want of memory, and nothing may throw out of here. Deleting a root
+  // leaves a hole, or closes the holes up without moving what comes before.
+  const std::vector<Node*>& roots = roots_.WithHoles();
+  for (size_t end = roots.size(); end > 0; end = std::min(end, roots.size())) {
+    Node* root = roots[--end];
+    if (root != nullptr) DeleteNode(*root);
+  }
   while (!templates_.empty()) DeleteNode(*templates_.back());
   handles_->ReleaseAll();
 }

@@ -5,6 +5,7 @@
 #include <glm/matrix.hpp>
 
 #include "render/gl/gl_mesh_cache.h"
+#include "render/gl/gl_abandon.h"
 
 namespace qor::render::gl {
 
@@ -25,6 +26,7 @@ MergedGeometry::MergedGeometry(bool positionsOnly) : positionsOnly_(positionsOnl
 }
 
 MergedGeometry::~MergedGeometry() {
+  if (Abandoned()) return;
   glDeleteVertexArrays(1, &vertexArray_);
   glDeleteBuffers(1, &vertexBuffer_);
   glDeleteBuffers(1, &indexBuffer_);

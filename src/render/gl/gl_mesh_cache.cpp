@@ -1,5 +1,7 @@
 #include "render/gl/gl_mesh_cache.h"
 
+#include "render/gl/gl_abandon.h"
+
 namespace qor::render::gl {
 
 void DescribeMeshVertices() {
@@ -27,6 +29,7 @@ void BindInstances(GLuint buffer, uint32_t first) {
 }
 
 MeshCache::~MeshCache() {
+  if (Abandoned()) return;
   for (auto& [key, entry] : entries_)
     Release(entry.gpu);
 }

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "render/gl/gl_abandon.h"
+
 namespace qor::render::gl {
 namespace {
 
@@ -66,7 +68,7 @@ Program::Program(const std::string& vertexSource, const std::string& fragmentSou
 }
 
 Program::~Program() {
-  if (id_ != 0) glDeleteProgram(id_);
+  if (id_ != 0 && !Abandoned()) glDeleteProgram(id_);
 }
 
 GLint Program::Uniform(const char* name) {

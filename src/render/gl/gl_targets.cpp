@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "render/gl/gl_abandon.h"
+
 namespace qor::render::gl {
 namespace {
 
@@ -18,7 +20,7 @@ void DeleteImage(GLuint& framebuffer, GLuint& texture) {
 }  // namespace
 
 SceneTargets::~SceneTargets() {
-  Release();
+  if (!Abandoned()) Release();
 }
 
 void SceneTargets::Release() {
@@ -96,6 +98,7 @@ void SceneTargets::Resolve() {
 }
 
 ShadowTarget::~ShadowTarget() {
+  if (Abandoned()) return;
   if (framebuffer != 0) glDeleteFramebuffers(1, &framebuffer);
   if (texture != 0) glDeleteTextures(1, &texture);
 }

@@ -19,6 +19,7 @@
 #include "render/gl/gl_program.h"
 #include "render/gl/gl_shaders.h"
 #include "render/gl/gl_targets.h"
+#include "render/gl/gl_abandon.h"
 
 namespace qor::render::gl {
 namespace {
@@ -285,6 +286,7 @@ Renderer::State::~State() {
   meshes.reset();
   merged.reset();
   shadowCasters.reset();
+  if (Abandoned()) return;
   glDeleteBuffers(1, &instanceBuffer);
   glDeleteBuffers(1, &generatedBuffer);
   glDeleteBuffers(1, &overlayBuffer);
