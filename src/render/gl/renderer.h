@@ -21,6 +21,12 @@ struct FrameStats {
   long long triangles = 0;  // triangles submitted, every pass included
   double extractMs = 0;     // CPU milliseconds reading the scene
   double submitMs = 0;      // CPU milliseconds issuing GL calls (the GPU may still be busy)
+  // Bytes of attachments a tiled GPU writes out to memory at its passes'
+  // ends, and those it would write too were they not discarded.
+  long long storedBytes = 0;
+  long long discardedBytes = 0;
+  long long fragments = -1;  // fragments shaded while counting (CountFragments), else -1
+  int shadowMapSide = 0;     // texels a side of the sun's depth map, 0 when no shadows
 };
 
 class Renderer {
@@ -44,6 +50,10 @@ class Renderer {
 
   // Samples a pixel of the scene image (1 without multisampling).
   int Samples() const;
+
+  // Counting on: later frames count the fragments they shade, drawn with
+  // one sample a pixel and read back after each pass, for measuring only.
+  void CountFragments(bool on);
 
   // The last extracted draw list (from Render).
   const DrawList& LastDrawList() const;
