@@ -7,8 +7,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/exit_codes.h"
-#include "app/input_error.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
 #include "engine/core/echo_text.h"
 #include "engine/core/json_record.h"
 

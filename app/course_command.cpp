@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/arguments.h"
-#include "app/exit_codes.h"
-#include "app/input_error.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
 #include "host_course/host_course.h"
 
 namespace qor::app {

@@ -1,8 +1,8 @@
 #include "app/game_inputs.h"
 
 #include "app/arguments.h"
-#include "app/exit_codes.h"
-#include "app/input_error.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
 #include "verified/input_limits.h"
 
 namespace qor::app {

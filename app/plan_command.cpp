@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/arguments.h"
-#include "app/exit_codes.h"
-#include "app/input_error.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
 #include "art/default_scene.h"
 #include "course/journey.h"
 #include "course/pickup_plan.h"

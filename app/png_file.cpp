@@ -6,8 +6,8 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include "app/exit_codes.h"
-#include "app/input_error.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
 
 namespace qor::app {
 namespace {

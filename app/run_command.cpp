@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/arguments.h"
-#include "app/exit_codes.h"
+#include "session/exit_codes.h"
 #include "app/game_inputs.h"
-#include "app/input_error.h"
-#include "app/run_scene.h"
+#include "session/input_error.h"
+#include "session/run_scene.h"
 #include "autopilot/frame_driver.h"
 #include "host/stream_bridge.h"
 

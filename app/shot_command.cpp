@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "app/arguments.h"
-#include "app/exit_codes.h"
+#include "session/exit_codes.h"
 #include "app/gl_picture.h"
-#include "app/input_error.h"
+#include "session/input_error.h"
 #include "app/png_file.h"
 #include "qor.h"
 

@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/exit_codes.h"
-#include "app/input_error.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
 #include "app/job_line.h"
-#include "app/verify_job.h"
+#include "session/verify_job.h"
 #include "engine/core/echo_text.h"
 #include "engine/core/json_document.h"
 #include "verified/input_limits.h"

@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "app/json_file.h"
-#include "app/verify_inputs.h"
+#include "session/json_file.h"
+#include "session/verify_inputs.h"
 #include "engine/core/json_record.h"
 #include "host_course/host_course.h"
 #include "support/verified_fixtures.h"

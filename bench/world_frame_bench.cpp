@@ -15,7 +15,7 @@
 
 #include "allocation_counter.h"
 #include "discarding_host.h"
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "autopilot/autopilot.h"
 #include "engine/core/log.h"
 #include "engine/input/input_state.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "autopilot/contained_autopilot.h"
 #include "embed/callback_bridge.h"
 #include "engine/core/log.h"

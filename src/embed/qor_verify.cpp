@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/verify_job.h"
+#include "session/verify_job.h"
 #include "engine/core/json_document.h"
 #include "qor.h"
 #include "verified/input_limits.h"

@@ -8,6 +8,6 @@
 #endif
 #if __has_include("engine/scene/scene.h") || __has_include("world/runner_world.h") || \
     __has_include("render/gl/renderer.h") || __has_include("host/host_bridge.h") ||    \
-    __has_include("app/run_scene.h")
+    __has_include("session/run_scene.h")
 #error "a header of the game is on the include path"
 #endif

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/exit_codes.h"
+#include "session/exit_codes.h"
 #include "app/verify_command.h"
 #include "engine/core/json_record.h"
 #include "support/log_capture.h"

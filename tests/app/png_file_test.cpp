@@ -14,8 +14,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
-#include "app/exit_codes.h"
-#include "app/input_error.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
 #include "support/scratch_folder.h"
 
 namespace qor::app {

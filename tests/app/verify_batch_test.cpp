@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/course_cache.h"
+#include "session/course_cache.h"
 #include "app/job_line.h"
 #include "app/verify_command.h"
-#include "app/verify_job.h"
+#include "session/verify_job.h"
 #include "engine/core/json_document.h"
 #include "engine/core/json_record.h"
 #include "support/scratch_folder.h"

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -308,10 +309,17 @@ TEST(EmbedAudioTest, AnAudioThreadPullsWhileFramesRun) {
   ASSERT_EQ(qor_audio_format(*game, 48000, 2), QOR_OK);
   std::atomic<bool> done{false};
   std::atomic<size_t> pulled{0};
+  std::atomic<size_t> framesRun{0};
   float heard = 0;
+  // The device keeps to the game's clock as a real one keeps to the real
+  // clock: at most two frames' sound ahead.
   std::thread device([&] {
     std::vector<float> block(256 * 2);
     while (!done.load()) {
+      if (pulled.load() > (framesRun.load() + 2) * 800) {
+        std::this_thread::yield();
+        continue;
+      }
       pulled += qor_audio_read(*game, block.data(), 256);
       heard = std::max(heard, Peak(block));
     }
@@ -319,14 +327,25 @@ TEST(EmbedAudioTest, AnAudioThreadPullsWhileFramesRun) {
   // A second thread reading at once gets silence, never a torn mix.
   std::thread other([&] {
     std::vector<float> block(64 * 2);
-    while (!done.load()) qor_audio_read(*game, block.data(), 64);
+    while (!done.load()) {
+      qor_audio_read(*game, block.data(), 64);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
   });
-  game.Play(3);
+  for (int frame = 0; frame < 180; ++frame) {
+    ASSERT_EQ(qor_frame(*game, Frame), QOR_OK);
+    ++framesRun;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (pulled.load() < static_cast<size_t>(frame + 1) * 800 &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::yield();
+    }
+  }
   done = true;
   device.join();
   other.join();
-  EXPECT_GT(pulled.load(), 0u);
-  EXPECT_GT(heard, 0.0f);
+  EXPECT_GE(pulled.load(), 180u * 800);
+  EXPECT_GT(heard, 0.0f) << pulled.load();
 }
 
 // --- Threads and refusals -------------------------------------------------

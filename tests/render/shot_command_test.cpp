@@ -11,7 +11,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
-#include "app/exit_codes.h"
+#include "session/exit_codes.h"
 #include "support/tool_run.h"
 
 namespace qor::app {

@@ -29,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "autopilot/autopilot.h"
 #include "engine/assets/asset.h"
 #include "engine/components/particle_system.h"

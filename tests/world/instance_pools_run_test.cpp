@@ -14,7 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "engine/components/mesh_renderer.h"
 #include "engine/platform/unseeded_random.h"
 #include "host/capture_bridge.h"

@@ -7,7 +7,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "art/characters.h"
 #include "host/capture_bridge.h"
 #include "rig/crawl_motion.h"

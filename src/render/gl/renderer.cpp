@@ -59,46 +59,6 @@ glm::vec4 LinearWithAlpha(const Color& c) {
   return glm::vec4(Linear(c), c.a);
 }
 
-// A property as the shader sees it: the renderer's override, else the
-// material's value, else the scene's global value, else the fallback.
-class Properties {
- public:
-  Properties(const Material& material, const engine::MaterialProperties* overrides,
-             const engine::RenderSettings* settings)
-      : material_(material), overrides_(overrides), settings_(settings) {}
-
-  std::optional<Color> FindColor(const std::string& name) const {
-    if (overrides_ != nullptr) {
-      if (auto value = overrides_->FindColor(name)) return value;
-    }
-    if (auto value = material_.Properties().FindColor(name)) return value;
-    if (settings_ != nullptr) {
-      const auto found = settings_->globalColors.find(name);
-      if (found != settings_->globalColors.end()) return found->second;
-    }
-    return std::nullopt;
-  }
-  Color GetColor(const std::string& name, Color fallback) const {
-    return FindColor(name).value_or(fallback);
-  }
-  float GetFloat(const std::string& name, float fallback) const {
-    if (overrides_ != nullptr) {
-      if (auto value = overrides_->FindFloat(name)) return *value;
-    }
-    if (auto value = material_.Properties().FindFloat(name)) return *value;
-    if (settings_ != nullptr) {
-      const auto found = settings_->globalFloats.find(name);
-      if (found != settings_->globalFloats.end()) return found->second;
-    }
-    return fallback;
-  }
-
- private:
-  const Material& material_;
-  const engine::MaterialProperties* overrides_;
-  const engine::RenderSettings* settings_;
-};
-
 // Uniform locations of a surface program, looked up once.
 struct SurfaceProgram {
   std::unique_ptr<Program> program;
@@ -211,8 +171,8 @@ struct Renderer::State {
   void DrawShadows();
   void DrawSky();
   void PrepareSurface(SurfaceProgram& program);
-  void SetMaterial(SurfaceProgram& program, ShaderFamily family, const Material& material,
-                   const engine::MaterialProperties* overrides, bool receiveShadows);
+  void SetMaterial(SurfaceProgram& program, ShaderFamily family, const SurfaceValues& values,
+                   bool receiveShadows);
   void DrawBatch(const MeshDraw& first, uint32_t instance, uint32_t count);
   void DrawMerged(const MeshDraw& first, const MergedGeometry::Range& range);
   void DrawBlended();
@@ -412,8 +372,8 @@ void Renderer::State::DrawSky() {
   const glm::mat4 inverse = glm::inverse(list.camera.viewProjection);
   glUniformMatrix4fv(skyProgram->Uniform("u_inverseViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(inverse));
-  const glm::vec3 top = Linear(sky->GetColor("_Top"));
-  const glm::vec3 bottom = Linear(sky->GetColor("_Bottom"));
+  const glm::vec3 top = Linear(list.skyTop);
+  const glm::vec3 bottom = Linear(list.skyBottom);
   glUniform3fv(skyProgram->Uniform("u_top"), 1, glm::value_ptr(top));
   glUniform3fv(skyProgram->Uniform("u_bottom"), 1, glm::value_ptr(bottom));
   glBindVertexArray(emptyArray);
@@ -467,42 +427,36 @@ void Renderer::State::PrepareSurface(SurfaceProgram& p) {
   glUniform4f(p.shadow, shadowsDrawn ? 1.0f : 0.0f, 1.0f / static_cast<float>(std::max(shadowTarget.size, 1)), reach * 0.8f, reach);
 }
 
-void Renderer::State::SetMaterial(SurfaceProgram& p, ShaderFamily family, const Material& material,
-                                  const engine::MaterialProperties* overrides,
-                                  bool receiveShadows) {
-  const Properties values(material, overrides, list.settings);
-  const glm::vec4 color = LinearWithAlpha(values.GetColor(Material::MainColorName, {1, 1, 1, 1}));
+void Renderer::State::SetMaterial(SurfaceProgram& p, ShaderFamily family,
+                                  const SurfaceValues& values, bool receiveShadows) {
+  const glm::vec4 color = LinearWithAlpha(values.color);
   glUniform4fv(p.color, 1, glm::value_ptr(color));
-  const glm::vec3 emission = material.IsKeywordEnabled(engine::EmissionKeyword)
-                                 ? Linear(values.GetColor("_EmissionColor", {0, 0, 0, 1}))
-                                 : glm::vec3(0.0f);
+  const glm::vec3 emission = Linear(values.emission);
   glUniform3fv(p.emission, 1, glm::value_ptr(emission));
-  glUniform1f(p.smoothness, values.GetFloat("_Smoothness", 0.15f));
+  glUniform1f(p.smoothness, values.smoothness);
   glUniform1f(p.receiveShadows, receiveShadows ? 1.0f : 0.0f);
   switch (family) {
     case ShaderFamily::Transparent:
-      glUniform1f(p.rimPower, values.GetFloat("_RimPower", 2.0f));
+      glUniform1f(p.rimPower, values.rimPower);
       break;
     case ShaderFamily::Glow:
-      glUniform1f(p.softness, values.GetFloat("_Softness", 0.8f));
+      glUniform1f(p.softness, values.softness);
       glUniform1f(p.pull, HaloPull);
       break;
     case ShaderFamily::Ground: {
-      const std::optional<Color> blendColor = values.FindColor("_BlendColor");
-      const glm::vec4 blend = blendColor ? glm::vec4(Linear(*blendColor), 1.0f) : glm::vec4(0.0f);
+      const glm::vec4 blend =
+          values.blends ? glm::vec4(Linear(values.blendColor), 1.0f) : glm::vec4(0.0f);
       glUniform4fv(p.blendColor, 1, glm::value_ptr(blend));
-      glUniform3f(p.blend, values.GetFloat("_BlendStart", 0.0f),
-                  values.GetFloat("_BlendLength", 36.0f),
-                  values.GetFloat("_QorTravel", list.travel));
-      glUniform1f(p.tileSize, values.GetFloat("_TileSize", 0.0f));
+      glUniform3f(p.blend, values.blendStart, values.blendLength, values.travel);
+      glUniform1f(p.tileSize, values.tileSize);
       break;
     }
     case ShaderFamily::Water: {
-      const glm::vec4 foam = LinearWithAlpha(values.GetColor("_FoamColor", {1, 1, 1, 1}));
+      const glm::vec4 foam = LinearWithAlpha(values.foamColor);
       glUniform4fv(p.foamColor, 1, glm::value_ptr(foam));
-      glUniform1f(p.shore, values.GetFloat("_Shore", 9.625f));
-      glUniform1f(p.waveSpeed, values.GetFloat("_WaveSpeed", 0.6f));
-      glUniform1f(p.travel, values.GetFloat("_QorTravel", list.travel));
+      glUniform1f(p.shore, values.shore);
+      glUniform1f(p.waveSpeed, values.waveSpeed);
+      glUniform1f(p.travel, values.travel);
       break;
     }
     default:
@@ -516,7 +470,7 @@ void Renderer::State::DrawBatch(const MeshDraw& first, uint32_t instance, uint32
   const ShaderFamily family = first.family;
   SurfaceProgram& program = SurfaceFor(family, VertexSource::Mesh);
   PrepareSurface(program);
-  SetMaterial(program, family, *first.material, first.overrides, first.receiveShadows);
+  SetMaterial(program, family, first.values, first.receiveShadows);
   ApplyCulling(first.material);
   ApplyBlend(first.pass, first.material);
   const GpuMesh& gpu = meshes->Get(*first.mesh);
@@ -532,7 +486,7 @@ void Renderer::State::DrawMerged(const MeshDraw& first, const MergedGeometry::Ra
   const ShaderFamily family = first.family;
   SurfaceProgram& program = SurfaceFor(family, VertexSource::Merged);
   PrepareSurface(program);
-  SetMaterial(program, family, *first.material, nullptr, first.receiveShadows);
+  SetMaterial(program, family, first.values, first.receiveShadows);
   ApplyCulling(first.material);
   ApplyBlend(Pass::Opaque, first.material);
   merged->Draw(range);
@@ -571,7 +525,7 @@ void Renderer::State::DrawGenerated(Pass pass) {
     SurfaceProgram& program = SurfaceFor(family, VertexSource::Generated);
     PrepareSurface(program);
     if (draw.material != nullptr) {
-      SetMaterial(program, family, *draw.material, nullptr, false);
+      SetMaterial(program, family, draw.values, false);
     } else {
       glUniform4f(program.color, 1, 1, 1, 1);
       glUniform1f(program.softness, 0.8f);
@@ -601,8 +555,8 @@ void Renderer::State::DrawImagePasses(int outputWidth, int outputHeight, GLuint 
   GLuint source = targets.resolvedTexture;
   for (size_t i = 0; i < passes; ++i) {
     const bool last = i + 1 == passes;
-    const engine::Material* material = i < list.imagePasses.size() ? list.imagePasses[i] : nullptr;
-    const bool grade = material != nullptr && material->Family() == ShaderFamily::ColorGrade;
+    const ImagePass pass = i < list.imagePasses.size() ? list.imagePasses[i] : ImagePass{};
+    const bool grade = pass.grade;
     Program& program = grade ? *gradeProgram : *copyProgram;
     const int width = last ? outputWidth : targets.width;
     const int height = last ? outputHeight : targets.height;
@@ -614,12 +568,7 @@ void Renderer::State::DrawImagePasses(int outputWidth, int outputHeight, GLuint 
     if (counter) stats.fragments += static_cast<long long>(width) * height;
     glUseProgram(program.Id());
     glUniform1i(program.Uniform("u_image"), ImageUnit);
-    if (grade) {
-      // A grade without a value leaves that part of the image as it is.
-      const Properties values(*material, nullptr, nullptr);
-      glUniform3f(program.Uniform("u_grade"), values.GetFloat("_Saturation", 1.0f),
-                  values.GetFloat("_Contrast", 1.0f), values.GetFloat("_Vignette", 0.0f));
-    }
+    if (grade) glUniform3f(program.Uniform("u_grade"), pass.saturation, pass.contrast, pass.vignette);
     glBindTexture(GL_TEXTURE_2D, source);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
@@ -733,6 +682,14 @@ int Renderer::Samples() const {
 }
 const DrawList& Renderer::LastDrawList() const {
   return state_->list;
+}
+
+void Renderer::Submit(const DrawList& list, const RenderTarget& target, const Overlay* overlay) {
+  Submit(list, target.width, target.height, overlay, target.framebuffer);
+}
+
+FrameStats Renderer::Stats() const {
+  return state_->stats;
 }
 
 FrameStats Renderer::Render(const engine::Scene& scene, int outputWidth, int outputHeight,

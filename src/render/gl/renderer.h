@@ -10,26 +10,16 @@
 #include <memory>
 
 #include "engine/scene/scene.h"
+#include "render/backend.h"
 #include "render/draw_list.h"
 #include "render/overlay.h"
 
 namespace qor::render::gl {
 
-// What the last frame cost.
-struct FrameStats {
-  int drawCalls = 0;        // draw calls issued, every pass included
-  long long triangles = 0;  // triangles submitted, every pass included
-  double extractMs = 0;     // CPU milliseconds reading the scene
-  double submitMs = 0;      // CPU milliseconds issuing GL calls (the GPU may still be busy)
-  // Bytes of attachments a tiled GPU writes out to memory at its passes'
-  // ends, and those it would write too were they not discarded.
-  long long storedBytes = 0;
-  long long discardedBytes = 0;
-  long long fragments = -1;  // fragments shaded while counting (CountFragments), else -1
-  int shadowMapSide = 0;     // texels a side of the sun's depth map, 0 when no shadows
-};
+using render::FrameStats;
 
-class Renderer {
+// The OpenGL ES 3 backend, with an extract step of its own for a scene.
+class Renderer : public Backend {
  public:
   // Compiles the shaders; throws std::runtime_error when the context cannot
   // (not GLES 3, or a shader the driver refuses).
@@ -47,6 +37,10 @@ class Renderer {
   // a frame since).
   FrameStats Submit(const DrawList& list, int outputWidth, int outputHeight,
                     const Overlay* overlay = nullptr, unsigned framebuffer = 0);
+
+  // The backend's side: Submit of the list into `target`.
+  void Submit(const DrawList& list, const RenderTarget& target, const Overlay* overlay) override;
+  FrameStats Stats() const override;
 
   // Samples a pixel of the scene image (1 without multisampling).
   int Samples() const;

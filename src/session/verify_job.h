@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/course_cache.h"
+#include "session/course_cache.h"
 #include "verified/verified_run.h"
 
 namespace qor::app {

@@ -1,8 +1,8 @@
-#include "app/verify_job.h"
+#include "session/verify_job.h"
 
-#include "app/exit_codes.h"
-#include "app/input_error.h"
-#include "app/verify_inputs.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
+#include "session/verify_inputs.h"
 #include "engine/core/json_record.h"
 #include "verified/input_limits.h"
 #include "verified/replay_rerun.h"
