@@ -35,7 +35,9 @@ void WriteBytes(png_structp png, png_bytep data, size_t length) {
 
 void FlushNothing(png_structp) {}
 
-[[noreturn]] void Fail(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+[[noreturn]] void Fail(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
 
 void IgnoreWarning(png_structp, png_const_charp) {}
 
@@ -71,7 +73,8 @@ bool Encode(Sink& sink, int width, int height, bool opaque, const std::uint8_t* 
   // The rows stay RGBA in memory; libpng drops the alpha byte as it goes.
   if (opaque) png_set_filler(png, 0, PNG_FILLER_AFTER);
   const size_t row = static_cast<size_t>(width) * 4;
-  for (int y = 0; y < height; ++y) png_write_row(png, rgba + row * static_cast<size_t>(y));
+  for (int y = 0; y < height; ++y)
+    png_write_row(png, rgba + row * static_cast<size_t>(y));
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return true;

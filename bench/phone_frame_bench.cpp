@@ -6,12 +6,11 @@
 // discards instead (what it wrote before it discarded them), and the side of
 // the sun's depth map; at stage 10 also at the lower shadow qualities. The
 // time is the software renderer's here, not a phone's. Budget (the README's
-// phone budget): at most 150 draw calls, 40,000 triangles, 2.5 fragments
-// a render pixel, and 40 MB written a frame.
-
-#include <benchmark/benchmark.h>
+// phone budget): at most 150 draw calls, 40,000 triangles, 2.5 layers of
+// fragments in the scene pass, and 40 MB written a frame.
 
 #include <GLES3/gl3.h>
+#include <benchmark/benchmark.h>
 
 #include <optional>
 #include <string>
@@ -67,8 +66,15 @@ void PhoneFrame(benchmark::State& state) {
   const double renderPixels = static_cast<double>(display.ScreenWidth()) * display.ScreenHeight();
   state.counters["draw_calls"] = stats.drawCalls;
   state.counters["triangles"] = static_cast<double>(stats.triangles);
+  // The scene's layers: its fragments (the sky's, the surfaces', the
+  // blended ones') a render pixel, without the sun's map and the copy to
+  // the output.
+  const double outputPixels = static_cast<double>(Width) * Height;
+  const double sceneFragments =
+      static_cast<double>(counted.fragments - counted.shadowFragments) - outputPixels;
   state.counters["fragments"] = static_cast<double>(counted.fragments);
-  state.counters["fragments_a_pixel"] = static_cast<double>(counted.fragments) / renderPixels;
+  state.counters["shadow_fragments"] = static_cast<double>(counted.shadowFragments);
+  state.counters["scene_layers"] = sceneFragments / renderPixels;
   state.counters["written_MB"] = static_cast<double>(stats.storedBytes) / 1e6;
   state.counters["discarded_MB"] = static_cast<double>(stats.discardedBytes) / 1e6;
   state.counters["shadow_map"] = stats.shadowMapSide;

@@ -63,7 +63,8 @@ void WritePngNow(benchmark::State& state) {
     return;
   }
   const std::string path = OutPath("qor_png_bench_now.png");
-  for (auto _ : state) app::WritePng(path, Width, Height, frame.rgba);
+  for (auto _ : state)
+    app::WritePng(path, Width, Height, frame.rgba);
   Report(state, path);
 }
 BENCHMARK(WritePngNow)->Unit(benchmark::kMillisecond)->MinTime(1.0);

@@ -22,6 +22,7 @@ struct FrameStats {
   long long storedBytes = 0;
   long long discardedBytes = 0;
   long long fragments = -1;  // fragments shaded while counting (gl::Renderer::CountFragments), else -1
+  long long shadowFragments = -1;  // of them, the sun's depth map's
   int shadowMapSide = 0;     // texels a side of the sun's depth map, 0 when no shadows
 };
 

@@ -10,7 +10,7 @@
 
 namespace qor::render {
 
-inline constexpr int ShadowMapStep = 256;    // texels; sides are multiples of it
+inline constexpr int ShadowMapStep = 256;  // texels; sides are multiples of it
 inline constexpr int MinShadowMapSide = 512;
 inline constexpr int MaxShadowMapSide = 2048;
 

@@ -106,9 +106,9 @@ TEST_F(PhoneFrameTest, CountsEveryFragmentOfAKnownFrame) {
       << "the copy is at the output's size";
 }
 
-// A real frame shades the sky, the copy and its surfaces (the road and
-// verges at least once more over most of the picture, never dozens of
-// layers), and counting leaves the next pictures as they were.
+// A real frame shades the sun's map, the sky, its surfaces (the road and
+// verges at least once more over the picture, never dozens of layers) and
+// the copy, and counting leaves the next pictures as they were.
 TEST_F(PhoneFrameTest, CountsARealFrameAndLeavesLaterPicturesAlone) {
   testing::StagedRun run(10, 2.0f, Width, Height);
   std::vector<std::uint8_t> before, after;
@@ -122,8 +122,11 @@ TEST_F(PhoneFrameTest, CountsARealFrameAndLeavesLaterPicturesAlone) {
   EXPECT_EQ(counted.drawCalls, drawn.drawCalls);
   const long long pixels = static_cast<long long>(Width) * Height;
   const long long shadowMap = static_cast<long long>(counted.shadowMapSide) * counted.shadowMapSide;
-  EXPECT_GT(counted.fragments, 3 * pixels);
-  EXPECT_LT(counted.fragments, 12 * pixels + shadowMap);
+  EXPECT_GT(counted.shadowFragments, 0);
+  EXPECT_LT(counted.shadowFragments, 4 * shadowMap) << "casters overlap, but not in dozens";
+  const long long scene = counted.fragments - counted.shadowFragments - pixels;  // less the copy
+  EXPECT_GT(scene, 2 * pixels) << "the sky, and the road and verges over it";
+  EXPECT_LT(scene, 10 * pixels);
 }
 
 }  // namespace

@@ -357,8 +357,11 @@ void Renderer::State::DrawShadows() {
   shadowsDrawn = true;
   stats.storedBytes += shadowTarget.Bytes();  // kept for the scene pass to read
   stats.shadowMapSide = shadowTarget.size;
-  if (counter) stats.fragments += counter->Finish(GL_TEXTURE_2D, shadowTarget.texture,
-                                                  shadowTarget.size, shadowTarget.size);
+  if (counter) {
+    stats.shadowFragments = counter->Finish(GL_TEXTURE_2D, shadowTarget.texture, shadowTarget.size,
+                                            shadowTarget.size);
+    stats.fragments += stats.shadowFragments;
+  }
 }
 
 void Renderer::State::DrawSky() {
@@ -634,7 +637,7 @@ void Renderer::State::DrawOverlay(const Overlay& overlay, int outputWidth, int o
 // image resolved; the camera's passes onto the output.
 void Renderer::State::DrawFrame(int outputWidth, int outputHeight, GLuint framebuffer) {
   targets.Ensure(std::max(list.renderWidth, 1), std::max(list.renderHeight, 1), counter != nullptr);
-  if (counter) stats.fragments = 0;
+  if (counter) stats.fragments = stats.shadowFragments = 0;
   FillInstances();
   FillMerged();
   DrawShadows();
