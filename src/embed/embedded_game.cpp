@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <utility>
 
+#include "engine/core/log.h"
 #include "engine/input/input_state.h"
 #include "render/gl/gl_abandon.h"
 #include "telemetry/frame_telemetry.h"
@@ -147,6 +149,8 @@ void EmbeddedGame::Pointer(qor_pointer_phase phase, int id, float x, float y) {
       event.kind = HostEvent::Kind::Cancel;
       primary_.reset();
       break;
+    case QOR_POINTER_PHASE_MAX_ENUM:
+      return;  // no phase; refused before it comes here
   }
   events_.push_back(event);
 }
@@ -171,7 +175,14 @@ void EmbeddedGame::InputScript(std::string_view text) {
 }
 
 void EmbeddedGame::Render(unsigned framebuffer, const qor_overlay* overlay) {
-  if (!renderer_) renderer_ = std::make_unique<render::gl::Renderer>();
+  if (!renderer_) {
+    try {
+      renderer_ = std::make_unique<render::gl::Renderer>();
+    } catch (const std::exception& error) {
+      engine::LogError(std::string("The game cannot draw in this context: ") + error.what());
+      throw;
+    }
+  }
   const render::Overlay* drawn = nullptr;
   if (overlay != nullptr && overlay->count > 0) {
     if (!atlasCopied_ || atlas_.version != overlay->atlas_version ||

@@ -48,7 +48,10 @@ struct Host {
     self->messages.emplace_back(json, length);
     return nullptr;
   }
-  static void OnLog(void*, qor_log_level, const char*, size_t) {}
+  static void OnLog(void* user, qor_log_level level, const char* line, size_t length) {
+    if (level == QOR_LOG_ERROR) static_cast<Host*>(user)->errors.emplace_back(line, length);
+  }
+  std::vector<std::string> errors;
 
   // The lanes of the last replay's inputs, in order.
   std::vector<int> ReplayLanes() const {
@@ -430,6 +433,8 @@ TEST(EmbedLifecycleTest, WithoutAContextDrawingFailsAndTheGameRunsOn) {
   Host host;
   Game game(host);
   EXPECT_EQ(qor_render(*game, 0), QOR_FAILED);
+  ASSERT_FALSE(host.errors.empty());
+  EXPECT_THAT(host.errors[0], ::testing::StartsWith("The game cannot draw in this context: "));
   EXPECT_EQ(qor_graphics_lost(*game), QOR_OK);
   game.Play(0.5f);
   qor_state state{};

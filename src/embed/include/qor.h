@@ -1,9 +1,11 @@
 /* The game as a library that any host language can embed: C functions over
  * one running game. A host starts the game with its launch configuration and
  * a callback for the game's messages, runs one frame at a time with the
- * frame's length, and delivers the player's commands (Jump, Pause, Sound,
- * Leave, each with one text) and the application's pause notice between
- * frames. JNI, Python's ctypes and C# interop all call it the same way.
+ * frame's length, and delivers between frames the player's touches and keys,
+ * the surface's size, the player's commands (Jump, Pause, Sound, Leave, each
+ * with one text) and the application's pause notice; it has the game draw
+ * each frame into its OpenGL ES context, and its audio thread pulls the
+ * game's sound. JNI, Python's ctypes and C# interop all call it the same way.
  *
  * Text is UTF-8 with an explicit length, in both directions; a message or a
  * launch text may hold any code point. Text the host passes in is copied
@@ -18,9 +20,9 @@
  * down fail). A call from another thread is refused with QOR_WRONG_THREAD
  * and changes nothing. Inside a callback the host may deliver commands, the
  * pause notice and input (they are queued for the next frame) but may not
- * run a frame, change the surface, draw or stop the game (QOR_BUSY). One game runs
- * in a process at a time; a new run is a new start. Nothing the library
- * does throws across this interface. */
+ * run a frame, change the surface, draw, adopt or stop the game (QOR_BUSY).
+ * One game runs in a process at a time; a new run is a new start. Nothing
+ * the library does throws across this interface. */
 #ifndef QOR_H
 #define QOR_H
 
@@ -148,7 +150,10 @@ typedef enum qor_pointer_phase {
   QOR_POINTER_DOWN = 0,
   QOR_POINTER_MOVE = 1,
   QOR_POINTER_UP = 2,
-  QOR_POINTER_CANCEL = 3
+  QOR_POINTER_CANCEL = 3,
+  /* Not a phase: holds the type to an int for any value a host may pass
+   * (one that is no phase is QOR_INVALID_ARGUMENT). */
+  QOR_POINTER_PHASE_MAX_ENUM = 0x7FFFFFFF
 } qor_pointer_phase;
 QOR_API qor_status qor_pointer(qor_game* game, qor_pointer_phase phase, int id, float x, float y);
 
@@ -159,7 +164,8 @@ QOR_API qor_status qor_pointer(qor_game* game, qor_pointer_phase phase, int id, 
 typedef enum qor_key_code {
   QOR_KEY_LEFT = 0,
   QOR_KEY_RIGHT = 1,
-  QOR_KEY_BACK = 2
+  QOR_KEY_BACK = 2,
+  QOR_KEY_CODE_MAX_ENUM = 0x7FFFFFFF /* not a key: as QOR_POINTER_PHASE_MAX_ENUM */
 } qor_key_code; /* not "qor_key": C gives a type and a function one namespace */
 QOR_API qor_status qor_key(qor_game* game, qor_key_code key, int down);
 
