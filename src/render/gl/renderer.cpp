@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "render/extract.h"
-#include "render/shadow_map_size.h"
 #include "render/gl/gl_fragment_counter.h"
 #include "render/gl/gl_frame_stores.h"
 #include "render/gl/gl_merged_geometry.h"
@@ -22,6 +21,7 @@
 #include "render/gl/gl_program.h"
 #include "render/gl/gl_shaders.h"
 #include "render/gl/gl_targets.h"
+#include "render/shadow_map_size.h"
 #include "render/gl/gl_abandon.h"
 
 namespace qor::render::gl {
@@ -427,7 +427,8 @@ void Renderer::State::PrepareSurface(SurfaceProgram& p) {
   glUniform3fv(p.pointColor, MaxPointLights, glm::value_ptr(colors[0]));
   glUniform1i(p.shadowMap, ShadowUnit);
   const float reach = list.shadow.reach;
-  glUniform4f(p.shadow, shadowsDrawn ? 1.0f : 0.0f, 1.0f / static_cast<float>(std::max(shadowTarget.size, 1)), reach * 0.8f, reach);
+  const float texel = 1.0f / static_cast<float>(std::max(shadowTarget.size, 1));
+  glUniform4f(p.shadow, shadowsDrawn ? 1.0f : 0.0f, texel, reach * 0.8f, reach);
 }
 
 void Renderer::State::SetMaterial(SurfaceProgram& p, ShaderFamily family,
