@@ -233,6 +233,12 @@ void EmbeddedGame::UpdateSound() {
   if (!feed_) return;
   feed_->Update(scene_.Scene());
   sound_->mixer.SetMasterMute(silent);
+  if (feed_->UnheardSources() > 0 && !warnedUnheard_) {
+    engine::LogWarning("The scene has more audio sources than the mixer's " +
+                       std::to_string(player::AudioMixer::SourceSlots) +
+                       " slots; the later ones are not heard");
+    warnedUnheard_ = true;
+  }
 }
 
 size_t EmbeddedGame::ReadAudio(float* samples, size_t frames) {

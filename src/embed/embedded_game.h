@@ -124,6 +124,7 @@ class EmbeddedGame {
   std::atomic<Sound*> published_{nullptr};
   std::atomic<bool> silent_{true};
   std::atomic_flag reading_ = ATOMIC_FLAG_INIT;
+  bool warnedUnheard_ = false;  // the scene's sources outnumbered the mixer's slots, said once
 };
 
 }  // namespace qor::embed
