@@ -17,6 +17,13 @@ struct FrameStats {
   long long triangles = 0;  // triangles submitted, every pass included
   double extractMs = 0;     // CPU milliseconds reading the scene
   double submitMs = 0;      // CPU milliseconds issuing the backend's calls (a GPU may still be busy)
+  // Bytes of attachments a tiled GPU writes out to memory at its passes'
+  // ends, and those it would write too were they not discarded.
+  long long storedBytes = 0;
+  long long discardedBytes = 0;
+  long long fragments = -1;  // fragments shaded while counting (gl::Renderer::CountFragments), else -1
+  long long shadowFragments = -1;  // of them, the sun's depth map's
+  int shadowMapSide = 0;     // texels a side of the sun's depth map, 0 when no shadows
 };
 
 // Where a frame goes: a framebuffer of the backend's (0: the default one)

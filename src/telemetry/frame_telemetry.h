@@ -2,7 +2,8 @@
 // Measures how smoothly the game renders and acts on it: caps the render
 // width at 900 pixels, samples the real duration of every frame, logs one
 // summary line per 600 frames, and lowers the render resolution by 15 % (never
-// below 640 pixels wide) after every window whose slow frames are too slow.
+// below 640 pixels wide) after every window whose slow frames are too slow,
+// then, at 640, the shadows' quality a step at a time.
 // A pause or resume of the application discards the partial window and waits
 // three seconds before sampling again.
 

@@ -14,11 +14,14 @@
 #include <vector>
 
 #include "render/extract.h"
+#include "render/gl/gl_fragment_counter.h"
+#include "render/gl/gl_frame_stores.h"
 #include "render/gl/gl_merged_geometry.h"
 #include "render/gl/gl_mesh_cache.h"
 #include "render/gl/gl_program.h"
 #include "render/gl/gl_shaders.h"
 #include "render/gl/gl_targets.h"
+#include "render/shadow_map_size.h"
 #include "render/gl/gl_abandon.h"
 
 namespace qor::render::gl {
@@ -29,7 +32,6 @@ using engine::Material;
 using engine::ShaderFamily;
 using Clock = std::chrono::steady_clock;
 
-constexpr int ShadowMapSize = 2048;
 constexpr int FamilyCount = static_cast<int>(ShaderFamily::ColorGrade) + 1;
 constexpr GLint ShadowUnit = 1;
 constexpr GLint ImageUnit = 0;
@@ -153,6 +155,7 @@ struct Renderer::State {
   std::unique_ptr<Program> shadowProgram, skyProgram, gradeProgram, copyProgram, overlayProgram;
   SceneTargets targets;
   ShadowTarget shadowTarget;
+  std::unique_ptr<FragmentCounter> counter;  // while counting fragments
   std::vector<float> instances;
   std::vector<float> overlayVertices;
   glm::mat4 shadowMatrix{1.0f};
@@ -239,7 +242,6 @@ Renderer::State::State() {
   SurfaceFor(ShaderFamily::Glow, VertexSource::Generated);
   merged = std::make_unique<MergedGeometry>(false);
   shadowCasters = std::make_unique<MergedGeometry>(true);
-  shadowTarget.Create(ShadowMapSize);
 }
 
 Renderer::State::~State() {
@@ -312,6 +314,9 @@ void Renderer::State::FillMerged() {
 void Renderer::State::DrawShadows() {
   shadowsDrawn = false;
   if (!list.shadow.on || list.shadowCasters.empty()) return;
+  shadowTarget.Ensure(ShadowMapSide(std::max(list.renderWidth, list.renderHeight),
+                                    list.settings->shadowQuality),
+                      counter != nullptr);
   const float radius = list.shadow.radius;
   const glm::vec3 direction = list.sun.direction;
   const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
@@ -336,6 +341,7 @@ void Renderer::State::DrawShadows() {
   glViewport(0, 0, shadowTarget.size, shadowTarget.size);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  if (counter) FragmentCounter::Start();
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);  // thin and open meshes cast from both sides
@@ -349,6 +355,13 @@ void Renderer::State::DrawShadows() {
   stats.triangles += static_cast<long long>(shadowCasters->IndexCount() / 3);
   glDisable(GL_POLYGON_OFFSET_FILL);
   shadowsDrawn = true;
+  stats.storedBytes += shadowTarget.Bytes();  // kept for the scene pass to read
+  stats.shadowMapSide = shadowTarget.size;
+  if (counter) {
+    stats.shadowFragments = counter->Finish(GL_TEXTURE_2D, shadowTarget.texture, shadowTarget.size,
+                                            shadowTarget.size);
+    stats.fragments += stats.shadowFragments;
+  }
 }
 
 void Renderer::State::DrawSky() {
@@ -414,7 +427,8 @@ void Renderer::State::PrepareSurface(SurfaceProgram& p) {
   glUniform3fv(p.pointColor, MaxPointLights, glm::value_ptr(colors[0]));
   glUniform1i(p.shadowMap, ShadowUnit);
   const float reach = list.shadow.reach;
-  glUniform4f(p.shadow, shadowsDrawn ? 1.0f : 0.0f, 1.0f / ShadowMapSize, reach * 0.8f, reach);
+  const float texel = 1.0f / static_cast<float>(std::max(shadowTarget.size, 1));
+  glUniform4f(p.shadow, shadowsDrawn ? 1.0f : 0.0f, texel, reach * 0.8f, reach);
 }
 
 void Renderer::State::SetMaterial(SurfaceProgram& p, ShaderFamily family,
@@ -549,13 +563,14 @@ void Renderer::State::DrawImagePasses(int outputWidth, int outputHeight, GLuint 
     const ImagePass pass = i < list.imagePasses.size() ? list.imagePasses[i] : ImagePass{};
     const bool grade = pass.grade;
     Program& program = grade ? *gradeProgram : *copyProgram;
-    if (last) {
-      glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-      glViewport(0, 0, outputWidth, outputHeight);
-    } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, targets.ChainFramebuffer(i));
-      glViewport(0, 0, targets.width, targets.height);
-    }
+    const int width = last ? outputWidth : targets.width;
+    const int height = last ? outputHeight : targets.height;
+    glBindFramebuffer(GL_FRAMEBUFFER, last ? framebuffer : targets.ChainFramebuffer(i));
+    glViewport(0, 0, width, height);
+    // The pass covers every pixel, so nothing before it need be read in.
+    DiscardAll(last ? framebuffer : targets.ChainFramebuffer(i));
+    stats.storedBytes += AttachmentBytes(width, height, 1, 4);
+    if (counter) stats.fragments += static_cast<long long>(width) * height;
     glUseProgram(program.Id());
     glUniform1i(program.Uniform("u_image"), ImageUnit);
     if (grade) glUniform3f(program.Uniform("u_grade"), pass.saturation, pass.contrast, pass.vignette);
@@ -623,7 +638,8 @@ void Renderer::State::DrawOverlay(const Overlay& overlay, int outputWidth, int o
 // resolution (sky, opaque surfaces, then blended ones); the multisampled
 // image resolved; the camera's passes onto the output.
 void Renderer::State::DrawFrame(int outputWidth, int outputHeight, GLuint framebuffer) {
-  targets.Ensure(std::max(list.renderWidth, 1), std::max(list.renderHeight, 1));
+  targets.Ensure(std::max(list.renderWidth, 1), std::max(list.renderHeight, 1), counter != nullptr);
+  if (counter) stats.fragments = stats.shadowFragments = 0;
   FillInstances();
   FillMerged();
   DrawShadows();
@@ -634,6 +650,7 @@ void Renderer::State::DrawFrame(int outputWidth, int outputHeight, GLuint frameb
   glClearColor(background.r, background.g, background.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (counter) FragmentCounter::Start();
   DrawSky();
   glActiveTexture(GL_TEXTURE0 + ShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadowTarget.texture);
@@ -648,13 +665,22 @@ void Renderer::State::DrawFrame(int outputWidth, int outputHeight, GLuint frameb
     }
   }
   DrawBlended();
+  if (counter) stats.fragments += counter->Finish(GL_RENDERBUFFER, targets.DepthImage(),
+                                                  targets.width, targets.height);
+  if (shadowsDrawn) shadowTarget.Discard();
 
-  targets.Resolve();
+  const StoredBytes scene = targets.Resolve();
+  stats.storedBytes += scene.stored;
+  stats.discardedBytes += scene.discarded;
   DrawImagePasses(outputWidth, outputHeight, framebuffer);
 }
 
 Renderer::Renderer() : state_(std::make_unique<State>()) {}
 Renderer::~Renderer() = default;
+
+void Renderer::CountFragments(bool on) {
+  state_->counter = on ? std::make_unique<FragmentCounter>() : nullptr;
+}
 
 int Renderer::Samples() const {
   return std::max(state_->targets.samples, 1);

@@ -45,6 +45,10 @@ class Renderer : public Backend {
   // Samples a pixel of the scene image (1 without multisampling).
   int Samples() const;
 
+  // Counting on: later frames count the fragments they shade, drawn with
+  // one sample a pixel and read back after each pass, for measuring only.
+  void CountFragments(bool on);
+
   // The last extracted draw list (from Render).
   const DrawList& LastDrawList() const;
 
