@@ -7,20 +7,14 @@
 #include <fstream>
 #include <system_error>
 
-#include "app/exit_codes.h"
-#include "app/input_error.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
 #include "engine/core/echo_text.h"
+#include "engine/core/json_document.h"
 #include "engine/core/json_record.h"
 #include "engine/core/number_text.h"
 
 namespace qor::app {
-namespace {
-
-// A path is the user's own, but may be long or odd; it is echoed shortened.
-constexpr size_t MaxEchoedPathChars = 200;
-
-}  // namespace
-
 void RefuseArguments(std::string_view command, const std::string& problem, std::string_view usage) {
   throw InputError(ExitUsage,
                    "qor " + std::string(command) + ": " + problem + "\n" + std::string(usage));
@@ -50,6 +44,10 @@ void ReadOptions(std::span<const std::string_view> args, std::string_view comman
 
 std::string Quoted(std::string_view text) {
   return "\"" + engine::EchoText(text) + "\"";
+}
+
+std::string QuotedPath(std::string_view path) {
+  return "\"" + engine::EchoText(path, MaxEchoedPathChars) + "\"";
 }
 
 bool IsUtf8(std::string_view text) {
@@ -90,10 +88,31 @@ std::string ReadTextFile(const std::string& role, const std::string& path, size_
   }
   if (file.bad()) throw InputError(ExitNoInput, role + ": cannot read " + named);
   if (text.size() > maxBytes) {
-    throw InputError(ExitData, role + ": " + named + " is longer than the limit of " +
-                                   std::to_string(maxBytes) + " bytes");
+    // In the words the batch and the library give the same text: its size,
+    // which a stream without one (a pipe, /dev/zero) gives only in part.
+    std::error_code sizeError;
+    const std::uintmax_t size = std::filesystem::is_regular_file(path, sizeError)
+                                    ? std::filesystem::file_size(path, sizeError)
+                                    : 0;
+    const std::string refusal = size > maxBytes && !sizeError
+                                    ? engine::TooLongMessage(static_cast<size_t>(size), maxBytes)
+                                    : "at least " + engine::TooLongMessage(maxBytes + 1, maxBytes);
+    throw InputError(ExitData, role + ": " + refusal);
   }
   return text;
+}
+
+bool ParseSize(std::string_view text, int minSide, int maxSide, std::pair<int, int>& size) {
+  const size_t cross = text.find('x');
+  int32_t width = 0;
+  int32_t height = 0;
+  if (cross == std::string_view::npos || !ParseInt32(text.substr(0, cross), width) ||
+      !ParseInt32(text.substr(cross + 1), height)) {
+    return false;
+  }
+  if (width < minSide || height < minSide || width > maxSide || height > maxSide) return false;
+  size = {width, height};
+  return true;
 }
 
 }  // namespace qor::app

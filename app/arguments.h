@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace qor::app {
 
@@ -32,6 +33,12 @@ void ReadOptions(std::span<const std::string_view> args, std::string_view comman
 // An argument quoted back in a refusal, escaped and cut short.
 std::string Quoted(std::string_view text);
 
+// A path is the user's own, but may be long or odd; it is echoed shortened.
+inline constexpr size_t MaxEchoedPathChars = 200;
+
+// A path quoted back in a message, escaped and shortened.
+std::string QuotedPath(std::string_view path);
+
 // True when `text` is valid UTF-8, as a JSON text must be.
 bool IsUtf8(std::string_view text);
 
@@ -49,5 +56,9 @@ inline constexpr size_t MaxInputScriptBytes = size_t{4} << 20;
 // a directory, unreadable), ExitData when it is longer than `maxBytes`,
 // found before more than that is read (a device that never ends included).
 std::string ReadTextFile(const std::string& role, const std::string& path, size_t maxBytes);
+
+// WIDTHxHEIGHT with each side a whole number from `minSide` to `maxSide`, or
+// nothing.
+bool ParseSize(std::string_view text, int minSide, int maxSide, std::pair<int, int>& size);
 
 }  // namespace qor::app

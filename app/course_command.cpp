@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/arguments.h"
-#include "app/exit_codes.h"
-#include "app/input_error.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
 #include "host_course/host_course.h"
 
 namespace qor::app {
@@ -49,7 +49,7 @@ int RunCourse(std::span<const std::string_view> args, std::ostream& out, std::os
   try {
     const CourseOptions options = ParseOptions(args);
     const VerifiedCourse course = host_course::BuildHostCourse(options.seed);
-    out << host_course::HostLaunch(course, options.runId).dump() << '\n';
+    out << engine::DumpJson(host_course::HostLaunch(course, options.runId)) << '\n';
     return ExitOk;
   } catch (const InputError& error) {
     err << error.what() << '\n';

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/arguments.h"
 #include "engine/input/input_script.h"
 
 namespace qor::app {
@@ -23,9 +24,5 @@ std::string ReadLaunchArgument(std::string_view value);
 std::vector<engine::InputEvent> ReadInputScript(const std::string& path);
 // The same for an optional `--input`: no events without one.
 std::vector<engine::InputEvent> ReadInputScript(const std::optional<std::string>& path);
-
-// WIDTHxHEIGHT with each side a whole number from `minSide` to `maxSide`, or
-// nothing.
-bool ParseSize(std::string_view text, int minSide, int maxSide, std::pair<int, int>& size);
 
 }  // namespace qor::app

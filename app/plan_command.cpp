@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/arguments.h"
-#include "app/exit_codes.h"
-#include "app/input_error.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
 #include "art/default_scene.h"
 #include "course/journey.h"
 #include "course/pickup_plan.h"
@@ -84,7 +84,7 @@ int RunPlan(std::span<const std::string_view> args, std::ostream& out, std::ostr
     plan["pickups"] = Json::array();
     for (const Pickup& pickup : pickups)
       plan["pickups"].push_back(PickupJson(pickup));
-    out << plan.dump() << '\n';
+    out << engine::DumpJson(plan) << '\n';
     return ExitOk;
   } catch (const InputError& error) {
     err << error.what() << '\n';

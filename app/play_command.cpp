@@ -3,18 +3,17 @@
 #include <optional>
 #include <ostream>
 #include <string>
-#include <vector>
 
 #include "app/arguments.h"
-#include "app/exit_codes.h"
-#include "app/game_inputs.h"
-#include "app/input_error.h"
-#include "app/run_scene.h"
-#include "engine/input/input_script.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
 #include "player/desktop_player.h"
 
 namespace qor::app {
 namespace {
+
+// The longest launch text read from a file, as the other commands read it.
+constexpr size_t MaxLaunchBytes = size_t{32} << 20;
 
 [[noreturn]] void Usage(const std::string& problem) {
   RefuseArguments("play", problem, PlayUsage);
@@ -36,11 +35,13 @@ player::PlayOptions ParseOptions(std::span<const std::string_view> args) {
     } else if (option == "--mute") {
       options.mute = true;
     } else if (option == "--config") {
-      options.config = ReadLaunchArgument(value);
+      options.config = value.starts_with('@')
+                           ? ReadTextFile("config", std::string(value.substr(1)), MaxLaunchBytes)
+                           : std::string(value);
     } else if (option == "--window") {
       options.window = ParseWindow(value);
     } else if (option == "--input") {
-      options.script = ReadInputScript(std::string(value));
+      options.script = ReadTextFile("input", std::string(value), MaxInputScriptBytes);
     } else {
       double seconds = 0;
       if (!ParseNumber(value, seconds) || seconds <= 0) {
@@ -59,13 +60,14 @@ player::PlayOptions ParseOptions(std::span<const std::string_view> args) {
 int RunPlay(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   try {
     player::DesktopPlayer player(ParseOptions(args), out, err);
-    const auto [width, height] = player.SurfaceSize();
-    RunScene run(width, height);
-    player.Run(run.Scene(), run.World());
+    player.Run();
     return ExitOk;
   } catch (const InputError& error) {
     err << error.what() << '\n';
     return error.Status();
+  } catch (const player::BadInputScript& error) {
+    err << "input: " << error.what() << '\n';
+    return ExitData;
   } catch (const player::PlayerUnavailable& error) {
     err << "play: " << error.what() << '\n';
     return ExitUnavailable;

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "app/arguments.h"
-#include "app/exit_codes.h"
+#include "session/exit_codes.h"
 #include "app/game_inputs.h"
-#include "app/input_error.h"
-#include "app/run_scene.h"
+#include "session/input_error.h"
+#include "session/run_scene.h"
 #include "autopilot/frame_driver.h"
 #include "host/stream_bridge.h"
 
@@ -103,6 +103,13 @@ RunOptions ParseOptions(std::span<const std::string_view> args) {
   ReadOptions(args, "run", RunUsage, {"--autopilot"},
               {"--config", "--seconds", "--frames", "--fps", "--input", "--screen"}, take);
   if (options.seconds && options.frames) Usage("--seconds and --frames exclude each other");
+  // Frames count game time too: as many as --seconds allows at this rate.
+  const auto maxFrames = static_cast<int64_t>(std::floor(MaxGameSeconds * options.fps + 1e-6));
+  if (options.frames && *options.frames > maxFrames) {
+    Usage("--frames needs at most " + std::to_string(maxFrames) + ", " +
+          std::to_string(static_cast<int>(MaxGameSeconds)) + " s of frames, got " +
+          std::to_string(*options.frames));
+  }
   return options;
 }
 

@@ -8,17 +8,11 @@
 #include <vector>
 
 #include "app/arguments.h"
-#include "app/exit_codes.h"
-#include "app/game_inputs.h"
-#include "app/input_error.h"
+#include "session/exit_codes.h"
+#include "app/gl_picture.h"
+#include "session/input_error.h"
 #include "app/png_file.h"
-#include "app/run_scene.h"
-#include "autopilot/frame_driver.h"
-#include "engine/input/input_script.h"
-#include "host/stream_bridge.h"
-#include "render/gl/offscreen_image.h"
-#include "render/gl/renderer.h"
-#include "render/gl/surfaceless_context.h"
+#include "qor.h"
 
 namespace qor::app {
 namespace {
@@ -26,6 +20,7 @@ namespace {
 constexpr double FramesPerSecond = 60;
 constexpr double MaxGameSeconds = 30 * 60;
 constexpr int MaxSide = 8192;  // pixels
+constexpr size_t MaxLaunchBytes = size_t{32} << 20;  // as the other commands read a launch
 
 struct ShotTime {
   double seconds = 0;
@@ -78,7 +73,9 @@ ShotOptions ParseOptions(std::span<const std::string_view> args) {
     if (option == "--autopilot") {
       options.autopilot = true;
     } else if (option == "--config") {
-      options.config = ReadLaunchArgument(value);
+      options.config = value.starts_with('@')
+                           ? ReadTextFile("config", std::string(value.substr(1)), MaxLaunchBytes)
+                           : std::string(value);
     } else if (option == "--at") {
       options.times = ParseTimes(value);
     } else if (option == "--input") {
@@ -108,56 +105,85 @@ std::string PicturePath(const ShotOptions& options, const ShotTime& time) {
   return stem + "-" + time.text + extension;
 }
 
+// Every message of the game on `out`, one a line, as `qor run` prints them.
+const char* PrintMessage(void* out, const char* json, size_t length) {
+  auto& stream = *static_cast<std::ostream*>(out);
+  stream.write(json, static_cast<std::streamsize>(length));
+  stream << '\n';
+  return nullptr;
+}
+
+// The game, stopped when the command ends.
+struct Game {
+  qor_game* game = nullptr;
+  ~Game() { qor_stop(game); }
+};
+
 }  // namespace
 
 int RunShot(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   try {
     const ShotOptions options = ParseOptions(args);
-    std::vector<engine::InputEvent> script = ReadInputScript(options.inputPath);
+    std::optional<std::string> script;
+    if (options.inputPath) script = ReadTextFile("input", *options.inputPath, MaxInputScriptBytes);
+    // Before the run is played, not after: a long run must not end unwritten.
+    for (const ShotTime& time : options.times)
+      CheckPngWritable(PicturePath(options, time));
 
     std::string whyNot;
-    const auto context = render::gl::SurfacelessContext::Create(whyNot);
-    if (!context) {
+    const auto picture = GlPicture::Create(options.width, options.height, whyNot);
+    if (!picture) {
       err << "qor shot: no OpenGL ES 3 context: " << whyNot << '\n';
       return ExitUnavailable;
     }
-    std::optional<render::gl::Renderer> renderer;
-    try {
-      renderer.emplace();
-    } catch (const std::exception& error) {
-      err << "qor shot: the renderer cannot start: " << error.what() << '\n';
+
+    // The game, as any host of the library starts it.
+    const qor_launch launch{options.config ? options.config->data() : nullptr,
+                            options.config ? options.config->size() : 0, nullptr};
+    const qor_host host{&PrintMessage, nullptr, &out};
+    Game game;
+    if (qor_start(options.config ? &launch : nullptr, &host, &game.game) != QOR_OK) {
+      err << "qor shot: the game could not start\n";
       return ExitUnavailable;
     }
-    render::gl::OffscreenImage image(options.width, options.height);
-
-    host::StreamBridge host(out, options.config);
-    host::ScopedBridge installed(host);
-    RunScene run(options.width, options.height);
+    if (script) {
+      char why[256];
+      if (qor_input_script(game.game, script->data(), script->size(), why, sizeof why) !=
+          QOR_OK) {
+        throw InputError(ExitData, std::string("input: ") + why);
+      }
+    }
+    if (options.autopilot) qor_autopilot(game.game, 1);
+    qor_surface(game.game, options.width, options.height);
 
     const auto dt = static_cast<float>(1.0 / FramesPerSecond);
-    FrameDriver driver(run.Scene(), run.World(), std::move(script));
-    if (options.autopilot) driver.StartAutopilot(dt);
     size_t next = 0;
     // A picture shows the first frame whose clock has reached its time; the
     // first frame is the start-up, so a picture at 0 shows it.
     while (next < options.times.size()) {
-      driver.Frame(dt);
-      const double now = run.Scene().Clock().UnscaledTime();
-      while (next < options.times.size() && now + 1e-9 >= options.times[next].seconds) {
+      qor_frame(game.game, dt);
+      qor_state state{};
+      qor_get_state(game.game, &state);
+      while (next < options.times.size() && state.seconds + 1e-9 >= options.times[next].seconds) {
         const ShotTime& time = options.times[next++];
-        const render::gl::FrameStats stats = renderer->Render(
-            run.Scene(), options.width, options.height, nullptr, image.Framebuffer());
+        if (qor_render(game.game, picture->Framebuffer()) != QOR_OK) {
+          err << "qor shot: the renderer cannot draw in this context\n";
+          return ExitUnavailable;
+        }
+        qor_render_stats stats{};
+        qor_get_render_stats(game.game, &stats);
         const std::string path = PicturePath(options, time);
-        WritePng(path, options.width, options.height, image.ReadRgba());
-        err << "qor shot: " << path << " at " << time.text << " s: " << stats.drawCalls
-            << " draw calls, " << stats.triangles << " triangles, extract " << stats.extractMs
-            << " ms, submit " << stats.submitMs << " ms (render "
-            << run.Scene().GetDisplay().ScreenWidth() << 'x'
-            << run.Scene().GetDisplay().ScreenHeight() << ", " << renderer->Samples() << "x MSAA, "
-            << context->RendererName() << ")\n";
+        WritePng(path, options.width, options.height, picture->ReadRgba());
+        err << "qor shot: " << path << " at " << time.text << " s: " << stats.draw_calls
+            << " draw calls, " << stats.triangles << " triangles, extract " << stats.extract_ms
+            << " ms, submit " << stats.submit_ms << " ms (render " << stats.render_width << 'x'
+            << stats.render_height << ", " << stats.samples << "x MSAA, "
+            << picture->RendererName() << ")\n";
       }
     }
-    driver.Finish(out, err);
+    out.flush();
+    char summary[512];
+    if (qor_autopilot_summary(game.game, summary, sizeof summary) > 0) err << summary << '\n';
     return ExitOk;
   } catch (const InputError& error) {
     err << error.what() << '\n';

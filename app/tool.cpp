@@ -5,7 +5,7 @@
 #include <ostream>
 
 #include "app/course_command.h"
-#include "app/exit_codes.h"
+#include "session/exit_codes.h"
 #include "app/plan_command.h"
 #include "app/play_command.h"
 #include "app/run_command.h"

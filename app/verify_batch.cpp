@@ -16,10 +16,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/exit_codes.h"
-#include "app/input_error.h"
-#include "app/job_line.h"
-#include "app/verify_job.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
+#include "session/verify_line.h"
+#include "session/verify_job.h"
 #include "engine/core/echo_text.h"
 #include "engine/core/json_document.h"
 #include "verified/input_limits.h"
@@ -54,10 +54,11 @@ class LineReader {
   LineReader& operator=(const LineReader&) = delete;
 
   // The next line without its line break; false at the end (or after a read
-  // error, see Failed). `tooLong` tells that the line was cut.
-  bool Next(std::string& line, bool& tooLong) {
+  // error, see Failed). `dropped` counts the bytes cut off a line longer
+  // than the limit (0 for any other).
+  bool Next(std::string& line, size_t& dropped) {
     line.clear();
-    tooLong = false;
+    dropped = 0;
     bool any = false;
     for (;;) {
       if (begin_ == end_ && !Fill()) return any && !failed_;
@@ -66,7 +67,7 @@ class LineReader {
       const auto* newline = static_cast<const char*>(std::memchr(start, '\n', end_ - begin_));
       const size_t length = newline ? static_cast<size_t>(newline - start) : end_ - begin_;
       const size_t room = MaxJobLineBytes - std::min(line.size(), MaxJobLineBytes);
-      if (length > room) tooLong = true;
+      if (length > room) dropped += length - room;
       line.append(start, std::min(length, room));
       begin_ += length;
       if (newline) {
@@ -110,89 +111,12 @@ class LineReader {
   std::string error_;
 };
 
-// --- Judging one line ----------------------------------------------------------
-
-JobResult Refused(std::string error) {
-  JobResult result;
-  result.error = std::move(error);
-  return result;
-}
-
-// A power-up count: a JSON integer that fits 32 bits.
-std::optional<int32_t> ReadCount(std::string_view text) {
-  try {
-    const engine::Json value = engine::ParseJsonDocument(text, {64, 0});
-    if (value.is_number_integer()) {
-      const auto count = value.get<int64_t>();
-      if (count >= INT32_MIN && count <= INT32_MAX) return static_cast<int32_t>(count);
-    }
-  } catch (const std::exception&) {
-  }
-  return std::nullopt;
-}
-
-// The job's `name` count, when it has one: sets `count`, or says what is wrong.
-std::optional<std::string> ReadPowerUp(const char* name, std::optional<std::string_view> text,
-                                       std::optional<int32_t>& count) {
-  if (!text) return std::nullopt;
-  count = ReadCount(*text);
-  if (count) return std::nullopt;
-  return std::string("job: ") + name + " needs a 32-bit integer, got " +
-         engine::OneLine(*text, engine::EchoMaxChars);
-}
-
-// What is wrong with the job's members apart from their values, if anything.
-std::optional<std::string> CheckMembers(const JobLine& job) {
-  if (job.course && job.launch) return "job: has both \"course\" and \"launch\"";
-  if (!job.course && !job.launch) return "job: needs \"course\" or \"launch\"";
-  if (!job.replay) return "job: needs \"replay\"";
-  return std::nullopt;
-}
-
-// The result line of one line of the batch.
-std::string JudgeLine(const std::string& line, bool tooLong, CourseCache& courses) {
-  if (tooLong) {
-    return ResultLine("null", Refused("job: the line is longer than the limit of " +
-                                      std::to_string(MaxJobLineBytes) + " bytes"));
-  }
-  JobLine job;
-  if (auto wrong = SplitJobLine(line, job)) return ResultLine("null", Refused("job: " + *wrong));
-
-  // The id first, so that every later refusal can name the job. Once it is
-  // known to be one JSON value it is echoed as it was written: written anew,
-  // a number could lose digits (ids beyond 64 bits), and two jobs' ids could
-  // come back as one.
-  std::string id = "null";
-  if (job.id) {
-    try {
-      engine::ParseJsonDocument(*job.id, {MaxJobIdBytes, MaxJsonDepth});
-    } catch (const std::exception& failure) {
-      return ResultLine("null", Refused("job: id: " + engine::JsonDocumentRefusal(failure)));
-    }
-    id = std::string(*job.id);
-  }
-  if (auto wrong = CheckMembers(job)) return ResultLine(id, Refused(*wrong));
-  std::optional<int32_t> shield;
-  std::optional<int32_t> jump;
-  if (auto wrong = ReadPowerUp("shield", job.shield, shield))
-    return ResultLine(id, Refused(*wrong));
-  if (auto wrong = ReadPowerUp("jump", job.jump, jump)) return ResultLine(id, Refused(*wrong));
-
-  // A course over the limit is refused as it stands, without a place in the cache.
-  const std::string_view courseText = job.course ? *job.course : *job.launch;
-  const std::shared_ptr<const CachedCourse> course =
-      courseText.size() > MaxVerifiedCourseBytes
-          ? std::make_shared<const CachedCourse>(ReadCourseText(courseText))
-          : courses.Get(courseText);
-  return ResultLine(id, VerifyReplay(*course, *job.replay, shield, jump));
-}
-
 // --- The pipeline ------------------------------------------------------------
 
 // One line on its way through: read, judged by a worker, written in turn.
 struct Slot {
   std::string line;
-  bool tooLong = false;
+  size_t dropped = 0;  // bytes cut off a line above the limit
   std::string result;
   bool done = false;
 };
@@ -214,10 +138,10 @@ class Pipeline {
   }
 
   // Takes one line, once the window has room for it.
-  void Add(std::string line, bool tooLong) {
+  void Add(std::string line, size_t dropped) {
     auto slot = std::make_shared<Slot>();
     slot->line = std::move(line);
-    slot->tooLong = tooLong;
+    slot->dropped = dropped;
     std::unique_lock lock(mutex_);
     done_.wait(lock, [&] { return inOrder_.size() < window_ && bytes_ < BatchWindowBytes; });
     bytes_ += slot->line.size();
@@ -250,7 +174,7 @@ class Pipeline {
       lock.unlock();
       std::string result;
       try {
-        result = JudgeLine(slot->line, slot->tooLong, courses);
+        result = JudgeLine(slot->line, slot->dropped, courses);
       } catch (const std::exception& failure) {
         // Out of memory, say: this job is refused and the batch goes on.
         result = ResultLine("null", Refused(std::string("job: ") + failure.what()));
@@ -314,9 +238,9 @@ int RunVerifyBatch(const std::string& input, int jobs, std::ostream& out, std::o
     {
       Pipeline pipeline(jobs, out);
       std::string line;
-      bool tooLong = false;
-      while (!pipeline.OutputFailed() && reader.Next(line, tooLong))
-        pipeline.Add(std::move(line), tooLong);
+      size_t dropped = 0;
+      while (!pipeline.OutputFailed() && reader.Next(line, dropped))
+        pipeline.Add(std::move(line), dropped);
       pipeline.Finish();
       if (pipeline.OutputFailed()) {
         err << "batch: cannot write the results\n";

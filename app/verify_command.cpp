@@ -7,10 +7,10 @@
 #include <thread>
 
 #include "app/arguments.h"
-#include "app/exit_codes.h"
-#include "app/input_error.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
 #include "app/verify_batch.h"
-#include "app/verify_inputs.h"
+#include "session/verify_inputs.h"
 #include "app/verify_trace.h"
 #include "verified/input_limits.h"
 #include "verified/replay_rerun.h"

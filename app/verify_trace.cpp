@@ -31,7 +31,7 @@ void WriteTraceLine(std::ostream& out, const VerifiedState& state,
   Json line = Json::object();
   AddState(line, state);
   line["hits"] = hits;
-  out << line.dump() << '\n';
+  out << engine::DumpJson(line) << '\n';
 }
 
 void WriteResultLine(std::ostream& out, const VerifiedState& state) {
@@ -39,7 +39,7 @@ void WriteResultLine(std::ostream& out, const VerifiedState& state) {
   line["type"] = "result";
   AddState(line, state);
   line["won"] = state.Won();
-  out << line.dump() << '\n';
+  out << engine::DumpJson(line) << '\n';
 }
 
 }  // namespace qor::app

@@ -12,7 +12,7 @@
 #include <system_error>
 #include <vector>
 
-#include "app/exit_codes.h"
+#include "session/exit_codes.h"
 #include "app/play_command.h"
 #include "app/shot_command.h"
 #include "app/window_module.h"

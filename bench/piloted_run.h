@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "autopilot/autopilot.h"
 #include "engine/input/input_state.h"
 #include "discarding_host.h"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "engine/core/log.h"
 #include "host/capture_bridge.h"
 
@@ -39,6 +39,16 @@ bool StartToReady() { return StartedRun().Ready(); }
 
 void BM_FirstStartToReady(benchmark::State& state) {
   engine::ScopedLogSink silence([](engine::LogLevel, std::string_view) {});
+  // Only the process's first start builds the art set; a repetition of
+  // this case would time a later start under the first's name.
+  static bool firstDone = false;
+  if (firstDone) {
+    state.SkipWithError("a repetition is no first start: time the first in a process of its own");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  firstDone = true;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     auto started = std::make_unique<StartedRun>();

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "engine/core/log.h"
 #include "host/capture_bridge.h"
 #include "support/verified_fixtures.h"

@@ -10,7 +10,7 @@
 
 #include "allocation_counter.h"
 #include "discarding_host.h"
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "engine/core/log.h"
 #include "frame_allocations.h"
 #include "support/verified_fixtures.h"

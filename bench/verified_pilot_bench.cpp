@@ -1,10 +1,11 @@
 // A whole verified run played by the autopilot at 60 frames per second, on
-// about 3000 steps of a dense course: through `qor run --autopilot`, the
-// world's frames and the planner's look-ahead on copies of the simulation
-// together (goal: at most 0.3 s a run), and then frame by frame as the
-// command plays it, with the planner's share of the time, its plans by kind
-// and its allocations frame by frame (the first plans' working storage
-// included), and the allocations of the world's own frames.
+// about 3000 steps of a dense course and on a host's real ten-stage course
+// (`qor course --seed 7`, some 11,400 steps): through `qor run --autopilot`,
+// the world's frames and the planner's look-ahead on copies of the
+// simulation together (goal: at most 0.3 s a run), and then frame by frame
+// as the command plays it, with the planner's share of the time, its plans
+// by kind and its allocations frame by frame (the first plans' working
+// storage included), and the allocations of the world's own frames.
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 #include "autopilot/autopilot.h"
 #include "engine/core/log.h"
 #include "frame_allocations.h"
+#include "host_course/host_course.h"
 #include "piloted_run.h"
 #include "support/verified_fixtures.h"
 #include "verified/verified_json.h"
@@ -24,7 +26,7 @@
 namespace qor {
 namespace {
 
-std::string LaunchText() {
+std::string DenseLaunchText() {
   testing::CourseShape shape;
   shape.seed = 11;
   shape.stageLength = 200000;
@@ -40,12 +42,18 @@ std::string LaunchText() {
   return launch.dump();
 }
 
+std::string HostLaunchText() {
+  return host_course::HostLaunch(host_course::BuildHostCourse(7), "bench").dump();
+}
+
+using LaunchOf = std::string (*)();
+
 benchmark::Counter PerRun(double value) {
   return benchmark::Counter(value, benchmark::Counter::kAvgIterations);
 }
 
-void VerifiedAutopilotRun(benchmark::State& state) {
-  const std::string config = LaunchText();
+void VerifiedAutopilotRun(benchmark::State& state, LaunchOf launch) {
+  const std::string config = launch();
   const std::vector<std::string_view> args = {"--autopilot", "--config", config, "--fps", "60"};
   engine::ScopedLogSink silence([](engine::LogLevel, std::string_view) {});
   int64_t won = 0;
@@ -63,10 +71,15 @@ void VerifiedAutopilotRun(benchmark::State& state) {
   state.counters["won"] = PerRun(static_cast<double>(won));
   state.counters["steps"] = PerRun(static_cast<double>(steps));
 }
-BENCHMARK(VerifiedAutopilotRun)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(VerifiedAutopilotRun, dense, &DenseLaunchText)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(VerifiedAutopilotRun, host_seed7, &HostLaunchText)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
-void VerifiedAutopilotPlanning(benchmark::State& state) {
-  const std::string config = LaunchText();
+void VerifiedAutopilotPlanning(benchmark::State& state, LaunchOf launch) {
+  const std::string config = launch();
   engine::ScopedLogSink silence([](engine::LogLevel, std::string_view) {});
   double wallSeconds = 0;
   double planningSeconds = 0;
@@ -95,7 +108,12 @@ void VerifiedAutopilotPlanning(benchmark::State& state) {
   planning.Report(state, "planner_");
   world.Report(state, "world_");  // the verified world's own frames, the goal being none
 }
-BENCHMARK(VerifiedAutopilotPlanning)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK_CAPTURE(VerifiedAutopilotPlanning, dense, &DenseLaunchText)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(VerifiedAutopilotPlanning, host_seed7, &HostLaunchText)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace qor

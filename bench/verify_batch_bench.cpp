@@ -5,9 +5,18 @@
 // Goal: well over a thousand replays a second per core with shared courses,
 // which makes ten million runs a day a few cores' work.
 //
+// Beside them, the way a server would do without the batch form: one
+// `qor verify --course F --replay F` process per replay, one at a time. The
+// ratios (batch against a process per replay, four threads against one)
+// carry over from one machine to another better than the rates.
+//
 // The setup makes four courses and plays them, some ten seconds.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -99,6 +108,49 @@ void BatchDistinctCourses(benchmark::State& state) {
 }
 BENCHMARK(BatchSharedCourses)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BatchDistinctCourses)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One `qor verify` process per replay, waited for before the next starts.
+void ProcessPerReplay(benchmark::State& state) {
+  const std::vector<Played>& runs = PlayedCourses();
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "qor-bench-process";
+  std::filesystem::create_directories(dir);
+  std::vector<std::pair<std::string, std::string>> files;  // course, replay
+  for (size_t i = 0; i < runs.size(); ++i) {
+    files.emplace_back((dir / ("launch-" + std::to_string(i) + ".json")).string(),
+                       (dir / ("replay-" + std::to_string(i) + ".json")).string());
+    std::ofstream(files.back().first, std::ios::binary) << runs[i].launch;
+    std::ofstream(files.back().second, std::ios::binary) << runs[i].replay;
+  }
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  int64_t verified = 0;
+  size_t next = 0;
+  for (auto _ : state) {
+    const auto& [course, replay] = files[next++ % files.size()];
+    std::string tool = QOR_TOOL;
+    std::string verb = "verify";
+    std::string courseFlag = "--course";
+    std::string replayFlag = "--replay";
+    std::string coursePath = course;
+    std::string replayPath = replay;
+    char* argv[] = {
+        tool.data(),       verb.data(), courseFlag.data(), coursePath.data(), replayFlag.data(),
+        replayPath.data(), nullptr};
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawn(&child, tool.c_str(), &quiet, nullptr, argv, environ) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("qor verify failed");
+      break;
+    }
+    ++verified;
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+  std::filesystem::remove_all(dir);
+  state.SetItemsProcessed(verified);
+}
+BENCHMARK(ProcessPerReplay)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace qor

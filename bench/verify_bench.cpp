@@ -1,7 +1,9 @@
 // `qor verify` beyond process start, stage by stage and whole, on two pairs
 // of texts: a host's real course (`qor course --seed 7`, some 100 kB) with a
-// replay of the longest run, 36,000 steps, and a dense course of some 5,000
-// items (470 kB) with such a replay. Goal: 0.6 ms in all on the real course.
+// replay of its won run (some 11,400 steps), the same course with its last
+// stage laid again until a replay of the longest run, 36,000 steps, is
+// played to the end, and a dense course of some 5,000 items (470 kB) with
+// such a replay. Goal: the whole within 1.5 times the re-run.
 //
 // The stages: the course read straight from its text into its records, then
 // checked; the same for the replay; the re-run. The whole is what the
@@ -16,10 +18,11 @@
 #include <memory>
 #include <string>
 
-#include "app/json_file.h"
-#include "app/verify_inputs.h"
+#include "session/json_file.h"
+#include "session/verify_inputs.h"
 #include "engine/core/json_record.h"
 #include "host_course/host_course.h"
+#include "long_course.h"
 #include "support/verified_fixtures.h"
 #include "verified/input_limits.h"
 #include "verified/record_checks.h"
@@ -52,6 +55,17 @@ const Texts& HostTexts() {
     auto course = std::make_shared<VerifiedCourse>(host_course::BuildHostCourse(7));
     const VerifiedReplay replay = testing::PlanReplay(course, 0, 0, ReplayTicks);
     return Write(host_course::HostLaunch(*course, "bench"), replay);
+  }();
+  return texts;
+}
+
+// Seed 5's course, long enough for the longest replay, played by the
+// autopilot.
+const Texts& LongTexts() {
+  static const Texts texts = [] {
+    const VerifiedCourse course = bench::LongHostCourse(5, ReplayTicks);
+    const std::string launch = host_course::HostLaunch(course, "bench").dump();
+    return Texts{launch, bench::PilotedReplay(launch)};
   }();
   return texts;
 }
@@ -175,6 +189,7 @@ void WholeVerifyByDocument(benchmark::State& state, TextsOf texts) {
   BENCHMARK_CAPTURE(WholeVerifyByDocument, name, &texts)->Unit(benchmark::kMicrosecond)
 
 QOR_VERIFY_STAGES(host, HostTexts);
+QOR_VERIFY_STAGES(long, LongTexts);
 QOR_VERIFY_STAGES(dense, DenseTexts);
 
 }  // namespace

@@ -14,13 +14,12 @@
 #include <string_view>
 
 #include "allocation_counter.h"
-#include "discarding_host.h"
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "autopilot/autopilot.h"
+#include "discarding_host.h"
 #include "engine/core/log.h"
 #include "engine/input/input_state.h"
 #include "frame_allocations.h"
-#include "host/capture_bridge.h"
 
 namespace qor {
 namespace {
@@ -42,7 +41,7 @@ struct RunningWorld {
     while (world.transition > 0)
       run.Scene().RunFrame(0.05f);
   }
-  host::CaptureBridge host;
+  bench::DiscardingHost host;  // what is counted is the game's, not a host's copies
   host::ScopedBridge installed;
   engine::ScopedLogSink silence;
   app::RunScene run;
@@ -58,7 +57,6 @@ void RunningFrame(benchmark::State& state) {
     // Shields and a sapling in hand keep the run going through every contact.
     world.run->Configure(1000, 3, 3);
     world.run->CollectSapling();
-    running.host.Clear();
     const uint64_t before = bench::AllocationCount();
     scene.RunFrame(1.0f / 60);
     allocations += bench::AllocationCount() - before;

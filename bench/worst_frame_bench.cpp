@@ -12,7 +12,7 @@
 #include <ctime>
 #include <vector>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "engine/core/log.h"
 #include "host/capture_bridge.h"
 

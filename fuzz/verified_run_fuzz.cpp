@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "engine/core/json_record.h"
 #include "engine/core/log.h"
 #include "engine/input/input_state.h"

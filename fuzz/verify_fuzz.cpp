@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/exit_codes.h"
+#include "session/exit_codes.h"
 #include "app/verify_command.h"
 
 namespace {

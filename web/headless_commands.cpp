@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "app/exit_codes.h"
+#include "session/exit_codes.h"
 #include "app/play_command.h"
 #include "app/shot_command.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/exit_codes.h"
+#include "session/exit_codes.h"
 #include "app/tool.h"
 
 int main(int argc, char** argv) {

@@ -1,7 +1,9 @@
 // The native methods of qor.QorGame: a thin layer over the C interface. A
 // game is started on a host activity, whose launch request the JNI bridge
 // reads and whose onQorEvent(String) receives every message; the Java side
-// then runs frames and delivers commands and the pause notice.
+// then runs frames, passes the screen's size, the player's pointer and keys,
+// draws into the caller's GL context, pulls the sound, delivers commands and
+// the pause notice, and hands over a new activity or a new thread.
 //
 // Misuse from Java (a closed game, another thread) raises a Java exception in
 // the caller; nothing the game does raises one, and no C++ exception reaches
@@ -9,6 +11,7 @@
 
 #include "jvm/native/game_natives.h"
 
+#include <atomic>
 #include <cstdio>
 #include <string>
 
@@ -36,6 +39,9 @@ struct JvmGame {
   JavaVM* vm = nullptr;
   qor_game* game = nullptr;
   std::string failure;  // the last failed delivery, named for the game
+  // The device's channels once audioFormat took them, else 0; read by the
+  // audio thread.
+  std::atomic<int> channels{0};
 };
 
 std::string Named(const host::jni::HostFailure& failure) {
@@ -170,6 +176,84 @@ void SetAutopilot(JNIEnv* env, jclass, jlong handle, jboolean on) {
     ThrowStatus(env, qor_autopilot(self->game, on != JNI_FALSE));
 }
 
+void Surface(JNIEnv* env, jclass, jlong handle, jint width, jint height) {
+  if (JvmGame* self = GameOf(env, handle)) ThrowStatus(env, qor_surface(self->game, width, height));
+}
+
+void Pointer(JNIEnv* env, jclass, jlong handle, jint phase, jint id, jfloat x, jfloat y) {
+  JvmGame* self = GameOf(env, handle);
+  if (self == nullptr) return;
+  if (phase < QOR_POINTER_DOWN || phase > QOR_POINTER_CANCEL) {
+    ThrowJava(env, "java/lang/IllegalArgumentException", "no such pointer phase");
+    return;
+  }
+  ThrowStatus(env, qor_pointer(self->game, static_cast<qor_pointer_phase>(phase), id, x, y));
+}
+
+void Key(JNIEnv* env, jclass, jlong handle, jint key, jboolean down) {
+  JvmGame* self = GameOf(env, handle);
+  if (self == nullptr) return;
+  if (key < QOR_KEY_LEFT || key > QOR_KEY_BACK) {
+    ThrowJava(env, "java/lang/IllegalArgumentException", "no such key");
+    return;
+  }
+  ThrowStatus(env, qor_key(self->game, static_cast<qor_key_code>(key), down != JNI_FALSE));
+}
+
+void Render(JNIEnv* env, jclass, jlong handle, jint framebuffer) {
+  if (JvmGame* self = GameOf(env, handle)) {
+    ThrowStatus(env, qor_render(self->game, static_cast<unsigned>(framebuffer)));
+  }
+}
+
+void GraphicsLost(JNIEnv* env, jclass, jlong handle) {
+  if (JvmGame* self = GameOf(env, handle)) ThrowStatus(env, qor_graphics_lost(self->game));
+}
+
+void AudioFormat(JNIEnv* env, jclass, jlong handle, jint sampleRate, jint channels) {
+  JvmGame* self = GameOf(env, handle);
+  if (self == nullptr) return;
+  const qor_status status = qor_audio_format(self->game, sampleRate, channels);
+  if (status == QOR_OK) self->channels.store(channels, std::memory_order_release);
+  ThrowStatus(env, status);
+}
+
+// The audio thread's call: it never blocks, and the samples are written in
+// place (a critical region makes no copy and calls no other JNI function).
+jint AudioRead(JNIEnv* env, jclass, jlong handle, jfloatArray samples) {
+  JvmGame* self = GameOf(env, handle);
+  if (self == nullptr) return 0;
+  if (samples == nullptr) {
+    ThrowJava(env, "java/lang/NullPointerException", "audioRead needs an array");
+    return 0;
+  }
+  const int channels = self->channels.load(std::memory_order_acquire);
+  if (channels == 0) return 0;
+  const auto frames =
+      static_cast<size_t>(env->GetArrayLength(samples)) / static_cast<size_t>(channels);
+  if (frames == 0) return 0;
+  void* floats = env->GetPrimitiveArrayCritical(samples, nullptr);
+  if (floats == nullptr) return 0;  // the JVM's OutOfMemoryError is on its way
+  const size_t read = qor_audio_read(self->game, static_cast<float*>(floats), frames);
+  env->ReleasePrimitiveArrayCritical(samples, floats, 0);
+  return static_cast<jint>(read);
+}
+
+void Adopt(JNIEnv* env, jclass, jlong handle) {
+  if (JvmGame* self = GameOf(env, handle)) ThrowStatus(env, qor_adopt(self->game));
+}
+
+// Any thread: the bridge guards its activity. The Java side keeps the game
+// from being stopped meanwhile.
+void SetActivity(JNIEnv* env, jclass, jlong handle, jobject activity) {
+  if (JvmGame* self = GameOf(env, handle)) {
+    Guarded(env, 0, [&] {
+      self->host.SetActivity(env, activity);
+      return 0;
+    });
+  }
+}
+
 void Stop(JNIEnv* env, jclass, jlong handle) {
   JvmGame* self = GameOf(env, handle);
   if (self == nullptr) return;
@@ -199,6 +283,23 @@ bool RegisterGameNatives(JNIEnv* env) {
        reinterpret_cast<void*>(&ApplicationPause)},
       {const_cast<char*>("nativeAutopilot"), const_cast<char*>("(JZ)V"),
        reinterpret_cast<void*>(&SetAutopilot)},
+      {const_cast<char*>("nativeSurface"), const_cast<char*>("(JII)V"),
+       reinterpret_cast<void*>(&Surface)},
+      {const_cast<char*>("nativePointer"), const_cast<char*>("(JIIFF)V"),
+       reinterpret_cast<void*>(&Pointer)},
+      {const_cast<char*>("nativeKey"), const_cast<char*>("(JIZ)V"), reinterpret_cast<void*>(&Key)},
+      {const_cast<char*>("nativeRender"), const_cast<char*>("(JI)V"),
+       reinterpret_cast<void*>(&Render)},
+      {const_cast<char*>("nativeGraphicsLost"), const_cast<char*>("(J)V"),
+       reinterpret_cast<void*>(&GraphicsLost)},
+      {const_cast<char*>("nativeAudioFormat"), const_cast<char*>("(JII)V"),
+       reinterpret_cast<void*>(&AudioFormat)},
+      {const_cast<char*>("nativeAudioRead"), const_cast<char*>("(J[F)I"),
+       reinterpret_cast<void*>(&AudioRead)},
+      {const_cast<char*>("nativeAdopt"), const_cast<char*>("(J)V"),
+       reinterpret_cast<void*>(&Adopt)},
+      {const_cast<char*>("nativeSetActivity"), const_cast<char*>("(JLjava/lang/Object;)V"),
+       reinterpret_cast<void*>(&SetActivity)},
       {const_cast<char*>("nativeStop"), const_cast<char*>("(J)V"), reinterpret_cast<void*>(&Stop)},
   };
   return env->RegisterNatives(type.Get(), methods, sizeof methods / sizeof methods[0]) == JNI_OK;

@@ -23,11 +23,17 @@ using host::jni::LocalRef;
 struct Bytes {
   std::string text;
   size_t length = 0;
-  const char* Data(size_t limit) const { return length > limit ? nullptr : text.data(); }
+  bool none = false;
+  const char* Data(size_t limit) const { return none || length > limit ? nullptr : text.data(); }
 };
 
+// A null array is no text: the verifier refuses it as such.
 Bytes Take(JNIEnv* env, jbyteArray array, size_t limit) {
   Bytes bytes;
+  if (array == nullptr) {
+    bytes.none = true;
+    return bytes;
+  }
   bytes.length = static_cast<size_t>(env->GetArrayLength(array));
   if (bytes.length <= limit) bytes.text = JavaText::Bytes(env, array);
   return bytes;
@@ -35,10 +41,6 @@ Bytes Take(JNIEnv* env, jbyteArray array, size_t limit) {
 
 jbyteArray Verify(JNIEnv* env, jclass, jbyteArray course, jbyteArray replay, jboolean powerUps,
                   jint shield, jint jump) {
-  if (course == nullptr || replay == nullptr) {
-    ThrowJava(env, "java/lang/NullPointerException", "a verification needs a course and a replay");
-    return nullptr;
-  }
   return Guarded(env, static_cast<jbyteArray>(nullptr), [&] {
     const Bytes courseBytes = Take(env, course, QOR_MAX_COURSE_BYTES);
     const Bytes replayBytes = Take(env, replay, QOR_MAX_REPLAY_BYTES);

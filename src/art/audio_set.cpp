@@ -47,17 +47,20 @@ void Compose(const Tune& tune, PcmBuffer& pcm) {
   for (int bar = 0; bar < 4; ++bar) {
     const float start = static_cast<float>(bar) * beat * 4.0f;
     const int root = tune.roots[static_cast<size_t>(bar)];
-    // Bass on the beats: root, root, fifth, root an octave up.
+    // Bass on the beats: root, root, fifth, root an octave up, each held to
+    // the next, whose start its release runs under.
     const int bassSteps[4] = {root - 14, root - 14, root - 10, root - 7};
     for (int b = 0; b < 4; ++b) {
       pcm.Add({start + static_cast<float>(b) * beat, MidiFrequency(Pitch(tune, bassSteps[b])),
-               beat * 0.7f, 0.4f, Timbre::Bass});
+               beat, 0.4f, Timbre::Bass});
     }
-    // A soft pad chord on beats 1 and 3.
+    // A soft pad chord on beats 1 and 3, held until the next one: the last
+    // rings over the bar line into the next bar's chord (and the loop's
+    // last into its first), so the tune never drops to silence.
     for (int half = 0; half < 2; ++half) {
       for (int voice : {0, 2, 4}) {
         pcm.Add({start + static_cast<float>(half) * beat * 2.0f,
-                 MidiFrequency(Pitch(tune, root + voice - 7)), beat * 1.6f, 0.08f, Timbre::Reed});
+                 MidiFrequency(Pitch(tune, root + voice - 7)), beat * 2.0f, 0.08f, Timbre::Reed});
       }
     }
     // Light percussion: a kick on 1 and 3, a tick on every off-beat.

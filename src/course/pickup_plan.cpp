@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <stdexcept>
 
 #include "course/lane_geometry.h"
+#include "course/stage_plan.h"
 #include "engine/core/subtractive_random.h"
 #include "rules/run_session.h"
 
@@ -26,9 +28,20 @@ bool ClearOfWaves(const std::vector<WaveLayout>& layouts, float z) {
 // The free slots of one stage: every 2 units from 10 after its start to 9
 // before its end.
 std::vector<float> StageSlots(const std::vector<WaveLayout>& layouts, float start, float end) {
+  // Only the waves near the stage can keep a slot of it: a sapling lies at
+  // most the fastest stage's lead before its wave and keeps at most its
+  // clearance at that speed, with a unit to spare for rounding.
+  const float fastest = *std::max_element(StagePlan::Speeds.begin(), StagePlan::Speeds.end());
+  const float reach =
+      fastest * SeedLeadSeconds + std::max(SaplingClearance, 0.6f * fastest) + WaveClearance + 1;
+  std::vector<WaveLayout> near;
+  std::copy_if(layouts.begin(), layouts.end(), std::back_inserter(near),
+               [&](const WaveLayout& wave) {
+                 return wave.distance > start - reach && wave.distance < end + reach;
+               });
   std::vector<float> slots;
   for (float z = start + 10; z < end - 9; z += 2) {
-    if (ClearOfWaves(layouts, z) && ClearOfSaplings(layouts, z)) {
+    if (ClearOfWaves(near, z) && ClearOfSaplings(near, z)) {
       slots.push_back(z);
     }
   }

@@ -1,6 +1,16 @@
 #include "embed/callback_bridge.h"
 
+#include <cstring>
+
+#include "engine/core/echo_text.h"
+
 namespace qor::embed {
+
+std::string HostFailureText(const char* text) {
+  // A few bytes past the limit, so that a cut shows as one.
+  return engine::Utf8Words(std::string_view(text, ::strnlen(text, MaxHostFailureBytes + 4)),
+                           MaxHostFailureBytes);
+}
 
 host::HostCallFailed ParseHostFailure(std::string_view text, std::string_view call) {
   const size_t colon = text.find(": ");
@@ -14,7 +24,7 @@ host::HostCallFailed ParseHostFailure(std::string_view text, std::string_view ca
 CallbackBridge::CallbackBridge(const qor_launch* launch, const qor_host& host) : host_(host) {
   if (launch == nullptr) return;
   if (launch->failure != nullptr) {
-    launchFailure_ = launch->failure;
+    launchFailure_ = HostFailureText(launch->failure);
   } else if (launch->text != nullptr) {
     launchText_.emplace(launch->text, launch->length);
   }
@@ -28,7 +38,7 @@ std::optional<std::string> CallbackBridge::LaunchText() {
 void CallbackBridge::SendEvent(std::string_view json) {
   message_.assign(json);
   if (const char* failure = host_.on_event(host_.user, message_.c_str(), message_.size())) {
-    throw ParseHostFailure(failure, "delivering a message");
+    throw ParseHostFailure(HostFailureText(failure), "delivering a message");
   }
 }
 

@@ -16,6 +16,13 @@ namespace qor::embed {
 // "Type: description" -> the failure; a text without ": " is all type.
 host::HostCallFailed ParseHostFailure(std::string_view text, std::string_view call);
 
+// The most of a host's failure text the game reads and logs.
+inline constexpr size_t MaxHostFailureBytes = 256;
+
+// A host's NUL-terminated failure text as the game keeps it: read no further
+// than its limit, cut there, and made UTF-8 (U+FFFD for any other byte).
+std::string HostFailureText(const char* text);
+
 class CallbackBridge : public host::HostBridge {
  public:
   CallbackBridge(const qor_launch* launch, const qor_host& host);

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <utility>
 
+#include "engine/core/log.h"
 #include "engine/input/input_state.h"
 #include "render/gl/gl_abandon.h"
+#include "telemetry/frame_telemetry.h"
 
 namespace qor::embed {
 namespace {
@@ -44,18 +47,39 @@ EmbeddedGame::~EmbeddedGame() {
   renderer_.reset();
 }
 
-void EmbeddedGame::Frame(float seconds) {
-  engine::InputState& input = engine::GlobalInput();
+void EmbeddedGame::StartFrame(float seconds) {
   if (script_) {
     script_->StartFrame(scene_.Scene().Clock().UnscaledTime() + seconds);
   } else {
-    input.BeginFrame();
+    engine::GlobalInput().BeginFrame();
   }
+}
+
+void EmbeddedGame::Frame(float seconds) {
+  StartFrame(autopilot_ ? AutopilotStep : seconds);
   ApplyHostEvents();
-  if (autopilot_ && !pilot_) pilot_.emplace(seconds);
-  if (autopilot_) pilot_->Step(scene_.World());
-  scene_.Scene().RunFrame(seconds);
-  if (autopilot_) pilot_->Observe(scene_.World());
+  if (!autopilot_) {
+    scene_.Scene().RunFrame(seconds);
+  } else {
+    // The autopilot plans for frames of one length, so it plays in steps of
+    // that length, as many as the host's frame holds; the frame telemetry
+    // measures the host's frames, the pictures it shows.
+    if (!pilot_) pilot_.emplace(AutopilotStep);
+    autopilotLag_ += seconds;
+    const int steps =
+        std::clamp(static_cast<int>(autopilotLag_ / AutopilotStep), 1, MaxAutopilotSteps);
+    autopilotLag_ = std::clamp(autopilotLag_ - static_cast<float>(steps) * AutopilotStep, 0.0f,
+                               AutopilotStep);
+    for (int step = 0; step < steps; ++step) {
+      if (step > 0) StartFrame(AutopilotStep);
+      pilot_->Step(scene_.World());
+      scene_.Scene().RunFrame(AutopilotStep);
+      pilot_->Observe(scene_.World());
+    }
+    if (auto* telemetry = scene_.World().GetNode().GetComponent<FrameTelemetry>()) {
+      telemetry->SamplePicture(seconds);
+    }
+  }
   ++frames_;
   UpdateSound();
 }
@@ -125,6 +149,8 @@ void EmbeddedGame::Pointer(qor_pointer_phase phase, int id, float x, float y) {
       event.kind = HostEvent::Kind::Cancel;
       primary_.reset();
       break;
+    case QOR_POINTER_PHASE_MAX_ENUM:
+      return;  // no phase; refused before it comes here
   }
   events_.push_back(event);
 }
@@ -149,7 +175,14 @@ void EmbeddedGame::InputScript(std::string_view text) {
 }
 
 void EmbeddedGame::Render(unsigned framebuffer, const qor_overlay* overlay) {
-  if (!renderer_) renderer_ = std::make_unique<render::gl::Renderer>();
+  if (!renderer_) {
+    try {
+      renderer_ = std::make_unique<render::gl::Renderer>();
+    } catch (const std::exception& error) {
+      engine::LogError(std::string("The game cannot draw in this context: ") + error.what());
+      throw;
+    }
+  }
   const render::Overlay* drawn = nullptr;
   if (overlay != nullptr && overlay->count > 0) {
     if (!atlasCopied_ || atlas_.version != overlay->atlas_version ||
@@ -173,8 +206,10 @@ void EmbeddedGame::Render(unsigned framebuffer, const qor_overlay* overlay) {
     drawn = &overlay_;
   }
   const engine::Display& display = scene_.Scene().GetDisplay();
-  renderer_->Render(scene_.Scene(), display.NativeWidth(), display.NativeHeight(), drawn,
-                    framebuffer);
+  const render::gl::FrameStats stats = renderer_->Render(
+      scene_.Scene(), display.NativeWidth(), display.NativeHeight(), drawn, framebuffer);
+  stats_ = {stats.drawCalls, stats.triangles, stats.extractMs, stats.submitMs,
+            display.ScreenWidth(), display.ScreenHeight(), renderer_->Samples()};
 }
 
 void EmbeddedGame::GraphicsLost() {
@@ -198,6 +233,12 @@ void EmbeddedGame::UpdateSound() {
   if (!feed_) return;
   feed_->Update(scene_.Scene());
   sound_->mixer.SetMasterMute(silent);
+  if (feed_->UnheardSources() > 0 && !warnedUnheard_) {
+    engine::LogWarning("The scene has more audio sources than the mixer's " +
+                       std::to_string(player::AudioMixer::SourceSlots) +
+                       " slots; the later ones are not heard");
+    warnedUnheard_ = true;
+  }
 }
 
 size_t EmbeddedGame::ReadAudio(float* samples, size_t frames) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "autopilot/contained_autopilot.h"
 #include "embed/callback_bridge.h"
 #include "engine/core/log.h"
@@ -34,11 +34,17 @@ class EmbeddedGame {
   static constexpr int ScreenWidth = 1080;
   static constexpr int ScreenHeight = 2400;
   static constexpr int MaxSurfaceSide = 16384;
+  // The autopilot's frame, and how many it may take in one of the host's
+  // frames before the game slows down instead (a machine too slow to keep
+  // up); at least one, so that every frame moves the game on.
+  static constexpr float AutopilotStep = 1.0f / 60;
+  static constexpr int MaxAutopilotSteps = 4;
 
   EmbeddedGame(const qor_launch* launch, const qor_host& host);
   ~EmbeddedGame();
 
-  // One frame of `seconds` (non-negative, finite).
+  // One frame of `seconds` (non-negative, finite): with the autopilot, the
+  // steps of its frame length that the time holds.
   void Frame(float seconds);
   // Queued for the start of the next frame.
   void Command(std::string name, std::string text);
@@ -57,6 +63,7 @@ class EmbeddedGame {
   // Throws std::runtime_error when the context cannot draw.
   void Render(unsigned framebuffer, const qor_overlay* overlay);
   void GraphicsLost();
+  qor_render_stats RenderStats() const { return stats_; }
 
   // False when a format was set before and this one differs.
   bool AudioFormat(int sampleRate, int channels);
@@ -81,6 +88,9 @@ class EmbeddedGame {
     std::array<float, 512> stereo{};  // one piece of a read for other channel counts
   };
 
+  // The input script's events due by the end of a frame of `seconds`, or a
+  // fresh frame of input without one.
+  void StartFrame(float seconds);
   void ApplyHostEvents();
   void UpdateSound();
 
@@ -92,7 +102,8 @@ class EmbeddedGame {
   bool inputReset_;  // the process's input, made fresh before the scene reads it
   app::RunScene scene_;
   bool autopilot_ = false;
-  std::optional<ContainedAutopilot> pilot_;  // made at the first frame it plays, with that frame's length
+  std::optional<ContainedAutopilot> pilot_;  // made at the first frame it plays
+  float autopilotLag_ = 0;  // host seconds the autopilot's steps are behind
   std::optional<engine::InputScriptPlayer> script_;
 
   std::vector<HostEvent> events_;
@@ -104,6 +115,7 @@ class EmbeddedGame {
   render::Overlay overlay_;
   render::OverlayAtlas atlas_;
   bool atlasCopied_ = false;
+  qor_render_stats stats_{};
 
   // The sound. The feed holds the PCM the mixer reads, so both live until
   // the game goes (the host stops pulling before that).
@@ -112,6 +124,7 @@ class EmbeddedGame {
   std::atomic<Sound*> published_{nullptr};
   std::atomic<bool> silent_{true};
   std::atomic_flag reading_ = ATOMIC_FLAG_INIT;
+  bool warnedUnheard_ = false;  // the scene's sources outnumbered the mixer's slots, said once
 };
 
 }  // namespace qor::embed

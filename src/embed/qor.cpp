@@ -12,6 +12,7 @@
 #include <new>
 #include <string>
 #include <thread>
+#include <type_traits>
 
 #include "embed/embedded_game.h"
 #include "engine/input/input_script.h"
@@ -40,6 +41,16 @@ qor_status Checked(qor_game* game) {
 qor_status Between(qor_game* game) {
   if (const qor_status status = Checked(game); status != QOR_OK) return status;
   return game->inFrame ? QOR_BUSY : QOR_OK;
+}
+
+// An enumerator a C host passed, as the integer it is: a C caller may pass
+// any int, which C++ may not read as the enumeration itself.
+template <class Enum>
+int RawValue(const Enum& value) {
+  std::underlying_type_t<Enum> raw;
+  static_assert(sizeof raw == sizeof value);
+  std::memcpy(&raw, &value, sizeof raw);
+  return static_cast<int>(raw);
 }
 
 // Copies `text` into `out` (`capacity` bytes), cut to fit, with its NUL.
@@ -135,18 +146,15 @@ qor_status qor_surface(qor_game* game, int width, int height) {
 qor_status qor_pointer(qor_game* game, qor_pointer_phase phase, int id, float x, float y) {
   if (const qor_status status = Checked(game); status != QOR_OK) return status;
   if (!std::isfinite(x) || !std::isfinite(y)) return QOR_INVALID_ARGUMENT;
-  if (phase != QOR_POINTER_DOWN && phase != QOR_POINTER_MOVE && phase != QOR_POINTER_UP &&
-      phase != QOR_POINTER_CANCEL) {
-    return QOR_INVALID_ARGUMENT;
-  }
+  const int phaseValue = RawValue(phase);
+  if (phaseValue < QOR_POINTER_DOWN || phaseValue > QOR_POINTER_CANCEL) return QOR_INVALID_ARGUMENT;
   return Contained([&] { game->game->Pointer(phase, id, x, y); });
 }
 
 qor_status qor_key(qor_game* game, qor_key_code key, int down) {
   if (const qor_status status = Checked(game); status != QOR_OK) return status;
-  if (key != QOR_KEY_LEFT && key != QOR_KEY_RIGHT && key != QOR_KEY_BACK) {
-    return QOR_INVALID_ARGUMENT;
-  }
+  const int keyValue = RawValue(key);
+  if (keyValue < QOR_KEY_LEFT || keyValue > QOR_KEY_BACK) return QOR_INVALID_ARGUMENT;
   if (down == 0) return QOR_OK;
   return Contained([&] { game->game->Key(key); });
 }
@@ -167,6 +175,13 @@ qor_status qor_render_overlay(qor_game* game, unsigned framebuffer, const qor_ov
   const qor_status status = Contained([&] { game->game->Render(framebuffer, overlay); });
   game->inFrame = false;
   return status;
+}
+
+qor_status qor_get_render_stats(qor_game* game, qor_render_stats* stats) {
+  if (const qor_status status = Checked(game); status != QOR_OK) return status;
+  if (stats == nullptr) return QOR_INVALID_ARGUMENT;
+  *stats = game->game->RenderStats();
+  return QOR_OK;
 }
 
 qor_status qor_graphics_lost(qor_game* game) {

@@ -1,12 +1,13 @@
-// qor_verify: the verifier of `qor verify --batch` behind the C interface,
-// for servers that call it from many threads.
+// qor_verify and qor_verify_line: the verifier of `qor verify --batch`
+// behind the C interface, for servers that call it from many threads.
 
 #include <cstring>
 #include <exception>
 #include <optional>
 #include <string>
 
-#include "app/verify_job.h"
+#include "session/verify_job.h"
+#include "session/verify_line.h"
 #include "engine/core/json_document.h"
 #include "qor.h"
 #include "verified/input_limits.h"
@@ -17,11 +18,12 @@ static_assert(QOR_MAX_REPLAY_BYTES == qor::MaxReplayBytes);
 namespace {
 
 using qor::app::JobResult;
+using qor::app::Refused;
 
-JobResult Refused(std::string error) {
-  JobResult result;
-  result.error = std::move(error);
-  return result;
+// One cache for both calls, so that jobs of either kind share a reading.
+qor::app::CourseCache& Courses() {
+  static qor::app::CourseCache courses = qor::app::MakeCourseCache();
+  return courses;
 }
 
 JobResult Verify(const char* course, size_t courseLength, const char* replay, size_t replayLength,
@@ -33,8 +35,7 @@ JobResult Verify(const char* course, size_t courseLength, const char* replay, si
                    qor::engine::TooLongMessage(courseLength, qor::MaxVerifiedCourseBytes));
   }
   if (course == nullptr) return Refused("course: no text");
-  static qor::app::CourseCache courses = qor::app::MakeCourseCache();
-  const auto read = courses.Get(std::string_view(course, courseLength));
+  const auto read = Courses().Get(std::string_view(course, courseLength));
   if (!read->refusal.empty()) return Refused(read->refusal);
   if (replayLength > qor::MaxReplayBytes) {
     return Refused("replay: " + qor::engine::TooLongMessage(replayLength, qor::MaxReplayBytes));
@@ -73,4 +74,27 @@ extern "C" size_t qor_verify(const char* course, size_t course_length, const cha
   if (result == nullptr || line.size() + 1 > capacity) return 0;
   std::memcpy(result, line.c_str(), line.size() + 1);
   return line.size();
+}
+
+extern "C" size_t qor_verify_line(const char* line, size_t length, char* result,
+                                  size_t capacity) {
+  std::string judged;
+  try {
+    // A line above the limit is refused by its length, as the batch refuses
+    // it, without a byte of it being read.
+    if (length > qor::MaxJobLineBytes) {
+      judged = qor::app::JudgeLine(std::string(), length, Courses());
+    } else if (line == nullptr && length > 0) {
+      judged = qor::app::ResultLine("null", Refused("job: no text"));
+    } else {
+      judged = qor::app::JudgeLine(std::string(line, length), 0, Courses());
+    }
+  } catch (const std::exception& failure) {
+    judged = qor::app::ResultLine("null", Refused(std::string("job: ") + failure.what()));
+  } catch (...) {
+    judged = R"({"id":null,"ok":false,"error":"job: out of memory"})";
+  }
+  if (result == nullptr || judged.size() >= capacity) return judged.size();
+  std::memcpy(result, judged.c_str(), judged.size() + 1);
+  return judged.size();
 }

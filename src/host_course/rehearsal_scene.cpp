@@ -103,6 +103,10 @@ RehearsalScene::RehearsalScene(std::string launchText, Models models)
   }
   world_ = &defaults.world->AddComponent<RunnerWorld>();
   world_->art = defaults.art;
+  // A rehearsal's frames may make what they need as they go: the pools a
+  // played run fills at its start only spare a player's frames, and what a
+  // run shows is the same with them or without.
+  world_->roadRehearsed = true;
 }
 
 void RehearsalScene::RunFrame() {

@@ -27,7 +27,7 @@ std::string LaunchText(int32_t seed, const VerifiedCourse& course) {
   engine::Json launch;
   launch["seed"] = seed;
   launch["course"] = ToJson(OutOfReach(course));
-  return launch.dump();
+  return engine::DumpJson(launch);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "host/host_bridge.h"
 #include "launch/game_launch_json.h"
 #include "verified/input_limits.h"
+#include "verified/record_checks.h"
 #include "verified/verified_json.h"
 
 namespace qor {
@@ -36,9 +37,17 @@ void ReadJson(engine::JsonFields& fields, GameLaunch& launch) {
   fields.Read("soundVolume", launch.soundVolume);
 }
 
+// The host must always hear from the game: a course the simulation cannot
+// follow would stop the start-up part way, before "ready", and leave the host
+// waiting. Checked as the verifier checks it, so the game plays exactly the
+// courses whose replays the host can re-run.
 GameLaunch GameLaunch::Parse(std::string_view text) {
-  return engine::ReadRecord<GameLaunch>(engine::ParseJsonDocument(text, CourseLimits),
-                                        engine::MissingFields::KeepDefaults);
+  GameLaunch launch = engine::ReadRecord<GameLaunch>(engine::ParseJsonDocument(text, CourseLimits),
+                                                     engine::MissingFields::KeepDefaults);
+  if (launch.Verified()) {
+    if (auto wrong = CheckCourse(*launch.course, "course")) throw CourseRefused(*wrong);
+  }
+  return launch;
 }
 
 GameLaunch GameLaunch::Read() {
@@ -46,6 +55,10 @@ GameLaunch GameLaunch::Read() {
     const std::optional<std::string> text = host::Bridge().LaunchText();
     if (!text || text->empty()) return GameLaunch();
     return Parse(*text);
+  } catch (const CourseRefused& refusal) {
+    engine::LogWarning("Game config unavailable: " + engine::ShortTypeName(refusal) + " (" +
+                       refusal.what() + ")");
+    return GameLaunch();
   } catch (const std::exception& failure) {
     engine::LogWarning("Game config unavailable: " + engine::ShortTypeName(failure));
     return GameLaunch();

@@ -8,11 +8,20 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "verified/verified_records.h"
 
 namespace qor {
+
+// A version-1 course the verifier would refuse: a run of it could not be
+// simulated (too few stage ends, an id off the items, ...) or not re-run by
+// the host. The message names the field ("course.ends has 9 entries, ...").
+class CourseRefused : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 struct GameLaunch {
   std::shared_ptr<const VerifiedCourse> course;  // a verified run's course; absent otherwise
@@ -44,7 +53,8 @@ struct GameLaunch {
 
   // The record a configuration text describes; keys absent from the text keep
   // their defaults. Throws when the text is not JSON, breaks the limits of
-  // verified/input_limits.h (size, depth) or does not fit the record.
+  // verified/input_limits.h (size, depth) or does not fit the record, and
+  // CourseRefused when its version-1 course is one the verifier refuses.
   static GameLaunch Parse(std::string_view text);
 
   // True when the launch carries a course of the one version the game plays.

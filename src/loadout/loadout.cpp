@@ -91,8 +91,10 @@ void RunnerWorld::InitLoadout() {
     }
   }
 
-  if (audioSource.IsLive()) audioSource->volume = launch.soundVolume;
-  musicLevel = launch.musicVolume;
+  // The host's volumes range over 0..1; beyond it, full volume or silence,
+  // never an amplified (clipping) or inverted signal.
+  if (audioSource.IsLive()) audioSource->volume = std::clamp(launch.soundVolume, 0.0f, 1.0f);
+  musicLevel = std::clamp(launch.musicVolume, 0.0f, 1.0f);
 
   // A humanoid run style replaces the controller start-up installed.
   engine::Animator* model = animator.Get();
@@ -136,6 +138,9 @@ void RunnerWorld::StepLoadout(float dt) {
     if (CrawlMotion* crawl = model->GetNode().GetComponent<CrawlMotion>()) {
       crawl->movementRoot = runner;
       crawl->active = launch.run == 1 && active && jumpClock <= 0;
+      // Crawling, the runner carries the bag on its back; upright, in its hand.
+      if (Node* load = bag.Get())
+        load->SetLocalPosition(crawl->active ? BagOnBack : BagInHand);
     }
   }
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace qor::player {
@@ -19,7 +20,7 @@ AudioDevice::AudioDevice() {
   wanted.userdata = this;
   SDL_AudioSpec obtained{};
   // The device may choose its rate and buffer, never the format or channels:
-  // the mixer writes stereo floats.
+  // the game is asked for stereo floats.
   id_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
   if (id_ == 0) {
@@ -27,24 +28,30 @@ AudioDevice::AudioDevice() {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     throw std::runtime_error("no sound: " + reason);
   }
-  mixer_ = std::make_unique<AudioMixer>(obtained.freq);
+  rate_ = obtained.freq;
   if (const char* driver = SDL_GetCurrentAudioDriver()) driver_ = driver;
 }
 
 AudioDevice::~AudioDevice() {
-  // Closing waits for a callback under way, so the mixer outlives it.
+  // Closing waits for a callback under way, so what it pulls from outlives it.
   SDL_CloseAudioDevice(id_);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void AudioDevice::Start() {
+void AudioDevice::Start(Pull pull, void* from) {
+  SDL_LockAudioDevice(id_);
+  pull_ = pull;
+  from_ = from;
+  SDL_UnlockAudioDevice(id_);
   SDL_PauseAudioDevice(id_, 0);
 }
 
 void AudioDevice::Callback(void* device, unsigned char* stream, int bytes) {
   auto& self = *static_cast<AudioDevice*>(device);
   const auto frames = static_cast<size_t>(bytes) / (2 * sizeof(float));
-  self.mixer_->Render(reinterpret_cast<float*>(stream), frames);
+  auto* out = reinterpret_cast<float*>(stream);
+  const size_t filled = self.pull_ != nullptr ? self.pull_(self.from_, out, frames) : 0;
+  std::fill(out + 2 * std::min(filled, frames), out + 2 * frames, 0.0f);
 }
 
 }  // namespace qor::player

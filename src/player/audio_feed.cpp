@@ -51,7 +51,7 @@ void AudioFeed::Update(engine::Scene& scene) {
       if (!played.oneShot) {
         ++tracked->starts;
       } else if (!played.muted) {
-        mixer_.PlayOneShot(tracked->slot, Pcm(played.sound), played.volume);
+        mixer_.PlayOneShot(tracked->slot, Pcm(played.sound), played.volume, played.pan);
       }
     }
     source->ClearPlayLog();
@@ -64,6 +64,7 @@ void AudioFeed::Update(engine::Scene& scene) {
     stream.volume = source->volume;
     stream.mute = source->mute;
     stream.pitch = source->pitch;
+    stream.pan = source->panStereo;
     mixer_.SetStream(tracked->slot, stream);
   }
   unheard_ = unheard;

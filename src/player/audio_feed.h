@@ -2,8 +2,9 @@
 // Hands the mixer what the scene's audio sources play, once a frame on the
 // frame's thread: each source gets a mixer slot while it exists; the sounds
 // it started since the last frame (its play log, which is consumed here)
-// become one-shots or restarts of its clip, and its playing state, loop,
-// volume, mute and pitch are passed on as they stand. Clips are copied into
+// become one-shots (each at the pan it was played at) or restarts of its
+// clip, and its playing state, loop, volume, mute, pitch and pan are passed
+// on as they stand. Clips are copied into
 // PCM the mixer owns the first time they play, so the audio thread never
 // reads an engine asset.
 

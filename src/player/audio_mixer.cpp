@@ -25,6 +25,15 @@ float SampleAt(const MixerClip& clip, double position, int channel, bool loop) {
   return a + (b - a) * within;
 }
 
+// Each side's share of a sound at `pan`: both whole at the centre, the far
+// side fading out toward either end, so a centred sound is as it was.
+float LeftShare(float pan) {
+  return std::clamp(1.0f - (std::isnan(pan) ? 0.0f : pan), 0.0f, 1.0f);
+}
+float RightShare(float pan) {
+  return std::clamp(1.0f + (std::isnan(pan) ? 0.0f : pan), 0.0f, 1.0f);
+}
+
 }  // namespace
 
 AudioMixer::AudioMixer(int outputRate)
@@ -41,13 +50,14 @@ bool AudioMixer::SetStream(size_t slot, const StreamSettings& settings) {
   return commands_.Push(command);
 }
 
-bool AudioMixer::PlayOneShot(size_t slot, const MixerClip* clip, float volume) {
+bool AudioMixer::PlayOneShot(size_t slot, const MixerClip* clip, float volume, float pan) {
   if (slot >= SourceSlots || clip == nullptr) return false;
   Command command;
   command.kind = Command::Kind::OneShot;
   command.slot = static_cast<uint8_t>(slot);
   command.clip = clip;
   command.volume = volume;
+  command.pan = pan;
   return commands_.Push(command);
 }
 
@@ -83,9 +93,10 @@ void AudioMixer::Apply(const Command& command) {
                                    return a.voice.startedAt < b.voice.startedAt;
                                  });
       }
-      voice->voice = Voice{command.clip, 0, 0, true, buffers_};
+      voice->voice = Voice{command.clip, 0, 0, 0, true, buffers_};
       voice->slot = command.slot;
       voice->volume = std::clamp(command.volume, 0.0f, 1.0f);
+      voice->pan = command.pan;
       break;
     }
     case Command::Kind::Release: {
@@ -98,18 +109,23 @@ void AudioMixer::Apply(const Command& command) {
   }
 }
 
-bool AudioMixer::MixVoice(Voice& voice, bool loop, float pitch, float target, float* out,
+bool AudioMixer::MixVoice(Voice& voice, bool loop, float pitch, float target, float pan, float* out,
                           size_t frames) const {
   const MixerClip& clip = *voice.clip;
   const size_t length = clip.Frames();
   if (length == 0 || clip.rate < 1) return false;
+  const float targetLeft = target * LeftShare(pan);
+  const float targetRight = target * RightShare(pan);
   if (voice.fresh) {
-    voice.gain = target;
+    voice.gainLeft = targetLeft;
+    voice.gainRight = targetRight;
     voice.fresh = false;
   }
-  const float from = voice.gain;
-  voice.gain = target;
-  if (from == 0 && target == 0) {
+  const float fromLeft = voice.gainLeft;
+  const float fromRight = voice.gainRight;
+  voice.gainLeft = targetLeft;
+  voice.gainRight = targetRight;
+  if (fromLeft == 0 && fromRight == 0 && targetLeft == 0 && targetRight == 0) {
     // Silent, but time goes on: a muted source still plays.
     const double advance = static_cast<double>(frames) * clip.rate / outputRate_ * pitch;
     voice.position += advance;
@@ -120,10 +136,11 @@ bool AudioMixer::MixVoice(Voice& voice, bool loop, float pitch, float target, fl
         if (!loop) break;
         voice.position = std::fmod(voice.position, static_cast<double>(length));
       }
-      const float gain =
-          from + (target - from) * static_cast<float>(i + 1) / static_cast<float>(frames);
-      out[2 * i] += gain * SampleAt(clip, voice.position, 0, loop);
-      out[2 * i + 1] += gain * SampleAt(clip, voice.position, 1, loop);
+      const float along = static_cast<float>(i + 1) / static_cast<float>(frames);
+      const float left = fromLeft + (targetLeft - fromLeft) * along;
+      const float right = fromRight + (targetRight - fromRight) * along;
+      out[2 * i] += left * SampleAt(clip, voice.position, 0, loop);
+      out[2 * i + 1] += right * SampleAt(clip, voice.position, 1, loop);
       voice.position += step;
     }
   }
@@ -147,7 +164,7 @@ void AudioMixer::Render(float* out, size_t frames) {
     const float pitch = std::clamp(stream.pitch, 0.0f, MaxPitch);
     if (pitch <= 0) continue;  // held still: nothing sounds, nothing moves
     const float target = stream.mute ? 0.0f : std::clamp(stream.volume, 0.0f, 1.0f) * master;
-    if (!MixVoice(slot.voice, stream.loop, pitch, target, out, frames)) {
+    if (!MixVoice(slot.voice, stream.loop, pitch, target, stream.pan, out, frames)) {
       slot.voice.clip = nullptr;  // ran off its end; the source starts it again if it wants
     }
   }
@@ -157,7 +174,7 @@ void AudioMixer::Render(float* out, size_t frames) {
     const float pitch = std::clamp(owner.pitch, 0.0f, MaxPitch);
     if (pitch <= 0) continue;
     const float target = owner.mute ? 0.0f : shot.volume * master;
-    if (!MixVoice(shot.voice, false, pitch, target, out, frames)) shot.voice.clip = nullptr;
+    if (!MixVoice(shot.voice, false, pitch, target, shot.pan, out, frames)) shot.voice.clip = nullptr;
   }
   for (size_t i = 0; i < 2 * frames; ++i)
     out[i] = std::clamp(out[i], -1.0f, 1.0f);

@@ -1,8 +1,8 @@
 #pragma once
 // The player's mixer: what the engine's audio sources play, as one stereo
 // stream of float samples. Each source has a slot with one stream (its clip:
-// playing or not, looping, volume, mute, pitch) and any number of one-shots
-// on top. The frame sends changes through a lock-free ring; Render, called by
+// playing or not, looping, volume, mute, pitch, pan) and any number of
+// one-shots on top, each at a pan of its own. The frame sends changes through a lock-free ring; Render, called by
 // the audio device's callback (or a test), applies them and mixes. Render
 // never blocks and never allocates.
 
@@ -35,6 +35,7 @@ struct StreamSettings {
   float volume = 1;   // 0..1
   bool mute = false;  // silences the stream and the source's one-shots
   float pitch = 1;    // playback speed, 0..8
+  float pan = 0;      // -1 left .. 1 right; the far side falls silent toward either end
 };
 
 class AudioMixer {
@@ -50,7 +51,7 @@ class AudioMixer {
   // --- The frame's side. Each queues a change for the next Render; false
   // when the queue is full and the change was dropped. ---
   bool SetStream(size_t slot, const StreamSettings& settings);
-  bool PlayOneShot(size_t slot, const MixerClip* clip, float volume);
+  bool PlayOneShot(size_t slot, const MixerClip* clip, float volume, float pan = 0);
   // The source has gone: its stream and its one-shots stop.
   bool ReleaseSlot(size_t slot);
   // Silences everything (the player's --mute); takes effect at once.
@@ -69,11 +70,13 @@ class AudioMixer {
     StreamSettings stream;            // Stream
     const MixerClip* clip = nullptr;  // OneShot
     float volume = 1;                 // OneShot
+    float pan = 0;                    // OneShot
   };
   struct Voice {
     const MixerClip* clip = nullptr;  // null: silent
     double position = 0;              // frames into the clip
-    float gain = 0;                   // the whole gain the last buffer ended on
+    float gainLeft = 0;               // the whole gains the last buffer ended on
+    float gainRight = 0;
     bool fresh = true;                // starts at its gain, without a ramp
     uint64_t startedAt = 0;           // buffers rendered when it began, for stealing
   };
@@ -85,13 +88,14 @@ class AudioMixer {
     Voice voice;
     uint8_t slot = 0;
     float volume = 1;
+    float pan = 0;
   };
 
   void Apply(const Command& command);
-  // Adds one voice into `out`, its gain ramping from where the last buffer
-  // left it to `target`. Returns false once a voice that does not loop has
-  // run off its end.
-  bool MixVoice(Voice& voice, bool loop, float pitch, float target, float* out,
+  // Adds one voice into `out`, each side's gain ramping from where the last
+  // buffer left it to `target` placed at `pan`. Returns false once a voice
+  // that does not loop has run off its end.
+  bool MixVoice(Voice& voice, bool loop, float pitch, float target, float pan, float* out,
                 size_t frames) const;
 
   int outputRate_;

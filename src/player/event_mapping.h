@@ -1,8 +1,8 @@
 #pragma once
 // Turns the window's SDL events into what the engine's input reports and
 // the few things the desktop host itself does: the arrow keys and Escape as
-// the keyboard, the left mouse button or the first finger as the primary
-// pointer (positions in the surface's pixels, y up), Space as the host's
+// the game's keys, the left mouse button or the first finger as its pointer
+// (positions in the surface's pixels, y down), Space as the host's
 // Jump button, P as its pause toggle, focus loss or minimising as the
 // application's pause, and closing the window.
 
@@ -10,7 +10,7 @@
 
 #include <optional>
 
-#include "engine/input/input_state.h"
+#include "qor.h"
 
 namespace qor::player {
 
@@ -33,18 +33,36 @@ struct WindowGeometry {
   int surfaceHeight = 1;
 };
 
+// Where the window's input goes: the game's qor_pointer and qor_key.
+class Hands {
+ public:
+  virtual ~Hands() = default;
+  // A position in surface pixels, y down.
+  virtual void Pointer(qor_pointer_phase phase, int id, float x, float y) = 0;
+  virtual void Key(qor_key_code key) = 0;
+};
+
+// The pointer ids the game is told.
+inline constexpr int MousePointer = 0;
+inline constexpr int FingerPointer = 1;
+
+// A point in window coordinates as surface pixels, both y down.
+struct SurfacePoint {
+  float x = 0;
+  float y = 0;
+  friend bool operator==(const SurfacePoint&, const SurfacePoint&) = default;
+};
+
 class EventMapping {
  public:
-  // Reports the event to `input` where it is input, and returns what else it
+  // Hands the event to `hands` where it is input, and returns what else it
   // asks for.
-  PlayerAction Apply(const SDL_Event& event, const WindowGeometry& window,
-                     engine::InputState& input);
+  PlayerAction Apply(const SDL_Event& event, const WindowGeometry& window, Hands& hands);
 
  private:
   std::optional<SDL_FingerID> finger_;  // the touch followed as the pointer
 };
 
-// A point in window coordinates (y down) as surface pixels (y up).
-glm::vec2 WindowToSurface(float x, float y, const WindowGeometry& window);
+SurfacePoint WindowToSurface(float x, float y, const WindowGeometry& window);
 
 }  // namespace qor::player

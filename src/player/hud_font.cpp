@@ -240,7 +240,7 @@ void HudFont::Bake(const std::array<float, TextSizeCount>& pixelHeights, int ico
 }
 
 float HudFont::Measure(std::string_view text, TextSize size) const {
-  return Lay(nullptr, text, size, 0, 0, engine::Color{});
+  return Lay(nullptr, text, size, 0, 0, HudColor{});
 }
 
 float HudFont::CapHeight(TextSize size) const {
@@ -252,13 +252,13 @@ float HudFont::CapHeight(TextSize size) const {
   return static_cast<float>(y1) * baked.scales[static_cast<size_t>(size)];
 }
 
-float HudFont::Draw(render::Overlay& overlay, std::string_view text, TextSize size, float x,
-                    float y, engine::Color color) const {
+float HudFont::Draw(HudOverlay& overlay, std::string_view text, TextSize size, float x,
+                    float y, HudColor color) const {
   return Lay(&overlay, text, size, x, y, color);
 }
 
-float HudFont::Lay(render::Overlay* overlay, std::string_view text, TextSize size, float x, float y,
-                   engine::Color color) const {
+float HudFont::Lay(HudOverlay* overlay, std::string_view text, TextSize size, float x, float y,
+                   HudColor color) const {
   const Baked& baked = *baked_;
   if (!baked.ready) return x;
   const auto index = static_cast<size_t>(size);
@@ -291,15 +291,15 @@ float HudFont::Lay(render::Overlay* overlay, std::string_view text, TextSize siz
   return pen;
 }
 
-void HudFont::Fill(render::Overlay& overlay, float x0, float y0, float x1, float y1,
-                   engine::Color color) const {
+void HudFont::Fill(HudOverlay& overlay, float x0, float y0, float x1, float y1,
+                   HudColor color) const {
   const Baked& baked = *baked_;
   overlay.quads.push_back(
       {x0, y0, x1, y1, baked.solidU, baked.solidV, baked.solidU, baked.solidV, color});
 }
 
-void HudFont::DrawIcon(render::Overlay& overlay, Icon icon, float x0, float y0, float x1, float y1,
-                       engine::Color color) const {
+void HudFont::DrawIcon(HudOverlay& overlay, Icon icon, float x0, float y0, float x1, float y1,
+                       HudColor color) const {
   const Baked::IconPlace& place = baked_->icons[static_cast<size_t>(icon)];
   overlay.quads.push_back({x0, y0, x1, y1, place.u0, place.v0, place.u1, place.v1, color});
 }

@@ -11,8 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/color.h"
-#include "render/overlay.h"
+#include "player/hud_overlay.h"
 
 namespace qor::player {
 
@@ -41,7 +40,7 @@ class HudFont {
   // unless already baked so. The atlas's version changes with every bake.
   void Bake(const std::array<float, TextSizeCount>& pixelHeights, int iconPixels);
 
-  const render::OverlayAtlas& Atlas() const { return atlas_; }
+  const HudAtlas& Atlas() const { return atlas_; }
   float PixelHeight(TextSize size) const;
 
   // The width of `text` in output pixels, as Draw would lay it out.
@@ -52,24 +51,24 @@ class HudFont {
   // Appends one quad per visible character of `text`, its baseline starting
   // at (x, y) in output pixels (y down). Characters the font was not baked
   // with are drawn as '?'. Returns the x after the last character.
-  float Draw(render::Overlay& overlay, std::string_view text, TextSize size, float x, float y,
-             engine::Color color) const;
+  float Draw(HudOverlay& overlay, std::string_view text, TextSize size, float x, float y,
+             HudColor color) const;
   // A solid rectangle.
-  void Fill(render::Overlay& overlay, float x0, float y0, float x1, float y1,
-            engine::Color color) const;
-  void DrawIcon(render::Overlay& overlay, Icon icon, float x0, float y0, float x1, float y1,
-                engine::Color color) const;
+  void Fill(HudOverlay& overlay, float x0, float y0, float x1, float y1,
+            HudColor color) const;
+  void DrawIcon(HudOverlay& overlay, Icon icon, float x0, float y0, float x1, float y1,
+                HudColor color) const;
 
  private:
   struct Baked;
 
   // Draw's layout; with no overlay it only measures.
-  float Lay(render::Overlay* overlay, std::string_view text, TextSize size, float x, float y,
-            engine::Color color) const;
+  float Lay(HudOverlay* overlay, std::string_view text, TextSize size, float x, float y,
+            HudColor color) const;
 
   std::vector<unsigned char> file_;
   std::unique_ptr<Baked> baked_;
-  render::OverlayAtlas atlas_;
+  HudAtlas atlas_;
 };
 
 }  // namespace qor::player

@@ -7,7 +7,7 @@
 namespace qor::player {
 namespace {
 
-using engine::Color;
+using Color = HudColor;
 
 constexpr Color White{1, 1, 1, 1};
 constexpr Color Panel{0.03f, 0.06f, 0.05f, 0.55f};
@@ -34,7 +34,7 @@ std::string Points(float points) {
 // One frame's drawing: the font, the overlay and the HUD's unit sizes.
 class Painter {
  public:
-  Painter(HudFont& font, render::Overlay& overlay, const HudContext& context)
+  Painter(HudFont& font, HudOverlay& overlay, const HudContext& context)
       : font_(font), overlay_(overlay), context_(context) {
     // Portrait windows size the HUD by their width; a wide window by its
     // height, so nothing outgrows the screen. Past a large screen's size the
@@ -77,7 +77,7 @@ class Painter {
   static float Round(float pixels) { return std::max(6.0f, std::round(pixels)); }
 
   HudFont& font_;
-  render::Overlay& overlay_;
+  HudOverlay& overlay_;
   const HudContext& context_;
   float base_ = 0;
 };
@@ -225,7 +225,7 @@ void DrawFinish(Painter& paint, const FinishCard& finish) {
 }  // namespace
 
 void LayOutHud(const HudState& state, HudFont& font, const HudContext& context,
-               render::Overlay& overlay) {
+               HudOverlay& overlay) {
   overlay.Clear();
   overlay.atlas = &font.Atlas();
   if (context.width < 1 || context.height < 1) return;
@@ -246,6 +246,15 @@ void LayOutHud(const HudState& state, HudFont& font, const HudContext& context,
         paint, "Paused", Sky,
         {{"Press P to play on", TextSize::Body}, {"Space jumps, arrows steer", TextSize::Small}});
   }
+}
+
+bool HudAnimates(const HudState& state, double now) {
+  const std::optional<double>& ended = state.CountdownEndedAt();
+  if (ended && now - *ended < GoSeconds) return true;
+  if (state.CheckpointLevel() >= 1 && now - state.CheckpointAt() < CheckpointSeconds) return true;
+  return std::any_of(state.Rewards().begin(), state.Rewards().end(), [now](const FloatingReward& r) {
+    return now - r.shownAt < HudState::RewardSeconds;
+  });
 }
 
 }  // namespace qor::player

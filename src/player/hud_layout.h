@@ -8,7 +8,7 @@
 
 #include "player/hud_font.h"
 #include "player/hud_state.h"
-#include "render/overlay.h"
+#include "player/hud_overlay.h"
 
 namespace qor::player {
 
@@ -24,6 +24,11 @@ struct HudContext {
 // Fills `overlay` (cleared first) with this frame's HUD; bakes the font at
 // the sizes this output needs when they changed.
 void LayOutHud(const HudState& state, HudFont& font, const HudContext& context,
-               render::Overlay& overlay);
+               HudOverlay& overlay);
+
+// True while something of the HUD moves by itself at `now`: the "Go!" after
+// the countdown, the stage-complete banner, a reward floating up. A paused
+// game's picture changes only then.
+bool HudAnimates(const HudState& state, double now);
 
 }  // namespace qor::player

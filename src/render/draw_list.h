@@ -57,6 +57,37 @@ struct PointLight {
   float intensity = 1.0f;
 };
 
+// A surface material's values as its shader reads them, resolved in the
+// extract step (the renderer's overrides, else the material's value, else
+// the scene's global value, else the default), so that a backend reads
+// fields, not property names. Each shader family reads its own few.
+struct SurfaceValues {
+  engine::Color color{1, 1, 1, 1};     // "_Color"
+  engine::Color emission{0, 0, 0, 1};  // "_EmissionColor"; black without the emission keyword
+  float smoothness = 0.15f;            // "_Smoothness"
+  float rimPower = 2.0f;               // "_RimPower": transparent
+  float softness = 0.8f;               // "_Softness": glow
+  bool blends = false;                 // "_BlendColor" is set: ground
+  engine::Color blendColor{0, 0, 0, 1};
+  float blendStart = 0.0f;   // "_BlendStart": ground
+  float blendLength = 36.0f; // "_BlendLength": ground
+  float blendMargin = 0.0f;  // "_BlendMargin": ground
+  float tileSize = 0.0f;     // "_TileSize": ground
+  float travel = 0.0f;       // "_QorTravel", else the list's travel: ground, water
+  engine::Color foamColor{1, 1, 1, 1};  // "_FoamColor": water
+  float shore = 9.625f;                 // "_Shore": water
+  float waveSpeed = 0.6f;               // "_WaveSpeed": water
+};
+
+// The camera's full-screen pass: a colour grade with its values, or an
+// unchanged copy.
+struct ImagePass {
+  bool grade = false;
+  float saturation = 1.0f;  // "_Saturation"
+  float contrast = 1.0f;    // "_Contrast"
+  float vignette = 0.0f;    // "_Vignette"
+};
+
 // One mesh renderer's draw.
 struct MeshDraw {
   const engine::MeshPtr* mesh = nullptr;       // the renderer's mesh, live
@@ -71,6 +102,7 @@ struct MeshDraw {
   engine::ShaderFamily family = engine::ShaderFamily::Lit;
   Pass pass = Pass::Opaque;
   bool receiveShadows = true;
+  SurfaceValues values;  // the material's, with the overrides
 };
 
 // Consecutive draws of one list drawn with one call: either copies of one
@@ -105,6 +137,7 @@ struct GeneratedDraw {
   uint32_t vertexCount = 0;  // three a triangle
   float depth = 0.0f;        // units ahead of the camera, for sorting
   Pass pass = Pass::Additive;
+  SurfaceValues values;  // the material's; unused without one
 };
 
 struct DrawList {
@@ -121,6 +154,8 @@ struct DrawList {
   // camera clears to the sky and it is a live sky; else null (the
   // background colour alone).
   const engine::Material* sky = nullptr;
+  engine::Color skyTop{0, 0, 0, 1};     // the sky's "_Top" and "_Bottom", when it has one
+  engine::Color skyBottom{0, 0, 0, 1};
   float travel = 0.0f;  // the global "_QorTravel"
   float time = 0.0f;    // seconds of scaled game time
 
@@ -133,8 +168,8 @@ struct DrawList {
   std::vector<GeneratedVertex> generatedVertices;
   std::vector<GeneratedDraw> generated;  // particles and lines, far to near
 
-  // The camera's full-screen passes, in order; a null entry copies unchanged.
-  std::vector<const engine::Material*> imagePasses;
+  // The camera's full-screen passes, in order.
+  std::vector<ImagePass> imagePasses;
 
   void Clear();
 };

@@ -4,6 +4,9 @@
 #include <array>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "engine/components/camera.h"
@@ -41,7 +44,7 @@ bool FamilyReads(ShaderFamily family, std::string_view name) {
       return name == "_Softness";
     case ShaderFamily::Ground:
       return name == "_BlendColor" || name == "_BlendStart" || name == "_BlendLength" ||
-             name == "_TileSize";
+             name == "_BlendMargin" || name == "_TileSize";
     case ShaderFamily::Water:
       return name == "_FoamColor" || name == "_Shore" || name == "_WaveSpeed";
     case ShaderFamily::Sky:
@@ -58,6 +61,30 @@ bool OnlyHue(const engine::MaterialProperties& overrides) {
   if (!overrides.Colors().empty()) return false;
   return overrides.Floats().empty() ||
          (overrides.Floats().size() == 1 && overrides.Floats().begin()->first == HueName);
+}
+
+// Flat ground and water pieces lie edge to edge, each placed by a position of
+// its own. Where those positions were reached by different sums (pieces
+// moved a step at a time from different starting frames), neighbours miss
+// each other by a thousandth or two and the sky shows through the crack as a
+// thin light line. Drawn this much longer at each edge, they overlap instead;
+// the overlap carries the same ground in the same place, so it cannot show.
+constexpr float FlatGroundOverlap = 0.005f;  // units
+
+glm::mat4 OverlappingEdges(const glm::mat4& world, const engine::Bounds& local) {
+  if (local.extents.y != 0.0f) return world;
+  glm::vec3 grow(1.0f);
+  for (const int axis : {0, 2}) {
+    const float reach = local.extents[axis] * glm::length(glm::vec3(world[axis]));
+    if (reach > 0.0f) grow[axis] = (reach + FlatGroundOverlap) / reach;
+  }
+  return world * glm::translate(glm::mat4(1.0f), local.center) * glm::scale(glm::mat4(1.0f), grow) *
+         glm::translate(glm::mat4(1.0f), -local.center);
+}
+
+bool LaidEdgeToEdge(ShaderFamily family, const Material& material) {
+  return (family == ShaderFamily::Ground || family == ShaderFamily::Water) &&
+         material.Blend() == BlendMode::Opaque;
 }
 
 // The family a surface is drawn with: its own, or Lit for one the renderer
@@ -119,7 +146,7 @@ CameraView ViewOf(const engine::Camera& camera) {
   view.forward = node.Forward();
   view.right = node.Right();
   view.up = node.Up();
-  view.fieldOfView = camera.fieldOfView;
+  view.fieldOfView = camera.DrawnFieldOfView();
   view.nearClip = camera.nearClip;
   view.farClip = camera.farClip;
   view.aspect = camera.Aspect();
@@ -159,6 +186,87 @@ void PushQuad(std::vector<GeneratedVertex>& out, const std::array<glm::vec3, 4>&
     out.push_back({corners[i], uvs[i], colors[i]});
 }
 
+// A property as the shader sees it: the renderer's override, else the
+// material's value, else the scene's global value, else the fallback.
+class Properties {
+ public:
+  Properties(const engine::Material& material, const engine::MaterialProperties* overrides,
+             const engine::RenderSettings* settings)
+      : material_(material), overrides_(overrides), settings_(settings) {}
+
+  std::optional<engine::Color> FindColor(const std::string& name) const {
+    if (overrides_ != nullptr) {
+      if (auto value = overrides_->FindColor(name)) return value;
+    }
+    if (auto value = material_.Properties().FindColor(name)) return value;
+    if (settings_ != nullptr) {
+      const auto found = settings_->globalColors.find(name);
+      if (found != settings_->globalColors.end()) return found->second;
+    }
+    return std::nullopt;
+  }
+  engine::Color GetColor(const std::string& name, engine::Color fallback) const {
+    return FindColor(name).value_or(fallback);
+  }
+  float GetFloat(const std::string& name, float fallback) const {
+    if (overrides_ != nullptr) {
+      if (auto value = overrides_->FindFloat(name)) return *value;
+    }
+    if (auto value = material_.Properties().FindFloat(name)) return *value;
+    if (settings_ != nullptr) {
+      const auto found = settings_->globalFloats.find(name);
+      if (found != settings_->globalFloats.end()) return found->second;
+    }
+    return fallback;
+  }
+
+ private:
+  const engine::Material& material_;
+  const engine::MaterialProperties* overrides_;
+  const engine::RenderSettings* settings_;
+};
+
+// What the surface's shader family reads of it.
+SurfaceValues ResolveSurface(const engine::Material& material,
+                             const engine::MaterialProperties* overrides, const DrawList& list) {
+  const Properties values(material, overrides, list.settings);
+  SurfaceValues out;
+  out.color = values.GetColor(engine::Material::MainColorName, {1, 1, 1, 1});
+  if (material.IsKeywordEnabled(engine::EmissionKeyword)) {
+    out.emission = values.GetColor("_EmissionColor", {0, 0, 0, 1});
+  }
+  out.smoothness = values.GetFloat("_Smoothness", 0.15f);
+  switch (SurfaceFamily(material)) {
+    case ShaderFamily::Transparent:
+      out.rimPower = values.GetFloat("_RimPower", 2.0f);
+      break;
+    case ShaderFamily::Glow:
+      out.softness = values.GetFloat("_Softness", 0.8f);
+      break;
+    case ShaderFamily::Ground: {
+      if (const std::optional<engine::Color> blend = values.FindColor("_BlendColor")) {
+        out.blends = true;
+        out.blendColor = *blend;
+      }
+      out.blendStart = values.GetFloat("_BlendStart", 0.0f);
+      out.blendLength = values.GetFloat("_BlendLength", 36.0f);
+      out.blendMargin = values.GetFloat("_BlendMargin", 0.0f);
+      out.travel = values.GetFloat("_QorTravel", list.travel);
+      out.tileSize = values.GetFloat("_TileSize", 0.0f);
+      break;
+    }
+    case ShaderFamily::Water:
+      out.foamColor = values.GetColor("_FoamColor", {1, 1, 1, 1});
+      out.shore = values.GetFloat("_Shore", 9.625f);
+      out.waveSpeed = values.GetFloat("_WaveSpeed", 0.6f);
+      out.travel = values.GetFloat("_QorTravel", list.travel);
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
 void ExtractParticles(const engine::Scene& scene, const Frustum& frustum, DrawList& out) {
   const CameraView& cam = out.camera;
   for (const engine::ParticleSystem* system : scene.Registry().particleSystems) {
@@ -167,6 +275,7 @@ void ExtractParticles(const engine::Scene& scene, const Frustum& frustum, DrawLi
     if (material != nullptr && !material->IsLive()) material = nullptr;
     GeneratedDraw draw;
     draw.material = material;
+    if (material != nullptr) draw.values = ResolveSurface(*material, nullptr, out);
     draw.family = material != nullptr ? SurfaceFamily(*material) : ShaderFamily::Glow;
     draw.pass = material != nullptr ? PassOf(*material) : Pass::Additive;
     draw.firstVertex = static_cast<uint32_t>(out.generatedVertices.size());
@@ -208,6 +317,7 @@ void ExtractLines(const engine::Scene& scene, const Frustum& frustum, DrawList& 
     const size_t count = line->points.size();
     GeneratedDraw draw;
     draw.material = material;
+    if (material != nullptr) draw.values = ResolveSurface(*material, nullptr, out);
     draw.family = material != nullptr ? SurfaceFamily(*material) : ShaderFamily::Glow;
     draw.pass = material != nullptr ? PassOf(*material) : Pass::Additive;
     draw.firstVertex = static_cast<uint32_t>(out.generatedVertices.size());
@@ -404,8 +514,11 @@ void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
   const engine::RenderSettings& settings = scene.Render();
   const engine::Material* sky = settings.skyMaterial.get();
   if (out.camera.clearToSky && sky != nullptr && sky->IsLive() &&
-      sky->Family() == ShaderFamily::Sky)
+      sky->Family() == ShaderFamily::Sky) {
     out.sky = sky;
+    out.skyTop = sky->GetColor("_Top");
+    out.skyBottom = sky->GetColor("_Bottom");
+  }
   CameraView& cam = out.camera;
   cam.drawDistance =
       settings.fog ? std::min(cam.farClip, std::max(settings.fogEnd, cam.nearClip)) : cam.farClip;
@@ -440,9 +553,12 @@ void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
     draw.pass = PassOf(*material);
     draw.family = SurfaceFamily(*material);
     draw.receiveShadows = renderer->receiveShadows;
+    if (LaidEdgeToEdge(draw.family, *material))
+      draw.world = OverlappingEdges(draw.world, renderer->mesh->GetBounds());
     const engine::MaterialProperties& overrides = renderer->propertyOverrides;
     draw.hue = overrides.FindFloat(std::string(HueName)).value_or(material->GetFloat("_Hue"));
     if (!overrides.Empty() && !OnlyHue(overrides)) draw.overrides = &overrides;
+    draw.values = ResolveSurface(*material, draw.overrides, out);
 
     if (casts) out.shadowCasters.push_back(draw);
     if (!visible) continue;
@@ -464,7 +580,14 @@ void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
   for (const engine::ImagePass& pass : camera->ImagePasses()) {
     const engine::Component* owner = pass.owner.Get();
     if (owner == nullptr || !owner->IsActiveAndEnabled()) continue;
-    out.imagePasses.push_back(engine::IsLive(pass.material) ? pass.material.get() : nullptr);
+    ImagePass drawn;
+    if (engine::IsLive(pass.material) && pass.material->Family() == ShaderFamily::ColorGrade) {
+      // A grade without a value leaves that part of the image as it is.
+      const Properties values(*pass.material, nullptr, nullptr);
+      drawn = {true, values.GetFloat("_Saturation", 1.0f), values.GetFloat("_Contrast", 1.0f),
+               values.GetFloat("_Vignette", 0.0f)};
+    }
+    out.imagePasses.push_back(drawn);
   }
 }
 

@@ -94,9 +94,14 @@ void BagPose::OnIkPass() {
   GuideFoot(IkGoal::LeftFoot, IkHint::LeftKnee, -1, pl + o, rl, dl, h + o);
   GuideFoot(IkGoal::RightFoot, IkHint::RightKnee, 1, pr + o, rr, dr, h + o);
 
-  // 9. The right hand on the bag's handle.
-  body->SetGoalPositionWeight(IkGoal::RightHand, 1);
-  body->SetGoalPosition(IkGoal::RightHand, bag->TransformPoint(Handle));
+  // 9. The right hand on the bag's handle; a hidden bag (a lost run's) is
+  // let go, and the arm follows the animation.
+  if (bag->IsActiveInHierarchy()) {
+    body->SetGoalPositionWeight(IkGoal::RightHand, 1);
+    body->SetGoalPosition(IkGoal::RightHand, bag->TransformPoint(Handle));
+  } else {
+    body->SetGoalPositionWeight(IkGoal::RightHand, 0);
+  }
 
   // 10. Eyes on the road ahead.
   body->SetLookAtWeights(engine::LookAtWeights{0.75f, 0, 0.9f, 0.3f, 0.5f});

@@ -32,9 +32,12 @@ void GenericCarryRig::OnAfterAnimation() {
   const engine::Node* carriedBag = bag.Get();
   if (carriedBag == nullptr) return;
 
-  // 2. The right hand on the handle, the elbow out to the right.
-  Solve(rightUpper.Get(), rightLower.Get(), rightHand.Get(), carriedBag->TransformPoint(Handle),
-        engine::AxisRight);
+  // 2. The right hand on the handle, the elbow out to the right; a hidden
+  // bag (a lost run's) is let go, and the arm follows the animation.
+  if (carriedBag->IsActiveInHierarchy()) {
+    Solve(rightUpper.Get(), rightLower.Get(), rightHand.Get(), carriedBag->TransformPoint(Handle),
+          engine::AxisRight);
+  }
 
   // 3. Holding the sapling: the reach waits until it is planted or dropped.
   const engine::Node* sapling = held.Get();

@@ -39,7 +39,15 @@ void FrameTelemetry::Resize() {
 }
 
 void FrameTelemetry::OnFrame() {
-  const float frameSeconds = GetScene().Clock().UnscaledDeltaTime();
+  if (!pictures_) Sample(GetScene().Clock().UnscaledDeltaTime());
+}
+
+void FrameTelemetry::SamplePicture(float seconds) {
+  pictures_ = true;
+  Sample(seconds);
+}
+
+void FrameTelemetry::Sample(float frameSeconds) {
   if (warmup_ > 0) {
     warmup_ -= frameSeconds;
     return;
@@ -63,9 +71,15 @@ void FrameTelemetry::Report() {
                 display.ScreenHeight());
   engine::LogInfo(line);
 
-  if (p95 > SlowFrameMs && width_ > MinRenderWidth) {
+  if (p95 <= SlowFrameMs) return;
+  if (width_ > MinRenderWidth) {
     width_ = std::max(MinRenderWidth, RoundHalfEven(static_cast<float>(width_) * DownscaleFactor));
     Resize();
+  } else {
+    // With the resolution at its floor the sun's depth map is what is left
+    // to spare: a phone's GPU draws and reads it every frame.
+    int& quality = GetScene().Render().shadowQuality;
+    quality = std::max(quality - 1, 0);
   }
 }
 

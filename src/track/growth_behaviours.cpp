@@ -35,7 +35,7 @@ void FallingSapling::OnFrame() {
   sapling.SetPosition(origin_ + glm::vec3(-0.7f * time_, -2 * time_ * time_, -3 * time_));
   sapling.RotateLocal(engine::Euler(0, 0, dt * 120));
   if (time_ > 0.6f) sapling.SetLocalScale(sapling.LocalScale() * std::exp(-3 * dt));
-  if (time_ > 1.4f) sapling.Destroy();
+  if (time_ > 1.4f) sapling.Recycle();  // back to the saplings' pool
 }
 
 }  // namespace qor

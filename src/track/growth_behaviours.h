@@ -22,7 +22,7 @@ class PlantGrowth : public engine::Behaviour {
 };
 
 // A dropped sapling falls back and away, spinning, shrinks after 0.6 s and is
-// destroyed once more than 1.4 s have passed.
+// sent back to its pool once more than 1.4 s have passed.
 class FallingSapling : public engine::Behaviour {
  protected:
   void OnStart() override;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "course/wave_layout.h"
 #include "engine/components/mesh_renderer.h"
 #include "engine/components/physical_body.h"
 #include "engine/platform/unseeded_random.h"
@@ -20,6 +21,36 @@
 #include "world/runner_world.h"
 
 namespace qor {
+
+namespace {
+
+// The most saplings the road can hold at once over the journey `waves`. A
+// garden wave shows at most two at a time: its sapling on the track (until
+// it is taken or left behind), and the one the runner brings to its pit,
+// planted there as a tree, which goes with the pit's road section, or
+// dropped beside it for a moment. So twice the most garden waves on one
+// stretch of built road, from where sections are built ahead to where they
+// are dropped behind, a section's length of slack at each end; and one to
+// spare, for a dropped sapling still falling as its pool is asked again.
+
+size_t SaplingsAtOnce(const std::vector<WaveLayout>& waves) {
+  constexpr float Stretch = RoadAhead - ChunkDropDepth + 2 * SectionLength;
+  std::vector<float> gardens;
+  for (const WaveLayout& w : waves) {
+    if (w.garden) gardens.push_back(w.distance);
+  }
+  std::sort(gardens.begin(), gardens.end());
+  size_t most = 0;
+  size_t first = 0;
+  for (size_t last = 0; last < gardens.size(); ++last) {
+    while (gardens[last] - gardens[first] > Stretch)
+      ++first;
+    most = std::max(most, last - first + 1);
+  }
+  return 2 * most + 1;
+}
+
+}  // namespace
 
 void RunnerWorld::StockPool(const engine::NodeHandle& model, size_t wanted,
                             const FirstLife& firstLife) {
@@ -112,9 +143,12 @@ void RunnerWorld::RehearseRoad() {
 // its pieces and scenery wait in their pools, each as a lived copy. The
 // generator and the look are put back as they were.
 void RunnerWorld::BuildRehearsedRoad() {
-  // Somewhat more than the road holds at once, so that the draws of a
-  // stretch rarely ask a pool for more than it has.
-  constexpr int32_t Sections = 40;
+  // A section's own pieces are the same for every kind of stage, so the six
+  // kinds' stretches together leave them two roads' worth (the road holds
+  // some 44 sections at once); each kind's scenery gets its models' lived
+  // copies, and StockModels brings every model up to the most the road
+  // shows of it.
+  constexpr int32_t Sections = 16;
   const engine::SubtractiveRandom keptRng = rng;
   const StageEnvironment keptLook = environment;
   const size_t keptChunks = chunks.size();
@@ -168,7 +202,8 @@ void RunnerWorld::StockModels(const FirstLives& lives) {
     reserve(library.obstacleStyles[static_cast<size_t>(launch.obstacle)], 108);
   }
   reserve(library.thorn, 9);                           // 7
-  reserve(library.sapling, 7, lives.sapling);          // 5
+  const size_t saplings = layouts ? SaplingsAtOnce(*layouts) : 7;
+  reserve(library.sapling, saplings, lives.sapling);
   reserve(library.curb, 104);                          // 88
   reserve(library.grass, 208);                         // 176
   reserve(library.flowers, 208);                       // 176
@@ -188,7 +223,7 @@ void RunnerWorld::StockModels(const FirstLives& lives) {
     DangerRingTemplate();
     reserve(dangerRing, 14);  // 11
   }
-  saplingGlow->Stock(library.sapling.Get(), 7);
+  saplingGlow->Stock(library.sapling.Get(), saplings);
 }
 
 // What a frame would otherwise make the first time it needs it: shared

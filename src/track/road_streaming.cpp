@@ -123,6 +123,12 @@ std::array<engine::MaterialPtr, 2> RunnerWorld::BlendedGround(int32_t stage) con
     pair[i]->SetColor("_BlendColor", list[own]->MainColor());
     pair[i]->SetFloat("_BlendStart", stageEnds.at(own - 1));
     pair[i]->SetFloat("_BlendLength", GroundBlendLength);
+    // A section takes the pair or a plain material by its centre, so the
+    // last plain section of the old stage may reach half a section past the
+    // blend's start, and the first plain one of the new stage may begin half
+    // a section before its end. The ramp keeps that far from both ends, so
+    // neither meets it with a step of colour.
+    pair[i]->SetFloat("_BlendMargin", SectionLength / 2);
   }
   return pair;
 }

@@ -346,14 +346,23 @@ class Seen {
   uint32_t bits_ = 0;
 };
 
+// Keys are a few letters: compared here byte by byte rather than by a call.
+bool SameKey(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 template <class Record, size_t Count>
 bool ReadFlat(Reader& reader, const FlatField<Record> (&fields)[Count], Record& record) {
   Seen seen;
   size_t next = 0;  // the writer's order, tried first
   const bool read = reader.Object([&](std::string_view key) {
     size_t index = next;
-    if (index >= Count || fields[index].key != key) {
-      for (index = 0; index < Count && fields[index].key != key; ++index) {
+    if (index >= Count || !SameKey(fields[index].key, key)) {
+      for (index = 0; index < Count && !SameKey(fields[index].key, key); ++index) {
       }
       if (index == Count) return reader.Skip();
     }
@@ -381,7 +390,7 @@ class Members {
   // (`read` then untouched) or after reading it (`read` says how it went).
   bool Read(Reader& reader, std::string_view key, bool& read) {
     size_t index = 0;
-    while (index < std::size(Shape::Keys) && Shape::Keys[index] != key)
+    while (index < std::size(Shape::Keys) && !SameKey(Shape::Keys[index], key))
       ++index;
     if (index == std::size(Shape::Keys)) return false;
     read = seen_.Mark(index) && Shape::ReadMember(reader, index, record_);

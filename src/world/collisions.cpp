@@ -165,8 +165,14 @@ Color RunnerWorld::CollectionColour() const {
   }
 }
 
+// Heard where it happens, at the runner's lane: toward that side, and never
+// wholly from one speaker.
 void RunnerWorld::PlayEffect(const engine::AudioClipPtr& clip, float volume) {
-  if (audioSource.IsLive() && clip) audioSource->PlayOneShot(clip, volume);
+  if (!audioSource.IsLive() || !clip) return;
+  constexpr float OuterLaneX = 3.225f;
+  constexpr float OuterLanePan = 0.7f;
+  const float x = runner.IsLive() ? runner->Position().x : 0.0f;
+  audioSource->PlayOneShot(clip, volume, OuterLanePan * std::clamp(x / OuterLaneX, -1.0f, 1.0f));
 }
 
 }  // namespace qor

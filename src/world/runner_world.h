@@ -296,6 +296,10 @@ class RunnerWorld : public engine::Behaviour {
   bool ShieldHolds(const Item& item);
   void Fail(bool pit);  // shows a lost run; the caller has ended it
   static constexpr int32_t MaxSpilledLitter = 12;  // pieces a lost run's bag spills at most
+  // Where the bag sits on the movement root: at the carrying hand, and on
+  // the back of a crawling runner, whose body lies flat just above the road.
+  static constexpr glm::vec3 BagInHand{0.43f, 0.35f, 0.03f};
+  static constexpr glm::vec3 BagOnBack{0.0f, 0.33f, 0.05f};
   void DropSapling();
   engine::Color CollectionColour() const;
 

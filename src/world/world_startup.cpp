@@ -59,6 +59,9 @@ void RunnerWorld::OnStart() {
   environmentSun = engine::FindFirstLight(scene, engine::LightType::Directional);
   cam = scene.MainCamera();
   cam->fieldOfView = 58;
+  // A narrower screen than a tall phone's widens the view upward and
+  // downward rather than cutting off the outer lanes.
+  cam->narrowestAspect = 9.0f / 20.0f;
   cam->nearClip = 0.15f;
   cam->farClip = 175;
 
@@ -69,7 +72,7 @@ void RunnerWorld::OnStart() {
 
   // 12. The bag, carried by the runner.
   Node& bagModel = scene.Instantiate(*Pick(library.bags, launch.bag, library.bag), &*runner);
-  bagModel.SetLocalPlacement(glm::vec3(0.43f, 0.35f, 0.03f), glm::quat(1, 0, 0, 0));
+  bagModel.SetLocalPlacement(BagInHand, glm::quat(1, 0, 0, 0));
   bagModel.SetLocalScale(glm::vec3(1));
   bag = &bagModel;
 

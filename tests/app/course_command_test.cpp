@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/exit_codes.h"
+#include "session/exit_codes.h"
 #include "app/verify_command.h"
 #include "engine/core/json_record.h"
 #include "support/log_capture.h"
@@ -80,6 +80,24 @@ TEST(CourseCommand, PrintsOneLaunchThatQorVerifyTakesAsItIs) {
   EXPECT_NE(verified.str().find(R"("tick":30)"), std::string::npos) << verified.str();
   std::filesystem::remove(launchPath);
   std::filesystem::remove(replayPath);
+}
+
+// A run id with DEL and a C1 control (U+009B opens a terminal's control
+// sequence) is printed with them escaped, and reads back the same.
+TEST(CourseCommand, RunIdControlsArePrintedAsEscapes) {
+  testing::LogCapture log;
+  std::ostringstream out;
+  std::ostringstream err;
+  const std::string runId =
+      "\x7f\xc2\x9b"
+      "2J";
+  const std::vector<std::string_view> args = {"--seed", "7", "--run-id", runId};
+  ASSERT_EQ(RunCourse(args, out, err), ExitOk) << err.str();
+  const std::string text = out.str();
+  EXPECT_NE(text.find(R"("runId":"\u007f\u009b2J")"), std::string::npos);
+  EXPECT_EQ(text.find('\x7f'), std::string::npos);
+  EXPECT_EQ(text.find("\xc2\x9b"), std::string::npos);
+  EXPECT_EQ(Json::parse(text)["runId"], runId);
 }
 
 }  // namespace

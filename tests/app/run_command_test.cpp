@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/json_record.h"
+#include "support/log_capture.h"
 #include "support/tool_run.h"
 
 namespace qor::app {
@@ -104,28 +105,70 @@ TEST(RunCommand, TouchesAreJudgedInTheScreenTheyArriveOn) {
   EXPECT_EQ(lanes, (std::vector<int>{1, 2}));
 }
 
-// Courses the game plays on despite their faults: the autopilot, which runs
-// outside the frame loop, must not bring the tool down on them.
-TEST(RunCommand, AutopilotFailingOnABadCourseStopsAndTheRunGoesOn) {
-  const std::string course = R"({"course":{"version":1,"ends":[20000,40000,60000,80000,100000,)"
-                             R"(120000,140000,160000,180000,200000],"waves":[],"items":[)";
+// A verified course the verifier refuses could not be played to its end: the
+// launch takes the path of one that cannot be read (the warning naming the
+// refusal, then the defaults), so the host hears "ready" and, told to leave,
+// the "finish", with the autopilot playing along.
+TEST(RunCommand, RefusedVerifiedCourseStartsTheDefaultsAndTheHostHearsTheRun) {
+  const std::string ends = R"("ends":[20000,40000,60000,80000,100000,120000,140000,160000,)"
+                           R"(180000,200000])";
   const std::string tail = R"(,"lane":2,"z":20000,"radius":500,"height":1000,"direction":1}]}})";
   struct Case {
     std::string launch;
-    const char* says;
+    const char* refusal;
   };
   const Case cases[] = {
-      {course + R"({"id":-1,"stage":1,"kind":0)" + tail, "autopilot: no summary: out_of_range"},
-      {course + R"({"id":0,"stage":12,"kind":5)" + tail,
-       "stopped: out_of_range: verified course: stage 12 is outside 1..10"},
+      {R"({"course":{"version":1},"runId":"x"})",
+       "course.ends has 0 entries, expected at least 10"},
+      {R"({"runId":"x","course":{"version":1,"ends":[1,2,3,4,5,6,7,8,9],"items":[]}})",
+       "course.ends has 9 entries, expected at least 10"},
+      {R"({"course":{"version":1,)" + ends + R"(,"waves":[],"items":[{"id":-1,"stage":1,"kind":0)" +
+           tail,
+       "course.items[0].id is -1, expected 0"},
+      {R"({"course":{"version":1,)" + ends + R"(,"waves":[],"items":[{"id":0,"stage":12,"kind":5)" +
+           tail,
+       "course.items[0].stage is 12, expected 1..10"},
   };
+  const std::string leave = ScriptFile("qor-run-refused-leave.txt", "5.0 command Leave 1\n");
   for (const Case& c : cases) {
-    const Outcome outcome = RunTool({"--config", c.launch, "--autopilot", "--seconds", "12"});
+    SCOPED_TRACE(c.launch);
+    const std::string config = "@" + ScriptFile("qor-run-refused.json", c.launch);
+    testing::LogCapture log;
+    std::ostringstream out;
+    std::ostringstream err;
+    const std::vector<std::string_view> args = {
+        "--config", config, "--autopilot", "--input", leave, "--seconds", "9"};
+    Outcome outcome;
+    outcome.status = RunRun(args, out, err);
+    outcome.error = err.str();
+    std::istringstream lines(out.str());
+    for (std::string line; std::getline(lines, line);)
+      outcome.lines.push_back(line);
     EXPECT_EQ(outcome.status, 0) << outcome.error;
     const std::vector<std::string> types = outcome.Types();
-    EXPECT_NE(std::find(types.begin(), types.end(), "ready"), types.end());
-    EXPECT_NE(outcome.error.find(c.says), std::string::npos) << outcome.error;
+    ASSERT_GE(types.size(), 2u);
+    EXPECT_EQ(types[1], "ready");
+    EXPECT_EQ(std::count(types.begin(), types.end(), "finish"), 1);
+    EXPECT_EQ(std::count(types.begin(), types.end(), "replay"), 0);
+    ASSERT_FALSE(log.Lines().empty());
+    EXPECT_EQ(log.Lines()[0],
+              std::string("Game config unavailable: CourseRefused (") + c.refusal + ")");
+    // Nothing failed after it: the rest is the ordinary run's information.
+    EXPECT_EQ(std::count(log.Levels().begin(), log.Levels().end(), engine::LogLevel::Info),
+              static_cast<long>(log.Levels().size()) - 1);
+    EXPECT_EQ(outcome.error.find("stopped"), std::string::npos) << outcome.error;
   }
+}
+
+TEST(RunCommand, FramesMayRunAsLongAsSecondsAllows) {
+  // A preview never ends: it plays every frame asked for.
+  const Outcome outcome =
+      RunTool({"--config", R"({"preview":true})", "--fps", "1", "--frames", "1800"});
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  const Outcome over = RunTool({"--fps", "1", "--frames", "1801"});
+  EXPECT_NE(over.error.find("--frames needs at most 1800, 1800 s of frames, got 1801"),
+            std::string::npos)
+      << over.error;
 }
 
 TEST(RunCommand, PreviewSendsOnlyReady) {
@@ -151,6 +194,11 @@ TEST(RunCommand, RefusesBadArgumentsAndScripts) {
       {"--fps", "0.5", "--frames", "1"},
       {"--fps", "1e300", "--frames", "1"},
       {"--seconds", "1801"},
+      // No more frames than --seconds allows at the rate.
+      {"--frames", "108001"},
+      {"--fps", "1000", "--frames", "1800001"},
+      {"--fps", "1", "--frames", "1801"},
+      {"--frames", "2147483647"},
   };
   for (const auto& words : usage) {
     const Outcome outcome = RunTool(words);

@@ -21,10 +21,10 @@
 #include <thread>
 #include <vector>
 
-#include "app/course_cache.h"
-#include "app/job_line.h"
+#include "session/course_cache.h"
+#include "session/job_line.h"
 #include "app/verify_command.h"
-#include "app/verify_job.h"
+#include "session/verify_job.h"
 #include "engine/core/json_document.h"
 #include "engine/core/json_record.h"
 #include "support/scratch_folder.h"
@@ -161,6 +161,42 @@ TEST_F(VerifyBatch, GivesEachLineTheSingleJobFormsResultInInputOrder) {
   EXPECT_EQ(Json::parse(outcome.lines[n + 6])["won"], true);
 }
 
+// A power-up count is any 32-bit integer, both ends included.
+TEST_F(VerifyBatch, PowerUpsTakeEvery32BitIntegerAndNothingBeyond) {
+  struct Case {
+    const char* member;
+    const char* value;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"shield", "-2147483648", true}, {"shield", "-2147483649", false},
+      {"shield", "2147483647", true},  {"shield", "2147483648", false},
+      {"jump", "-2147483648", true},   {"jump", "-2147483649", false},
+      {"jump", "2147483647", true},    {"jump", "2147483648", false},
+  };
+  std::string batch;
+  for (const Case& c : cases) {
+    batch += Job("1", "course", CourseText, StayReplay,
+                 std::string(",\"") + c.member + "\":" + c.value) +
+             "\n";
+  }
+  const Outcome outcome = Batch(batch);
+  ASSERT_EQ(outcome.lines.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(std::string(c.member) + " " + c.value);
+    const std::string refusal =
+        std::string("job: ") + c.member + " needs a 32-bit integer, got " + c.value;
+    if (c.accepted) {
+      EXPECT_EQ(outcome.lines[i].find("needs a 32-bit integer"), std::string::npos)
+          << outcome.lines[i];
+      EXPECT_EQ(Json::parse(outcome.lines[i])["id"], 1);
+    } else {
+      EXPECT_EQ(outcome.lines[i], R"({"id":1,"ok":false,"error":")" + refusal + R"("})");
+    }
+  }
+}
+
 TEST_F(VerifyBatch, ManyThreadsWriteWhatOneThreadWrites) {
   // Real courses of three densities and planned replays of them, each course
   // shared by many jobs, mixed with refusals.
@@ -204,12 +240,19 @@ TEST_F(VerifyBatch, RefusesAnOverLimitCourseAsTheSingleJobFormDoes) {
   EXPECT_EQ(outcome.lines[0], Single(crowdedText, StayReplay, "1"));
   EXPECT_THAT(outcome.lines[0],
               HasSubstr("course: items has 10001 entries, above the limit of 10000"));
-  // A file names itself in the refusal; a job's course is a count of bytes.
+  // In the same words as the single-job form: the text's size and the limit.
   EXPECT_EQ(outcome.lines[1], R"({"id":2,"ok":false,"error":"course: )" +
                                   engine::TooLongMessage(huge.size(), MaxVerifiedCourseBytes) +
                                   R"("})");
-  EXPECT_THAT(Single(huge, StayReplay, "2"),
-              HasSubstr("is longer than the limit of " + std::to_string(MaxVerifiedCourseBytes)));
+  EXPECT_EQ(outcome.lines[1], Single(huge, StayReplay, "2"));
+
+  // A line above its own limit is refused by its size too.
+  const std::string endless = std::string(MaxJobLineBytes + 10, ' ');
+  const Outcome line = Batch(endless + "\n" + Job("3", "course", CourseText, StayReplay) + "\n");
+  ASSERT_EQ(line.lines.size(), 2u);
+  EXPECT_EQ(line.lines[0], R"({"id":null,"ok":false,"error":"job: the line is )" +
+                               engine::TooLongMessage(endless.size(), MaxJobLineBytes) + R"("})");
+  EXPECT_EQ(Json::parse(line.lines[1])["ok"], true);
 }
 
 TEST_F(VerifyBatch, ExitStatusesAndArguments) {
@@ -247,6 +290,54 @@ TEST_F(VerifyBatch, EchoesEachIdAsItWasWritten) {
   for (size_t i = 0; i < ids.size(); ++i)
     EXPECT_EQ(outcome.lines[i],
               R"({"id":)" + ids[i] + R"(,"ok":false,"error":"job: needs \"replay\""})");
+}
+
+// An id is echoed as written but for DEL and C1 controls in its strings,
+// which come back escaped: the same value, nothing a terminal acts on.
+TEST_F(VerifyBatch, EchoesDelAndC1ControlsInAnIdAsEscapes) {
+  const Outcome outcome = Batch(
+      "{\"id\":[\"\x7f\xc2\x9b"
+      "2J\", \"\xc2\xa0\"],\"course\":{}}\n");
+  ASSERT_EQ(outcome.lines.size(), 1u);
+  EXPECT_EQ(outcome.lines[0],
+            "{\"id\":[\"\\u007f\\u009b2J\", \"\xc2\xa0\"],\"ok\":false,"
+            "\"error\":\"job: needs \\\"replay\\\"\"}");
+}
+
+// A line that is not JSON is no job, wherever the damage sits: in a member
+// the job does not use, or as a byte-order mark before a value. Every result
+// line parses.
+TEST_F(VerifyBatch, ALineThatIsNotJsonIsNoJob) {
+  const std::string good = Job("7", "course", CourseText, StayReplay);
+  const std::string bom = "\xef\xbb\xbf";
+  const std::vector<std::string> damaged = {
+      R"({"id":)" + bom + R"(7,"course":)" + CourseText + R"(,"replay":)" + StayReplay + "}",
+      R"({"id":7,"course":)" + bom + CourseText + R"(,"replay":)" + StayReplay + "}",
+      R"({"id":7,"shield":)" + bom + R"(1,"course":)" + CourseText + R"(,"replay":)" + StayReplay +
+          "}",
+      Job("7", "course", CourseText, StayReplay, R"(,"x":[})"),
+      Job("7", "course", CourseText, StayReplay, R"(,"x":nonsense)"),
+      Job("7", "course", CourseText, StayReplay, ",\"x\":\"\xff\""),
+      Job("7", "course", CourseText, StayReplay, ",\"k\x01y\":0"),
+      Job("7", "course", CourseText, StayReplay,
+          R"(,"x":)" + std::string(100000, '[') + std::string(100000, ']')),
+      Job("7", "course", CourseText, StayReplay, R"(,"x":)" + std::string(100000, '[')),
+  };
+  std::string batch = good + "\n";
+  for (const std::string& line : damaged)
+    batch += line + "\n";
+  const Outcome outcome = Batch(batch);
+  EXPECT_EQ(outcome.status, 0) << outcome.error;
+  ASSERT_EQ(outcome.lines.size(), damaged.size() + 1);
+  EXPECT_EQ(Json::parse(outcome.lines[0])["ok"], true);
+  for (size_t i = 1; i < outcome.lines.size(); ++i) {
+    SCOPED_TRACE(outcome.lines[i]);
+    Json result;
+    ASSERT_NO_THROW(result = Json::parse(outcome.lines[i]));
+    EXPECT_TRUE(result["id"].is_null());
+    EXPECT_EQ(result["ok"], false);
+    EXPECT_THAT(result["error"].get<std::string>(), StartsWith("job: "));
+  }
 }
 
 // Output a test can watch while a batch writes it from its own threads.
@@ -332,6 +423,13 @@ TEST(JobLine, TakesTopLevelMembersApartHoweverTheyNest) {
   ASSERT_EQ(SplitJobLine(R"({"l\u0061unch":{}})", job), std::nullopt);
   EXPECT_EQ(job.launch, "{}");
 
+  // Whatever JSON allows passes in a member the job does not use.
+  const std::string unused = R"({"x":[-0.5e+3,0,1E9,true,false,null,"\u00e9\n\/",{"":{}},[]],)"
+                             "\"y\":\"\xc3\xa9\xe2\x82\xac\xf0\x9f\x8c\xb1\", \"z\" : " +
+                             std::string(32, '[') + std::string(32, ']') + R"(,"id":1})";
+  ASSERT_EQ(SplitJobLine(unused, job), std::nullopt);
+  EXPECT_EQ(job.id, "1");
+
   const std::pair<std::string, std::string> refused[] = {
       {R"({"id":1,"id":2})", R"("id" appears twice)"},
       {R"({"id":1} {})", "not JSON: text after the job object at byte 10"},
@@ -339,6 +437,21 @@ TEST(JobLine, TakesTopLevelMembersApartHoweverTheyNest) {
       {R"({"id" 1})", "not JSON: expected ':' at byte 7"},
       {R"({"id":"open})", "not JSON: expected a value at byte 13"},
       {R"({id:1})", "not JSON: expected a key at byte 2"},
+      // A member the job does not use is held to JSON's grammar.
+      {R"({"x":[}})", R"(not JSON: in the value of "x" at byte 7)"},
+      {R"({"x":nonsense})", R"(not JSON: in the value of "x" at byte 6)"},
+      {R"({"x":01})", "not JSON: expected ',' or '}' at byte 7"},
+      {R"({"x":1.})", R"(not JSON: in the value of "x" at byte 8)"},
+      {R"({"x":"\q"})", R"(not JSON: in the value of "x" at byte 9)"},
+      {"{\"x\":\"\xc0\xaf\"}", R"(not JSON: in the value of "x" at byte 7)"},
+      {"{\"x\":\"\xed\xa0\x80\"}", R"(not JSON: in the value of "x" at byte 7)"},
+      {"{\"x\":{\"\t\":1}}", R"(not JSON: in the value of "x" at byte 8)"},
+      {"{\"k\x1f\":1}", "not JSON: a key that is not a JSON string at byte 6"},
+      {R"({"x":)" + std::string(33, '[') + std::string(33, ']') + "}",
+       "a member nested deeper than 32 levels at byte 38"},
+      {"{\"id\":\xef\xbb\xbf"
+       "7}",
+       "not JSON: expected a value at byte 7"},
       {"[]", "not a JSON object"},
   };
   for (const auto& [text, problem] : refused) {

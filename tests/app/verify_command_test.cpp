@@ -190,13 +190,14 @@ TEST_F(VerifyCommand, RefusesADocumentAboveItsSizeLimitBeforeReadingItWhole) {
   // /dev/zero never ends: the reader must stop at the limit.
   const Outcome endless = Run({"--course", File("c.json", CourseText), "--replay", "/dev/zero"});
   EXPECT_EQ(endless.status, 65);
-  EXPECT_EQ(endless.error, "replay: /dev/zero is longer than the limit of 4194304 bytes\n");
+  EXPECT_EQ(endless.error, "replay: at least 4194305 bytes, above the limit of 4194304\n");
 
   const std::string big =
       File("big.json", R"({"version":1,"ticks":1,"inputs":[)" + std::string(5 << 20, ' ') + "]}");
   const Outcome large = Run({"--course", File("c.json", CourseText), "--replay", big});
   EXPECT_EQ(large.status, 65);
-  EXPECT_TRUE(large.error.starts_with("replay: ")) << large.error;
+  EXPECT_EQ(large.error, "replay: " + std::to_string(std::filesystem::file_size(big)) +
+                             " bytes, above the limit of 4194304\n");
 }
 
 TEST_F(VerifyCommand, ADirectoryIsAFileThatCannotBeRead) {

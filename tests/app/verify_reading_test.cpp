@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/verify_command.h"
-#include "app/verify_job.h"
+#include "session/verify_job.h"
 #include "support/scratch_folder.h"
 #include "support/verify_oracle.h"
 

@@ -76,6 +76,35 @@ TEST(AudioTest, TunesAreShortLoopsThatJoinSmoothly) {
   EXPECT_NE(tracks[0]->FrameCount(), tracks[2]->FrameCount()) << "tunes differ in tempo";
 }
 
+// Notes ring on into the next bar: nowhere in a tune, its loop's seam
+// included, does a stretch of 10 ms fall to near silence.
+TEST(AudioTest, TunesNeverFallSilent) {
+  const auto tracks = BuildMusicTracks();
+  for (const auto& track : tracks) {
+    SCOPED_TRACE(track->Name());
+    const auto& s = track->Samples();
+    const size_t window = SynthRate / 100;
+    ASSERT_GT(s.size(), window);
+    // The quietest window's level, -40 dB below full scale at least.
+    double quietest = 1.0;
+    size_t where = 0;
+    double sum = 0.0;
+    for (size_t i = 0; i < window; ++i)
+      sum += static_cast<double>(s[i]) * s[i];
+    for (size_t first = 0; first < s.size(); ++first) {
+      const double level = std::sqrt(std::max(0.0, sum) / static_cast<double>(window));
+      if (level < quietest) {
+        quietest = level;
+        where = first;
+      }
+      const float leaving = s[first];
+      const float entering = s[(first + window) % s.size()];  // the loop goes on at its start
+      sum += static_cast<double>(entering) * entering - static_cast<double>(leaving) * leaving;
+    }
+    EXPECT_GT(quietest, 0.01) << "at " << static_cast<double>(where) / SynthRate << " s";
+  }
+}
+
 TEST(AudioTest, SoundsAreSynthesisedOnlyWhenFirstListenedTo) {
   const auto tracks = BuildMusicTracks();
   const SoundEffects effects = BuildSoundEffects();

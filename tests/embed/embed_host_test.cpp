@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -47,7 +48,10 @@ struct Host {
     self->messages.emplace_back(json, length);
     return nullptr;
   }
-  static void OnLog(void*, qor_log_level, const char*, size_t) {}
+  static void OnLog(void* user, qor_log_level level, const char* line, size_t length) {
+    if (level == QOR_LOG_ERROR) static_cast<Host*>(user)->errors.emplace_back(line, length);
+  }
+  std::vector<std::string> errors;
 
   // The lanes of the last replay's inputs, in order.
   std::vector<int> ReplayLanes() const {
@@ -195,6 +199,38 @@ TEST(EmbedPointerTest, AnInputScriptPlaysByTheGamesClockAndABadLineIsNamed) {
   }));
 }
 
+// A host showing 20 pictures a second while the autopilot plays: the
+// autopilot takes its steps of 1/60 s, three a picture, and the frame
+// telemetry reports the 20 the player saw, not the steps' 60.
+TEST(EmbedPointerTest, TheAutopilotsStepsAreNotThePicturesTheTelemetryCounts) {
+  struct LogHost {
+    std::vector<std::string> lines;
+    static const char* OnEvent(void*, const char*, size_t) { return nullptr; }
+    static void OnLog(void* user, qor_log_level, const char* line, size_t length) {
+      static_cast<LogHost*>(user)->lines.emplace_back(line, length);
+    }
+  } host;
+  const std::string launch = R"({"seed":7,"shield":3})";
+  const qor_launch text{launch.data(), launch.size(), nullptr};
+  const qor_host callbacks{&LogHost::OnEvent, &LogHost::OnLog, &host};
+  qor_game* game = nullptr;
+  ASSERT_EQ(qor_start(&text, &callbacks, &game), QOR_OK);
+  ASSERT_EQ(qor_autopilot(game, 1), QOR_OK);
+  // Three seconds of warm-up, then a window of 600 pictures.
+  for (int picture = 0; picture < 20 * 3 + 600 + 5; ++picture)
+    ASSERT_EQ(qor_frame(game, 1.0f / 20), QOR_OK);
+  qor_state state{};
+  ASSERT_EQ(qor_get_state(game, &state), QOR_OK);
+  EXPECT_NEAR(state.seconds, 665.0 / 20, 0.05);
+  EXPECT_EQ(qor_stop(game), QOR_OK);
+  std::vector<std::string> samples;
+  for (const std::string& line : host.lines) {
+    if (line.find("QOR_FRAME_SAMPLE") != std::string::npos) samples.push_back(line);
+  }
+  ASSERT_EQ(samples.size(), 1u);
+  EXPECT_THAT(samples[0], HasSubstr("fps=20.0 p95_ms=50.0"));
+}
+
 // --- Sound ------------------------------------------------------------------
 
 float Peak(const std::vector<float>& samples) {
@@ -276,10 +312,17 @@ TEST(EmbedAudioTest, AnAudioThreadPullsWhileFramesRun) {
   ASSERT_EQ(qor_audio_format(*game, 48000, 2), QOR_OK);
   std::atomic<bool> done{false};
   std::atomic<size_t> pulled{0};
+  std::atomic<size_t> framesRun{0};
   float heard = 0;
+  // The device keeps to the game's clock as a real one keeps to the real
+  // clock: at most two frames' sound ahead.
   std::thread device([&] {
     std::vector<float> block(256 * 2);
     while (!done.load()) {
+      if (pulled.load() > (framesRun.load() + 2) * 800) {
+        std::this_thread::yield();
+        continue;
+      }
       pulled += qor_audio_read(*game, block.data(), 256);
       heard = std::max(heard, Peak(block));
     }
@@ -287,14 +330,25 @@ TEST(EmbedAudioTest, AnAudioThreadPullsWhileFramesRun) {
   // A second thread reading at once gets silence, never a torn mix.
   std::thread other([&] {
     std::vector<float> block(64 * 2);
-    while (!done.load()) qor_audio_read(*game, block.data(), 64);
+    while (!done.load()) {
+      qor_audio_read(*game, block.data(), 64);
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
   });
-  game.Play(3);
+  for (int frame = 0; frame < 180; ++frame) {
+    ASSERT_EQ(qor_frame(*game, Frame), QOR_OK);
+    ++framesRun;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (pulled.load() < static_cast<size_t>(frame + 1) * 800 &&
+           std::chrono::steady_clock::now() < until) {
+      std::this_thread::yield();
+    }
+  }
   done = true;
   device.join();
   other.join();
-  EXPECT_GT(pulled.load(), 0u);
-  EXPECT_GT(heard, 0.0f);
+  EXPECT_GE(pulled.load(), 180u * 800);
+  EXPECT_GT(heard, 0.0f) << pulled.load();
 }
 
 // --- Threads and refusals -------------------------------------------------
@@ -379,6 +433,8 @@ TEST(EmbedLifecycleTest, WithoutAContextDrawingFailsAndTheGameRunsOn) {
   Host host;
   Game game(host);
   EXPECT_EQ(qor_render(*game, 0), QOR_FAILED);
+  ASSERT_FALSE(host.errors.empty());
+  EXPECT_THAT(host.errors[0], ::testing::StartsWith("The game cannot draw in this context: "));
   EXPECT_EQ(qor_graphics_lost(*game), QOR_OK);
   game.Play(0.5f);
   qor_state state{};

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -83,6 +84,37 @@ TEST(EmbedTest, AGameSendsItsMessagesThroughTheCallback) {
   EXPECT_TRUE(host.Lines(QOR_LOG_WARNING).empty());
 }
 
+// A command the host gives before the first frame applies at the first
+// frame: Leave then ends the run (a verified one with its final replay).
+TEST(EmbedTest, ACommandBeforeTheFirstFrameAppliesAtTheFirst) {
+  for (const std::string& config :
+       {std::string(R"({"seed":7})"),
+        std::string(R"({"runId":"r","course":{"version":1,"ends":[20000,40000,60000,80000,)"
+                    R"(100000,120000,140000,160000,180000,200000],"waves":[],"items":[]}})")}) {
+    SCOPED_TRACE(config);
+    TestHost host;
+    const qor_launch launch = Text(config);
+    const qor_host callbacks = host.Host();
+    qor_game* game = nullptr;
+    ASSERT_EQ(qor_start(&launch, &callbacks, &game), QOR_OK);
+    ASSERT_EQ(qor_command(game, "Leave", "", 0), QOR_OK);
+    ASSERT_EQ(qor_frame(game, Frame), QOR_OK);
+    std::vector<std::string> types;
+    for (const std::string& message : host.messages)
+      types.push_back(message.substr(0, message.find(',')));
+    const bool verified = config.find("course") != std::string::npos;
+    std::vector<std::string> expected = {R"({"type":"hud")", R"({"type":"ready")"};
+    if (verified) expected.push_back(R"({"type":"replay")");
+    expected.push_back(R"({"type":"finish")");
+    expected.push_back(R"({"type":"hud")");
+    EXPECT_EQ(types, expected);
+    if (verified) {
+      EXPECT_THAT(host.messages[2], HasSubstr(R"("ticks":0,"inputs":[])"));
+    }
+    EXPECT_EQ(qor_stop(game), QOR_OK);
+  }
+}
+
 TEST(EmbedTest, ALaunchRequestThatCouldNotBeReadGivesTheWarningAndDefaults) {
   TestHost host;
   const qor_launch launch{nullptr, 0, "IllegalStateException: no intent yet"};
@@ -94,6 +126,27 @@ TEST(EmbedTest, ALaunchRequestThatCouldNotBeReadGivesTheWarningAndDefaults) {
               ElementsAre("Game config unavailable: IllegalStateException"));
   ASSERT_GE(host.messages.size(), 2u);
   EXPECT_THAT(host.messages[0], HasSubstr(R"("shield":0,"jumps":0)"));
+  EXPECT_EQ(qor_stop(game), QOR_OK);
+}
+
+// A failure text of any length and any bytes reaches the log cut short and
+// as UTF-8.
+TEST(EmbedTest, AHostsFailureTextIsLoggedCutAndAsUtf8) {
+  TestHost host;
+  const std::string failure = "Bad\xff" + std::string(100000, 'E') + ": why";
+  const qor_launch launch{nullptr, 0, failure.c_str()};
+  const qor_host callbacks = host.Host();
+  qor_game* game = nullptr;
+  ASSERT_EQ(qor_start(&launch, &callbacks, &game), QOR_OK);
+  ASSERT_EQ(qor_frame(game, Frame), QOR_OK);
+  const std::vector<std::string> warnings = host.Lines(QOR_LOG_WARNING);
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_THAT(warnings[0], StartsWith("Game config unavailable: Bad\xef\xbf\xbd"
+                                      "EEE"));
+  EXPECT_THAT(warnings[0], ::testing::EndsWith("EEE..."));
+  EXPECT_LE(warnings[0].size(), 300u);
+  ASSERT_GE(host.messages.size(), 2u);  // the defaults, as for any unreadable request
+  EXPECT_EQ(host.messages[1], R"({"type":"ready","score":0.0,"level":1,"win":false})");
   EXPECT_EQ(qor_stop(game), QOR_OK);
 }
 
@@ -175,12 +228,15 @@ TEST(EmbedTest, OnlyTheGamesThreadMayCallItAndOneGameRunsAtATime) {
 
 // A course the game plays on despite its faults stops the autopilot, with
 // one log line, and never the frames.
-TEST(EmbedTest, AnAutopilotFailingOnABadCourseStopsAndTheFramesGoOn) {
+// A verified course the verifier refuses (here an animal of stage 12) would
+// stop the start-up before "ready": the game takes the launch's failure path
+// instead, and the host hears the whole run.
+TEST(EmbedTest, ARefusedVerifiedCourseGivesTheWarningAndTheDefaults) {
   TestHost host;
   const std::string config =
-      R"({"course":{"version":1,"ends":[20000,40000,60000,80000,100000,120000,140000,)"
-      R"(160000,180000,200000],"waves":[],"items":[{"id":0,"stage":12,"kind":5,"lane":2,)"
-      R"("z":20000,"radius":500,"height":1000,"direction":1}]}})";
+      R"({"runId":"x","shield":2,"course":{"version":1,"ends":[20000,40000,60000,80000,100000,)"
+      R"(120000,140000,160000,180000,200000],"waves":[],"items":[{"id":0,"stage":12,"kind":5,)"
+      R"("lane":2,"z":20000,"radius":500,"height":1000,"direction":1}]}})";
   const qor_launch launch = Text(config);
   const qor_host callbacks = host.Host();
   qor_game* game = nullptr;
@@ -188,11 +244,16 @@ TEST(EmbedTest, AnAutopilotFailingOnABadCourseStopsAndTheFramesGoOn) {
   ASSERT_EQ(qor_autopilot(game, 1), QOR_OK);
   for (int frame = 0; frame < 300; ++frame)
     ASSERT_EQ(qor_frame(game, Frame), QOR_OK) << frame;
-  int stopped = 0;
-  for (const std::string& line : host.Lines(QOR_LOG_ERROR)) {
-    if (line.find("autopilot stopped: out_of_range") != std::string::npos) ++stopped;
-  }
-  EXPECT_EQ(stopped, 1);
+  EXPECT_THAT(host.Lines(QOR_LOG_WARNING),
+              ElementsAre("Game config unavailable: CourseRefused "
+                          "(course.items[0].stage is 12, expected 1..10)"));
+  EXPECT_TRUE(host.Lines(QOR_LOG_ERROR).empty());
+  ASSERT_GE(host.messages.size(), 2u);
+  EXPECT_THAT(host.messages[0], HasSubstr(R"("shield":0,"jumps":0)"));  // the defaults
+  EXPECT_EQ(host.messages[1], R"({"type":"ready","score":0.0,"level":1,"win":false})");
+  EXPECT_EQ(qor_command(game, "Leave", "1", 1), QOR_OK);
+  EXPECT_EQ(qor_frame(game, Frame), QOR_OK);
+  EXPECT_EQ(host.messages.back(), R"({"type":"finish","score":0.0,"level":1,"win":false})");
   EXPECT_EQ(qor_stop(game), QOR_OK);
 }
 
@@ -255,6 +316,59 @@ TEST(EmbedVerifyTest, ResultsRefusalsAndLimits) {
   EXPECT_EQ(qor_verify(Course.data(), Course.size(), Replay.data(), Replay.size(), nullptr, nullptr,
                        small, sizeof small),
             0u);
+}
+
+std::string VerifyLine(const std::string& line) {
+  char result[QOR_VERIFY_RESULT_CAPACITY];
+  const size_t length = qor_verify_line(line.data(), line.size(), result, sizeof result);
+  EXPECT_LT(length, sizeof result);
+  return std::string(result, std::min(length, sizeof result));
+}
+
+// The batch's own result lines, id and all; the command-line batch is held
+// to the same lines by the Python interface's tests.
+TEST(EmbedVerifyTest, ALineIsJudgedAsTheBatchJudgesIt) {
+  const struct {
+    std::string line;
+    std::string result;
+  } cases[] = {
+      {R"({"id":"a","course":)" + Course + R"(,"replay":)" + Replay + "}",
+       R"({"id":"a","ok":true,"tick":11,"score":1,"banked":1,"stage":5,"won":false})"},
+      // The id comes back as written, digits and spacing included.
+      {R"({"id":[1, 123456789012345678901234567890],"shield":1,"course":)" + Course +
+           R"(,"replay":)" + Replay + "}",
+       R"({"id":[1, 123456789012345678901234567890],"ok":true,"tick":17,"score":1,"banked":1,)"
+       R"("stage":10,"won":true})"},
+      {R"({"id":7,"course":)" + Course + "}",
+       R"({"id":7,"ok":false,"error":"job: needs \"replay\""})"},
+      {"[]", R"({"id":null,"ok":false,"error":"job: not a JSON object"})"},
+      {"{\"id\":1,\n\"course\":" + Course + ",\"replay\":" + Replay + "}",
+       R"({"id":1,"ok":true,"tick":11,"score":1,"banked":1,"stage":5,"won":false})"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(VerifyLine(c.line), c.result) << c.line;
+}
+
+TEST(EmbedVerifyTest, ALineTellsTheRoomItsResultNeeds) {
+  // An id of 3,000 characters makes a result far above the usual capacity.
+  const std::string id = '"' + std::string(3000, 'x') + '"';
+  const std::string line = R"({"id":)" + id + R"(,"course":)" + Course + R"(,"replay":)" + Replay + "}";
+  const std::string expected =
+      R"({"id":)" + id + R"(,"ok":true,"tick":11,"score":1,"banked":1,"stage":5,"won":false})";
+  EXPECT_EQ(qor_verify_line(line.data(), line.size(), nullptr, 0), expected.size());
+  std::string small(expected.size(), '?');
+  EXPECT_EQ(qor_verify_line(line.data(), line.size(), small.data(), small.size()), expected.size());
+  EXPECT_EQ(small, std::string(expected.size(), '?'));  // nothing written
+  std::string room(expected.size() + 1, '?');
+  ASSERT_EQ(qor_verify_line(line.data(), line.size(), room.data(), room.size()), expected.size());
+  EXPECT_EQ(room, expected + '\0');
+
+  // Above the limit a line is refused by its length; its bytes are not read.
+  char result[QOR_VERIFY_RESULT_CAPACITY];
+  const size_t length = qor_verify_line(nullptr, QOR_MAX_COURSE_BYTES + QOR_MAX_REPLAY_BYTES + (64 << 10) + 1,
+                                        result, sizeof result);
+  EXPECT_THAT(std::string(result, length),
+              ::testing::StartsWith(R"({"id":null,"ok":false,"error":"job: the line is 8454145 bytes, above the limit of 8454144)"));
 }
 
 TEST(EmbedVerifyTest, ManyThreadsAtOnceWhileAGameRuns) {

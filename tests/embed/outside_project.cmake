@@ -31,3 +31,12 @@ execute_process(COMMAND ${WORK}/prefix/bin/qor --version
 if(NOT version MATCHES "^qor [0-9]")
   message(FATAL_ERROR "the installed qor says: ${version}")
 endif()
+
+# Its window commands are hosts of the installed library: `qor shot` finds
+# libqor from the window module's place and draws through it.
+execute_process(COMMAND ${WORK}/prefix/bin/qor shot --config "{\"seed\":7}" --at 1 --size 90x200
+                  --out ${WORK}/shot.png
+                OUTPUT_QUIET ERROR_VARIABLE shot RESULT_VARIABLE failed)
+if(NOT failed EQUAL 0 OR NOT EXISTS ${WORK}/shot.png)
+  message(FATAL_ERROR "the installed qor shot failed: ${shot}")
+endif()

@@ -171,6 +171,48 @@ TEST(GameLaunch, UnreadableTextWarnsOnceAndGivesDefaults) {
   }
 }
 
+// A version-1 course the verifier refuses cannot be played to the end (the
+// start-up would stop before "ready"), so it is a launch that cannot be
+// read: one warning that names the refusal, then the defaults. The same
+// faults in a course of another version are not looked at.
+TEST(GameLaunch, RefusedVerifiedCourseWarnsWithTheRefusalAndGivesDefaults) {
+  const std::string ten = "[1,2,3,4,5,6,7,8,9,10]";
+  const std::string item =
+      R"({"id":0,"kind":0,"lane":1,"z":900,"stage":1,"radius":500,"height":0,"direction":0})";
+  struct Case {
+    std::string course;
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {R"({"version":1})", "course.ends has 0 entries, expected at least 10"},
+      {R"({"version":1,"ends":[1,2,3,4,5,6,7,8,9]})",
+       "course.ends has 9 entries, expected at least 10"},
+      {R"({"version":1,"ends":[1,2,3,4,5,5,7,8,9,10]})",
+       "course.ends[5] 5 is not above course.ends[4] 5"},
+      {R"({"version":1,"ends":)" + ten + R"(,"items":[)" + item + "," + item + "]}",
+       "course.items[1].id is 0, expected 1"},
+      {R"({"version":1,"ends":)" + ten + R"(,"items":[{"id":0,"kind":5,"lane":0,"stage":11}]})",
+       "course.items[0].stage is 11, expected 1..10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.course);
+    testing::LogCapture log;
+    ExpectDefaults(ReadWith(R"({"seed":7,"runId":"x","course":)" + c.course + "}"));
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0],
+              std::string("Game config unavailable: CourseRefused (") + c.refusal + ")");
+    EXPECT_EQ(log.Levels()[0], engine::LogLevel::Warning);
+
+    std::string other = c.course;
+    other.replace(other.find("\"version\":1"), 11, "\"version\":2");
+    testing::LogCapture quiet;
+    const GameLaunch ordinary = ReadWith(R"({"seed":7,"course":)" + other + "}");
+    EXPECT_EQ(ordinary.seed, 7);
+    EXPECT_FALSE(ordinary.Verified());
+    EXPECT_TRUE(quiet.Lines().empty());
+  }
+}
+
 // Texts a hostile or broken host could send: each must give the warning and
 // the defaults, without a crash and in time linear in the text.
 TEST(GameLaunch, HostileTextWarnsAndGivesDefaults) {

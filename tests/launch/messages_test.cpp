@@ -1,5 +1,6 @@
 #include "launch/messages.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "host/capture_bridge.h"
@@ -90,6 +91,14 @@ TEST(Messages, ReplayMessageCarriesTheWholeReplayAndTheRunId) {
                                   R"([{"tick":1,"lane":3,"jump":false}]},"runId":"r-1"})");
   event.runId.reset();
   EXPECT_EQ(ToJson(event)["runId"], nullptr);
+
+  // DEL and C1 controls in a host's run id go back escaped.
+  host::CaptureBridge host;
+  host::ScopedBridge installed(host);
+  SendReplayMessage(event.replay, std::string("\x7f\xc2\x9b"
+                                              "2J"));
+  ASSERT_EQ(host.Events().size(), 1u);
+  EXPECT_THAT(host.Events()[0], ::testing::EndsWith(R"(,"runId":"\u007f\u009b2J"})"));
 }
 
 TEST(Messages, SendGoesThroughTheInstalledBridgeAndFailsWithoutOne) {

@@ -28,6 +28,31 @@ TEST(Loadout, ConfiguresTheRunAndItsVolumes) {
   EXPECT_FLOAT_EQ(world.musicSource->volume, 0.4f);  // applied every frame
 }
 
+// The launch's volumes range over 0..1: a host's louder or negative value
+// plays at full volume or silent, and the effects' own scales still apply.
+TEST(Loadout, LaunchVolumesAreHeldBetweenSilenceAndFull) {
+  struct Case {
+    const char* launch;
+    float sound;
+    float music;
+  };
+  for (const Case& c : {Case{R"({"soundVolume":3,"musicVolume":2})", 1, 1},
+                        Case{R"({"soundVolume":-1,"musicVolume":-0.5})", 0, 0},
+                        Case{R"({"soundVolume":0.5,"musicVolume":0.25})", 0.5f, 0.25f}}) {
+    SCOPED_TRACE(c.launch);
+    WorldFixture fixture;
+    RunnerWorld& world = fixture.Start(c.launch);
+    EXPECT_FLOAT_EQ(world.audioSource->volume, c.sound);
+    fixture.PastCountdown();
+    EXPECT_FLOAT_EQ(world.musicSource->volume, c.music);
+    fixture.QuietRoad();
+    world.Hit(fixture.PlaceItem(Kind::Litter, 2, 0.2f));
+    const engine::AudioPlayRecord& collected = world.audioSource->PlayLog().back();
+    EXPECT_EQ(collected.clip, "Collect");
+    EXPECT_FLOAT_EQ(collected.volume, 0.75f * c.sound);  // litter's own scale
+  }
+}
+
 TEST(Loadout, ShieldAuraOnlyWithShields) {
   WorldFixture none;
   none.Start();

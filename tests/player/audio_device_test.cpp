@@ -19,6 +19,7 @@
 #include "engine/components/audio_source.h"
 #include "engine/scene/scene.h"
 #include "player/audio_feed.h"
+#include "player/audio_mixer.h"
 
 namespace qor::player {
 namespace {
@@ -57,12 +58,18 @@ class DiskAudio : public ::testing::Test {
     {
       AudioDevice device;
       EXPECT_EQ(device.Driver(), "disk");
-      heard.rate = device.Mixer().OutputRate();
-      AudioFeed feed(device.Mixer());
-      device.Mixer().SetMasterMute(playerMuted);
+      heard.rate = device.Rate();
+      AudioMixer mixer(device.Rate());
+      AudioFeed feed(mixer);
+      mixer.SetMasterMute(playerMuted);
       effects.PlayOneShot(sounds.collect, 1.0f);
       feed.Update(scene);
-      device.Start();
+      device.Start(
+          [](void* from, float* out, size_t frames) {
+            static_cast<AudioMixer*>(from)->Render(out, frames);
+            return frames;
+          },
+          &mixer);
       const auto wanted = static_cast<std::uintmax_t>(seconds * heard.rate) * 2 * sizeof(float);
       const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
       std::error_code error;

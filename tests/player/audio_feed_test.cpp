@@ -135,5 +135,45 @@ TEST(AudioFeedOfAGame, TheSoundCommandSilencesTheRunAndBringsItBack) {
   EXPECT_GT(frame(), 0.01f);
 }
 
+// A recording of the game's sound: a collect in the left lane is heard on
+// the left, one in the right lane on the right.
+TEST(AudioFeedOfAGame, ACollectSoundsOnTheSideOfItsLane) {
+  for (const float lane : {-3.225f, 3.225f}) {
+    SCOPED_TRACE(lane);
+    host::CaptureBridge host(R"({"seed":7})");
+    host::ScopedBridge installed(host);
+    engine::Scene scene;
+    const art::DefaultScene defaults = art::BuildDefaultScene(scene);
+    RunnerWorld& world = defaults.world->AddComponent<RunnerWorld>();
+    world.art = defaults.art;
+    AudioMixer mixer(22050);
+    AudioFeed feed(mixer);
+    scene.RunFrame(1.0f / 60);
+    world.musicSource->mute = true;  // the effect alone
+    world.runner->SetPosition({lane, 0, 0});
+    engine::Node& litter = scene.CreateNode("Litter");
+    litter.SetPosition({lane, 0, 0.3f});
+    Item item;
+    item.root = &litter;
+    item.kind = Kind::Litter;
+    world.Hit(item);
+    double left = 0, right = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+      scene.RunFrame(1.0f / 60);
+      feed.Update(scene);
+      std::vector<float> out(2 * 368);
+      mixer.Render(out.data(), 368);
+      for (size_t i = 0; i < out.size(); i += 2) {
+        left += std::fabs(out[i]);
+        right += std::fabs(out[i + 1]);
+      }
+    }
+    const double near = lane < 0 ? left : right;
+    const double far = lane < 0 ? right : left;
+    EXPECT_GT(near, 1.0) << "the collect is heard";
+    EXPECT_GT(near, 2.0 * far) << "left " << left << ", right " << right;
+  }
+}
+
 }  // namespace
 }  // namespace qor::player

@@ -49,6 +49,74 @@ TEST(AudioMixer, AOneShotSoundsAtItsVolumeOnBothSidesThenFallsSilent) {
   EXPECT_EQ(Peak(Render(mixer, 100)), 0.0f);
 }
 
+// A one-shot's volume is a scale of 0..1: louder asks sound at full volume,
+// never amplified into clipping, and negative ones are silent, not inverted.
+TEST(AudioMixer, AOneShotsVolumeIsHeldBetweenSilenceAndFull) {
+  struct Case {
+    float volume;
+    float sample;  // the clip's 0.25 as heard
+  };
+  for (const Case& c : {Case{0.5f, 0.125f}, Case{1, 0.25f}, Case{2, 0.25f}, Case{-1, 0}}) {
+    SCOPED_TRACE(c.volume);
+    AudioMixer mixer(Rate);
+    const MixerClip clip = Constant(0.25f, 100);
+    ASSERT_TRUE(mixer.PlayOneShot(0, &clip, c.volume));
+    const std::vector<float> out = Render(mixer, 50);
+    EXPECT_FLOAT_EQ(out[0], c.sample);
+    EXPECT_FLOAT_EQ(Peak(out), c.sample);
+  }
+}
+
+// A pan places a sound between the speakers: wholly on one side at either
+// end, the far side fading out toward it, both whole at the centre.
+TEST(AudioMixer, APanPlacesOneShotsAndStreamsBetweenTheSpeakers) {
+  struct PanCase {
+    float pan;
+    float left, right;  // shares of the sound
+  };
+  const MixerClip clip = Constant(0.5f, 100);
+  for (const PanCase& c : {PanCase{-1, 1, 0}, PanCase{-0.5f, 1, 0.5f}, PanCase{0, 1, 1},
+                           PanCase{0.25f, 0.75f, 1}, PanCase{1, 0, 1}, PanCase{7, 0, 1}}) {
+    SCOPED_TRACE(c.pan);
+    AudioMixer shots(Rate);
+    ASSERT_TRUE(shots.PlayOneShot(0, &clip, 0.8f, c.pan));
+    const std::vector<float> shot = Render(shots, 10);
+    EXPECT_FLOAT_EQ(shot[0], 0.4f * c.left);
+    EXPECT_FLOAT_EQ(shot[1], 0.4f * c.right);
+
+    AudioMixer streams(Rate);
+    StreamSettings settings;
+    settings.clip = &clip;
+    settings.playing = true;
+    settings.loop = true;
+    settings.pan = c.pan;
+    ASSERT_TRUE(streams.SetStream(3, settings));
+    const std::vector<float> stream = Render(streams, 10);
+    EXPECT_FLOAT_EQ(stream[0], 0.5f * c.left);
+    EXPECT_FLOAT_EQ(stream[1], 0.5f * c.right);
+  }
+}
+
+// A stream moved from one side to the other glides there over a buffer.
+TEST(AudioMixer, AStreamsPanChangeRampsWithoutAJump) {
+  AudioMixer mixer(Rate);
+  const MixerClip clip = Constant(0.5f, 1000);
+  StreamSettings settings;
+  settings.clip = &clip;
+  settings.playing = true;
+  settings.loop = true;
+  settings.pan = -1;
+  ASSERT_TRUE(mixer.SetStream(0, settings));
+  Render(mixer, 100);
+  settings.pan = 1;
+  ASSERT_TRUE(mixer.SetStream(0, settings));
+  const std::vector<float> out = Render(mixer, 100);
+  EXPECT_NEAR(out[0], 0.495f, 1e-6f);  // the first frame of the ramp
+  EXPECT_NEAR(out[1], 0.005f, 1e-6f);
+  EXPECT_FLOAT_EQ(out[198], 0.0f);  // the last: on the right
+  EXPECT_FLOAT_EQ(out[199], 0.5f);
+}
+
 TEST(AudioMixer, NothingQueuedIsSilence) {
   AudioMixer mixer(Rate);
   EXPECT_EQ(Peak(Render(mixer, 64)), 0.0f);

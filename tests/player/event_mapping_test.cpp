@@ -1,6 +1,9 @@
 #include "player/event_mapping.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace qor::player {
 namespace {
@@ -41,6 +44,23 @@ SDL_Event Key(SDL_Keycode key, Uint8 repeat = 0) {
   return event;
 }
 
+// What the game was handed.
+struct Sent {
+  qor_pointer_phase phase;
+  int id;
+  float x, y;
+  friend bool operator==(const Sent&, const Sent&) = default;
+};
+
+struct RecordedHands : Hands {
+  void Pointer(qor_pointer_phase phase, int id, float x, float y) override {
+    pointer.push_back({phase, id, x, y});
+  }
+  void Key(qor_key_code key) override { keys.push_back(key); }
+  std::vector<Sent> pointer;
+  std::vector<qor_key_code> keys;
+};
+
 SDL_Event WindowEvent(Uint8 what) {
   SDL_Event event{};
   event.type = SDL_WINDOWEVENT;
@@ -48,84 +68,66 @@ SDL_Event WindowEvent(Uint8 what) {
   return event;
 }
 
-TEST(WindowToSurface, FlipsYAndScalesToTheSurfacesPixels) {
-  EXPECT_EQ(WindowToSurface(0, 0, Window), glm::vec2(0, 1600));
-  EXPECT_EQ(WindowToSurface(360, 800, Window), glm::vec2(720, 0));
-  EXPECT_EQ(WindowToSurface(90, 600, Window), glm::vec2(180, 400));
+TEST(WindowToSurface, ScalesToTheSurfacesPixelsKeepingYDown) {
+  EXPECT_EQ(WindowToSurface(0, 0, Window), (SurfacePoint{0, 0}));
+  EXPECT_EQ(WindowToSurface(360, 800, Window), (SurfacePoint{720, 1600}));
+  EXPECT_EQ(WindowToSurface(90, 600, Window), (SurfacePoint{180, 1200}));
 }
 
 TEST(EventMapping, TheLeftButtonIsThePointerPressDragAndRelease) {
   EventMapping mapping;
-  engine::InputState input;
-  EXPECT_EQ(mapping.Apply(Mouse(SDL_MOUSEBUTTONDOWN, 180, 400), Window, input), PlayerAction::None);
-  EXPECT_TRUE(input.PointerWentDown());
-  EXPECT_TRUE(input.PointerHeld());
-  EXPECT_EQ(input.SurfacePointerPosition(), glm::vec2(360, 800));
-
-  input.BeginFrame();
-  mapping.Apply(Mouse(SDL_MOUSEMOTION, 250, 380), Window, input);
-  EXPECT_TRUE(input.PointerHeld());
-  EXPECT_FALSE(input.PointerWentDown());
-  EXPECT_EQ(input.SurfacePointerPosition(), glm::vec2(500, 840));
-
-  mapping.Apply(Mouse(SDL_MOUSEBUTTONUP, 260, 380), Window, input);
-  EXPECT_TRUE(input.PointerReleased());
-  EXPECT_FALSE(input.PointerHeld());
-  EXPECT_EQ(input.SurfacePointerPosition(), glm::vec2(520, 840));
+  RecordedHands hands;
+  EXPECT_EQ(mapping.Apply(Mouse(SDL_MOUSEBUTTONDOWN, 180, 400), Window, hands), PlayerAction::None);
+  mapping.Apply(Mouse(SDL_MOUSEMOTION, 250, 380), Window, hands);
+  mapping.Apply(Mouse(SDL_MOUSEBUTTONUP, 260, 380), Window, hands);
+  EXPECT_THAT(hands.pointer, ::testing::ElementsAre(Sent{QOR_POINTER_DOWN, MousePointer, 360, 800},
+                                                    Sent{QOR_POINTER_MOVE, MousePointer, 500, 760},
+                                                    Sent{QOR_POINTER_UP, MousePointer, 520, 760}));
+  EXPECT_TRUE(hands.keys.empty());
 }
 
 TEST(EventMapping, OtherButtonsAndTheMouseSdlMakesOfTouchesAreNotThePointer) {
   EventMapping mapping;
-  engine::InputState input;
-  mapping.Apply(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT), Window, input);
+  RecordedHands hands;
+  mapping.Apply(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_RIGHT), Window, hands);
   mapping.Apply(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), Window,
-                input);
-  EXPECT_FALSE(input.PointerWentDown());
-  EXPECT_FALSE(input.PointerHeld());
+                hands);
+  mapping.Apply(Mouse(SDL_MOUSEMOTION, 20, 20, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID), Window, hands);
+  EXPECT_TRUE(hands.pointer.empty());
 }
 
 TEST(EventMapping, TheFirstFingerIsThePointerAndOthersAreIgnored) {
   EventMapping mapping;
-  engine::InputState input;
-  mapping.Apply(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f), Window, input);
-  EXPECT_TRUE(input.PointerWentDown());
-  EXPECT_EQ(input.SurfacePointerPosition(), glm::vec2(180, 400));
-  mapping.Apply(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.1f), Window, input);  // a second finger
-  mapping.Apply(Finger(SDL_FINGERMOTION, 8, 0.9f, 0.2f), Window, input);
-  EXPECT_EQ(input.SurfacePointerPosition(), glm::vec2(180, 400));
-  mapping.Apply(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.75f), Window, input);
-  EXPECT_EQ(input.SurfacePointerPosition(), glm::vec2(360, 400));
-  mapping.Apply(Finger(SDL_FINGERUP, 8, 0.9f, 0.2f), Window, input);
-  EXPECT_TRUE(input.PointerHeld());
-  mapping.Apply(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f), Window, input);
-  EXPECT_TRUE(input.PointerReleased());
-  EXPECT_FALSE(input.PointerHeld());
+  RecordedHands hands;
+  mapping.Apply(Finger(SDL_FINGERDOWN, 7, 0.25f, 0.75f), Window, hands);
+  mapping.Apply(Finger(SDL_FINGERDOWN, 8, 0.9f, 0.1f), Window, hands);  // a second finger
+  mapping.Apply(Finger(SDL_FINGERMOTION, 8, 0.9f, 0.2f), Window, hands);
+  mapping.Apply(Mouse(SDL_MOUSEMOTION, 5, 5), Window, hands);  // the mouse, while a finger is down
+  mapping.Apply(Finger(SDL_FINGERMOTION, 7, 0.5f, 0.75f), Window, hands);
+  mapping.Apply(Finger(SDL_FINGERUP, 8, 0.9f, 0.2f), Window, hands);
+  mapping.Apply(Finger(SDL_FINGERUP, 7, 0.5f, 0.5f), Window, hands);
   // The next touch is followed, whichever finger makes it.
-  input.BeginFrame();
-  mapping.Apply(Finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f), Window, input);
-  EXPECT_TRUE(input.PointerWentDown());
+  mapping.Apply(Finger(SDL_FINGERDOWN, 8, 0.5f, 0.5f), Window, hands);
+  EXPECT_THAT(hands.pointer, ::testing::ElementsAre(Sent{QOR_POINTER_DOWN, FingerPointer, 180, 1200},
+                                                    Sent{QOR_POINTER_MOVE, FingerPointer, 360, 1200},
+                                                    Sent{QOR_POINTER_UP, FingerPointer, 360, 800},
+                                                    Sent{QOR_POINTER_DOWN, FingerPointer, 360, 800}));
 }
 
-TEST(EventMapping, KeysAreTheKeyboardAndTheHostsButtons) {
+TEST(EventMapping, KeysAreTheGamesKeysAndTheHostsButtons) {
   EventMapping mapping;
-  engine::InputState input;
-  EXPECT_EQ(mapping.Apply(Key(SDLK_LEFT), Window, input), PlayerAction::None);
-  EXPECT_TRUE(input.KeyWentDown(engine::Key::LeftArrow));
-  EXPECT_FALSE(input.KeyWentDown(engine::Key::RightArrow));
-  mapping.Apply(Key(SDLK_RIGHT), Window, input);
-  EXPECT_TRUE(input.KeyWentDown(engine::Key::RightArrow));
-  mapping.Apply(Key(SDLK_ESCAPE), Window, input);
-  EXPECT_TRUE(input.KeyWentDown(engine::Key::Escape));
-
-  EXPECT_EQ(mapping.Apply(Key(SDLK_SPACE), Window, input), PlayerAction::Jump);
-  EXPECT_EQ(mapping.Apply(Key(SDLK_p), Window, input), PlayerAction::TogglePause);
-  EXPECT_EQ(mapping.Apply(Key(SDLK_a), Window, input), PlayerAction::None);
-
+  RecordedHands hands;
+  EXPECT_EQ(mapping.Apply(Key(SDLK_LEFT), Window, hands), PlayerAction::None);
+  mapping.Apply(Key(SDLK_RIGHT), Window, hands);
+  mapping.Apply(Key(SDLK_ESCAPE), Window, hands);
+  EXPECT_EQ(mapping.Apply(Key(SDLK_SPACE), Window, hands), PlayerAction::Jump);
+  EXPECT_EQ(mapping.Apply(Key(SDLK_p), Window, hands), PlayerAction::TogglePause);
+  EXPECT_EQ(mapping.Apply(Key(SDLK_a), Window, hands), PlayerAction::None);
   // A held key's repeats are not new presses.
-  input.BeginFrame();
-  EXPECT_EQ(mapping.Apply(Key(SDLK_SPACE, 1), Window, input), PlayerAction::None);
-  mapping.Apply(Key(SDLK_LEFT, 1), Window, input);
-  EXPECT_FALSE(input.KeyWentDown(engine::Key::LeftArrow));
+  EXPECT_EQ(mapping.Apply(Key(SDLK_SPACE, 1), Window, hands), PlayerAction::None);
+  mapping.Apply(Key(SDLK_LEFT, 1), Window, hands);
+  EXPECT_THAT(hands.keys, ::testing::ElementsAre(QOR_KEY_LEFT, QOR_KEY_RIGHT, QOR_KEY_BACK));
+  EXPECT_TRUE(hands.pointer.empty());
 }
 
 TEST(EventMapping, TheWindowsFocusMinimisingAndClosing) {
@@ -142,14 +144,14 @@ TEST(EventMapping, TheWindowsFocusMinimisingAndClosing) {
                         Case{SDL_WINDOWEVENT_RESIZED, PlayerAction::None}}) {
     SCOPED_TRACE(static_cast<int>(c.event));
     EventMapping mapping;
-    engine::InputState input;
-    EXPECT_EQ(mapping.Apply(WindowEvent(c.event), Window, input), c.action);
+    RecordedHands hands;
+    EXPECT_EQ(mapping.Apply(WindowEvent(c.event), Window, hands), c.action);
   }
   EventMapping mapping;
-  engine::InputState input;
+  RecordedHands hands;
   SDL_Event quit{};
   quit.type = SDL_QUIT;
-  EXPECT_EQ(mapping.Apply(quit, Window, input), PlayerAction::Close);
+  EXPECT_EQ(mapping.Apply(quit, Window, hands), PlayerAction::Close);
 }
 
 }  // namespace

@@ -9,10 +9,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 #include <iostream>
+#include <iterator>
 #include <new>
 
 #include "engine/assets/primitive_meshes.h"
 #include "engine/components/camera.h"
+#include "engine/components/light.h"
 #include "engine/components/line_renderer.h"
 #include "engine/components/mesh_renderer.h"
 #include "engine/components/particle_system.h"
@@ -77,6 +79,41 @@ TEST_F(ExtractTest, DrawsOnlyWhatTheCameraSeesBeforeTheFogEnds) {
   EXPECT_FLOAT_EQ(list.opaque[0].world[3].z + list.opaque[1].world[3].z, 10.0f + 49.8f);
   EXPECT_EQ(list.renderWidth, 200);
   EXPECT_EQ(list.renderHeight, 100);
+}
+
+// Fog that ends before the near clip still leaves the near clip's depth to
+// draw: a mesh across it is drawn, not culled by a far plane behind the eye.
+TEST_F(ExtractTest, FogEndingBeforeTheNearClipStillDrawsAtTheNearClip) {
+  for (const float fogEnd : {0.0f, -3.0f}) {
+    SCOPED_TRACE(fogEnd);
+    scene.Render().fogStart = fogEnd - 1;
+    scene.Render().fogEnd = fogEnd;
+    Node& box = Put({0, 0, 0.55f}, stone).GetNode();  // 0.05 to 1.05 deep
+    const DrawList list = Extract();
+    EXPECT_FLOAT_EQ(list.camera.drawDistance, 0.1f);
+    EXPECT_EQ(list.opaque.size(), 1u);
+    box.SetActive(false);
+  }
+}
+
+// Of the lamps in view the shader takes the eight nearest the camera,
+// whatever order the scene lists them in; lamps out of view take no place.
+TEST_F(ExtractTest, OfMoreThanEightLampsInViewTheEightNearestAreKept) {
+  const auto lamp = [this](const glm::vec3& at) {
+    Node& node = scene.CreateNode("Lamp");
+    node.SetPosition(at);
+    engine::Light& light = node.AddComponent<engine::Light>(engine::LightType::Point);
+    light.range = 2;
+  };
+  lamp({0, 0, -6});  // behind the camera: nearer than all, but out of view
+  const float depths[] = {28, 8, 40, 4, 36, 16, 24, 12, 32, 20};
+  for (size_t i = 0; i < std::size(depths); ++i)
+    lamp({i % 2 == 0 ? 2.0f : -2.0f, 1, depths[i]});
+
+  const DrawList list = Extract();
+  ASSERT_EQ(list.pointLights.size(), 8u);
+  for (size_t i = 0; i < list.pointLights.size(); ++i)
+    EXPECT_FLOAT_EQ(list.pointLights[i].position.z, 4.0f * static_cast<float>(i + 1)) << i;
 }
 
 TEST_F(ExtractTest, RepeatedMeshesMergeIntoOneInstancedBatch) {

@@ -83,4 +83,8 @@ Picture PictureMaker::Render(const engine::Scene& scene, int width, int height,
   return {width, height, image.ReadRgba()};
 }
 
+render::gl::Renderer& PictureMaker::Renderer() {
+  return *parts_->renderer;
+}
+
 }  // namespace qor::testing

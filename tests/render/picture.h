@@ -12,6 +12,7 @@
 
 #include "engine/core/color.h"
 #include "engine/scene/scene.h"
+#include "render/gl/renderer.h"
 #include "render/overlay.h"
 
 namespace qor::testing {
@@ -47,6 +48,9 @@ class PictureMaker {
   // The scene's current frame at width x height, with an overlay (may be null).
   Picture Render(const engine::Scene& scene, int width, int height,
                  const render::Overlay* overlay = nullptr);
+
+  // The renderer the pictures are drawn with (its context is current).
+  render::gl::Renderer& Renderer();
 
  private:
   struct Parts;

@@ -11,7 +11,7 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb/stb_image.h>
 
-#include "app/exit_codes.h"
+#include "session/exit_codes.h"
 #include "support/tool_run.h"
 
 namespace qor::app {
@@ -77,12 +77,24 @@ TEST(ShotCommandTest, WritesAPictureOfEachTimeAndReportsItsCost) {
   fs::remove_all(out.parent_path());
 }
 
-TEST(ShotCommandTest, AnUnwritablePictureIsAnError) {
-  const testing::ToolRun run =
-      RunTool(RunShot, {"--at", "0", "--size", "32x32", "--out", "/nonexistent-dir/x.png"});
-  if (run.status == ExitUnavailable) GTEST_SKIP() << "no OpenGL ES 3 context here";
-  EXPECT_EQ(run.status, ExitCantCreate);
-  EXPECT_NE(run.error.find("/nonexistent-dir/x.png"), std::string::npos);
+// A picture that cannot be written is found out before the run is played:
+// nothing plays, so the game sends nothing.
+TEST(ShotCommandTest, AnUnwritablePictureIsAnErrorBeforeTheRun) {
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  for (const std::vector<std::string>& out :
+       {std::vector<std::string>{"--out", "/nonexistent-dir/x.png"},
+        std::vector<std::string>{"--out", folder},
+        std::vector<std::string>{"--at", "0,400", "--out", "/nonexistent-dir/x.png"}}) {
+    std::vector<std::string> words = {"--size", "32x32"};
+    if (out.size() == 2) words.insert(words.end(), {"--at", "0"});
+    words.insert(words.end(), out.begin(), out.end());
+    const testing::ToolRun run = RunTool(RunShot, words);
+    EXPECT_EQ(run.status, ExitCantCreate) << run.error;
+    EXPECT_NE(run.error.find("cannot write the picture \"" + out.back().substr(0, 17)),
+              std::string::npos)
+        << run.error;
+    EXPECT_TRUE(run.lines.empty());
+  }
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "engine/core/log.h"
 #include "host/capture_bridge.h"
 

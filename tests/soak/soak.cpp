@@ -4,6 +4,7 @@
 // - the messages are well formed (see support/host_messages.h), with exactly
 //   one "finish"; in a verified run the final replay re-runs to the game's
 //   own simulation state;
+// - no frame after start-up finds a template's pool empty and makes a copy;
 // - apart from the road sections and items on the road, which the road
 //   streams, the scene holds as many nodes and particle systems at the end
 //   as start-up made;
@@ -29,7 +30,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "autopilot/autopilot.h"
 #include "engine/assets/asset.h"
 #include "engine/components/particle_system.h"
@@ -141,6 +142,7 @@ RunFigures PlayRun(const std::string& launchText, bool verified) {
   Autopilot pilot(FrameTime);
 
   std::optional<SceneCounts> startUp;
+  uint64_t missesAtStartUp = 0;
   std::optional<double> endedAt;
   for (;; ++figures.frames) {
     const double clock = run.Scene().Clock().UnscaledTime();
@@ -150,7 +152,10 @@ RunFigures PlayRun(const std::string& launchText, bool verified) {
     pilot.Step(run.World());
     run.Scene().RunFrame(FrameTime);
     pilot.Observe(run.World());
-    if (!startUp) startUp = CountScene(run);
+    if (!startUp) {
+      startUp = CountScene(run);
+      missesAtStartUp = run.Scene().PoolMisses();
+    }
     figures.mostNodes = std::max(figures.mostNodes, run.Scene().NodeCount());
     if (!endedAt && run.Ended()) endedAt = run.Scene().Clock().UnscaledTime();
   }
@@ -175,6 +180,11 @@ RunFigures PlayRun(const std::string& launchText, bool verified) {
       figures.fault = *wrong;
       return figures;
     }
+  }
+  if (const uint64_t misses = run.Scene().PoolMisses() - missesAtStartUp; misses > 0) {
+    figures.fault =
+        std::to_string(misses) + " copies made in frames after start-up: a pool ran dry";
+    return figures;
   }
   const SceneCounts atEnd = CountScene(run);
   if (!(atEnd == *startUp)) {

@@ -1,8 +1,8 @@
 #include "support/verify_oracle.h"
 
-#include "app/input_error.h"
-#include "app/json_file.h"
-#include "app/verify_inputs.h"
+#include "session/input_error.h"
+#include "session/json_file.h"
+#include "session/verify_inputs.h"
 #include "verified/input_limits.h"
 #include "verified/verified_json.h"
 

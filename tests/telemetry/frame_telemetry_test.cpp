@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/scene.h"
@@ -59,6 +60,26 @@ TEST_F(FrameTelemetryTest, SlowWindowsLowerTheWidthStepByStepToTheFloor) {
     renders.push_back(Render());
   }
   EXPECT_EQ(renders, (std::vector<std::string>{"765x1700", "650x1444", "640x1422", "640x1422"}));
+}
+
+// Only once the width is at its floor do slow windows lower the shadows,
+// a step a window, and never below the lowest quality.
+TEST_F(FrameTelemetryTest, SlowWindowsAtTheFloorLowerTheShadowQuality) {
+  WarmUp();
+  std::vector<std::pair<std::string, int>> steps;
+  for (int window = 0; window < 6; ++window) {
+    Frames(570, 0.01f);
+    Frames(30, 0.04f);
+    steps.emplace_back(Render(), scene.Render().shadowQuality);
+  }
+  EXPECT_EQ(steps, (std::vector<std::pair<std::string, int>>{{"765x1700", 2},
+                                                             {"650x1444", 2},
+                                                             {"640x1422", 2},
+                                                             {"640x1422", 1},
+                                                             {"640x1422", 0},
+                                                             {"640x1422", 0}}));
+  Frames(600, 0.01f);  // a smooth window gives nothing back
+  EXPECT_EQ(scene.Render().shadowQuality, 0);
 }
 
 TEST_F(FrameTelemetryTest, FewSlowFramesDoNotLowerTheWidth) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "engine/components/mesh_renderer.h"
 #include "engine/math/angles.h"
 #include "host/capture_bridge.h"

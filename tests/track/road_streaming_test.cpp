@@ -50,8 +50,8 @@ TEST(RoadStreaming, RehearsingTheRoadFillsThePoolsAndChangesNothingElse) {
   RunnerWorld& world = fixture.Start(R"({"seed":4})");
   EXPECT_TRUE(world.roadRehearsed);
   const engine::Node& section = *world.sectionTemplates.section;
-  // 40 sections of each of the 6 kinds of stage, less those on the road now.
-  EXPECT_EQ(fixture.scene.PooledCount(section) + world.chunks.size(), 240u);
+  // 16 sections of each of the 6 kinds of stage, less those on the road now.
+  EXPECT_EQ(fixture.scene.PooledCount(section) + world.chunks.size(), 96u);
   const size_t nodes = fixture.scene.NodeCount();
   const std::vector<Chunk> chunks = world.chunks;
   const Biome look = world.environment.kind;
@@ -63,7 +63,7 @@ TEST(RoadStreaming, RehearsingTheRoadFillsThePoolsAndChangesNothingElse) {
   const engine::Node& litter = *world.art->litter.at(0);
   const size_t litterWaiting = fixture.scene.PooledCount(litter);
   world.RehearseRoad();
-  EXPECT_EQ(fixture.scene.PooledCount(section), 240u);
+  EXPECT_EQ(fixture.scene.PooledCount(section), 96u);
   EXPECT_EQ(fixture.scene.PooledCount(litter), litterWaiting + (litterWaiting + 3) / 4);
   EXPECT_EQ(fixture.scene.NodeCount(), nodes);
   ASSERT_EQ(world.chunks.size(), chunks.size());

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "host/capture_bridge.h"
 #include "support/log_capture.h"
 

@@ -148,6 +148,59 @@ TEST(FrameAdvance, SweptContactCatchesItemsAtSpeed) {
   EXPECT_EQ(fixture.MessagesOfType("reward").size(), 2u);
 }
 
+// Stage 10 at 0.05 s moves the track 2.8 units a frame, far more than the
+// contact window is deep: an item one unit ahead is behind the runner after
+// the frame, and only the sweep from where it was catches it.
+TEST(FrameAdvance, SweptContactCatchesItemsAtStageTenSpeed) {
+  struct Case {
+    Kind kind;
+    bool ends;
+  };
+  for (const Case& c : {Case{Kind::Litter, false}, Case{Kind::Rock, true}}) {
+    SCOPED_TRACE(c.ends ? "rock" : "litter");
+    WorldFixture fixture;
+    RunnerWorld& world = fixture.Start();
+    fixture.PastCountdown();
+    fixture.QuietRoad();
+    world.plan = StagePlan::For(10);
+    fixture.PlaceItem(c.kind, 2, 1.0f);
+    const float travel = world.travel;
+    fixture.Frames(1, 0.05f);
+    EXPECT_FLOAT_EQ(world.travel - travel, 2.8f);  // the item is now 1.8 behind the runner
+    EXPECT_EQ(world.run->Ended(), c.ends);
+    EXPECT_EQ(world.run->BagCount(), c.ends ? 0 : 1);
+  }
+}
+
+// The runner is as wide as twice its half-width: an item in the runner's lane
+// but off its centre is met while the gap between their centres is under the
+// item's radius plus that half-width (0.29).
+TEST(FrameAdvance, ContactCountsTheRunnersHalfWidth) {
+  struct Case {
+    float beyondRadius;  // the item's offset across the road, past its radius
+    bool met;
+  };
+  const Case cases[] = {
+      {0.2f, true}, {-0.2f, true}, {0.27f, true}, {0.31f, false}, {-0.31f, false}, {0.35f, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.beyondRadius);
+    WorldFixture fixture;
+    RunnerWorld& world = fixture.Start();
+    fixture.PastCountdown();
+    fixture.QuietRoad();
+    Item& litter = fixture.PlaceItem(Kind::Litter, 2, 1.0f);
+    const float runnerX = world.runner->Position().x;
+    const float sign = c.beyondRadius < 0 ? -1.0f : 1.0f;
+    glm::vec3 at = litter.root->Position();
+    at.x = runnerX + sign * litter.radius + c.beyondRadius;
+    litter.root->SetPosition(at);
+    fixture.Frames(30);  // 5.25 units: well past the runner
+    EXPECT_FLOAT_EQ(world.runner->Position().x, runnerX);
+    EXPECT_EQ(world.run->BagCount(), c.met ? 1 : 0);
+  }
+}
+
 TEST(FrameAdvance, ItemsInOtherLanesPassAndAreDroppedBehind) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start();

@@ -14,7 +14,7 @@
 #include <typeinfo>
 #include <vector>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "engine/components/mesh_renderer.h"
 #include "engine/platform/unseeded_random.h"
 #include "host/capture_bridge.h"
@@ -123,17 +123,19 @@ TEST(InstancePoolsRun, LooksAndSoundsLikeARunWithoutPools) {
 }
 
 // The same samples and messages, pinned from the game as it was before any
-// object came from a pool.
+// object came from a pool; the samples since, with the walkers' and
+// animals' bones posed by straight blends of their keys (the messages are
+// as they were).
 TEST(InstancePoolsRun, LooksAndSoundsLikeTheGameBeforeThePools) {
   constexpr uint64_t Samples[] = {
-      0x77e6bceaed856a69ull, 0x775d283b261a1ddbull, 0x6e438b6f744a2f2aull, 0xb6f0e9ccefa69493ull,
-      0xadc93951f0d80449ull, 0x9d83d1f62c537867ull, 0xea283661a1442a19ull, 0x590e3e2af3ef231bull,
-      0x11961f3aea267132ull, 0xba45431f4b23f1b2ull, 0xbbc597a218fb0352ull, 0x9bc6a41962a2c146ull,
-      0x6c9e0aef1361f9d5ull, 0x8f88d3f6e43ff6e2ull, 0x45e2654f3060d299ull, 0x6252f9a362f8171full,
-      0xcdb97af05abaf3bbull, 0x62bc77bbb11ad61full, 0x6f09598d5f5a8e6full, 0xb4d74f6fd134143bull,
-      0x8ca64b7271bc5c00ull, 0x042098b0ac750254ull, 0xceba4f977a076e82ull, 0x158ebedb0cb75ad1ull,
-      0xc0d9d671f7bb267bull, 0xbc6517baa00deff2ull, 0x09272b3569e0c068ull, 0xa85bcbb5c3c2d883ull,
-      0x2359b30fa084d680ull, 0x1aa268c2f1f09d66ull, 0xedb5d007c16b8dd6ull, 0xb26c3f4cac0d703eull,
+      0x77e6bceaed856a69ull, 0x1feda7c4166b2de8ull, 0x7c0e2880a578f7edull, 0x4524ad9d1bd4b028ull,
+      0x32671b54ff1ceeb3ull, 0x9def7134ce1d9c8dull, 0x3377347a86391ee2ull, 0xb9f62b5d3e480a26ull,
+      0xc81396ef6eb06e9bull, 0x853cd81377f79720ull, 0xc44f5653d75903d7ull, 0x328830585e75d9eaull,
+      0xd19b4a248bd0fe22ull, 0x327feb5732f9aaeaull, 0x1606fae959de9280ull, 0x1833bd1c3dcf309dull,
+      0x357d1862996bd0abull, 0x335a6f42807eac40ull, 0x2a7abb69849f58baull, 0x864b0f49a93d3d7aull,
+      0x9ed1b290021650d0ull, 0x88a218df601bc1e0ull, 0x81e80c01be5f332cull, 0x59c187b40aaeedfeull,
+      0xb931122432b91bd0ull, 0x1971e9ef5ef21614ull, 0x5ecc2772154b2201ull, 0xd65e0d1bfbf65930ull,
+      0x58eb23b5ab78965eull, 0x42833f83486cd5d9ull, 0x9b0e736bc449c284ull, 0xaef67265057cacabull,
   };
   const Played pooled = Play(true);
   EXPECT_EQ(pooled.frames, 14400);

@@ -54,8 +54,10 @@ TEST(LaneGesture, UpwardSwipeJumpsOnceAndThenChangesNoLane) {
   EXPECT_FALSE(gesture.Up(1300, Width));
   EXPECT_TRUE(Swipe(gesture, {700, 900, 100}).empty());
 
+  // On a narrow screen the 35-pixel floor rules, not a tenth of the width.
   LaneGesture narrow;
   narrow.Begin(100, 100, 0);
+  EXPECT_FALSE(narrow.Up(134, 300));
   EXPECT_TRUE(narrow.Up(135, 300));
 }
 

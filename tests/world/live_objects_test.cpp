@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 #include "host/capture_bridge.h"
 #include "support/log_capture.h"
 

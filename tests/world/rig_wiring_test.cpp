@@ -7,7 +7,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "app/run_scene.h"
+#include "session/run_scene.h"
+#include "engine/components/mesh_renderer.h"
 #include "art/characters.h"
 #include "host/capture_bridge.h"
 #include "rig/crawl_motion.h"
@@ -135,6 +136,37 @@ TEST(RigWiring, CollectingLitterOrASaplingReachesForIt) {
   }
 }
 
+// A lost run hides the bag; the hand that carried it lets go instead of
+// holding its handle out in the air.
+TEST(RigWiring, AfterALossTheCarryingHandLetsGoOfTheHiddenBag) {
+  for (const char* launch : {R"({"seed":7})", R"({"seed":7,"outfit":4})"}) {
+    SCOPED_TRACE(launch);
+    DefaultRun run(launch);
+    RunnerWorld& world = run.world();
+    run.Run(0.5f);
+    const auto rightHand = [&world]() -> const engine::Node* {
+      if (const GenericCarryRig* rig = world.genericPose.Get()) return rig->rightHand.Get();
+      return world.animator->GetBone(HumanBone::RightHand);
+    };
+    const auto handle = [&world] { return world.bag->TransformPoint({0, 0.66f, 0}); };
+    ASSERT_LT(Distance(rightHand(), handle()), 0.01f);  // carrying
+
+    engine::Node& rock = run.run.Scene().CreateNode("Rock");
+    rock.SetPosition(world.runner->Position());
+    Item item;
+    item.root = &rock;
+    item.kind = Kind::Rock;
+    world.Hit(item);
+    ASSERT_TRUE(world.run->Ended());
+    ASSERT_FALSE(world.bag->IsActiveInHierarchy());
+    run.Frames(30);
+    EXPECT_GT(Distance(rightHand(), handle()), 0.05f);
+    if (world.animator->IsHuman()) {
+      EXPECT_EQ(world.animator->GoalRequest(engine::IkGoal::RightHand).positionWeight, 0);
+    }
+  }
+}
+
 TEST(RigWiring, TheCrawlStyleCrawlsButJumpsAndPausesUpright) {
   DefaultRun run(R"({"seed":7,"outfit":3,"run":1,"jump":1})");
   RunnerWorld& world = run.world();
@@ -161,6 +193,34 @@ TEST(RigWiring, TheCrawlStyleCrawlsButJumpsAndPausesUpright) {
   world.Pause("1");
   run.Frames(1);
   EXPECT_FALSE(crawl->active);
+}
+
+// Crawling, the runner carries the bag on its back, clear of its head;
+// upright again (here paused), it carries the bag in its hand.
+TEST(RigWiring, TheCrawlerCarriesTheBagOnItsBack) {
+  DefaultRun run(R"({"seed":7,"outfit":3,"run":1})");
+  RunnerWorld& world = run.world();
+  run.Run(0.3f);
+  ASSERT_TRUE(run.Model().GetComponent<CrawlMotion>()->active);
+  const engine::Animator& body = *world.animator;
+  const glm::vec3 hips = body.GetBone(HumanBone::Hips)->Position();
+  const glm::vec3 head = body.GetBone(HumanBone::Head)->Position();
+  std::vector<engine::MeshRenderer*> renderers;
+  world.bag->GetComponentsInChildren(renderers);
+  ASSERT_FALSE(renderers.empty());
+  engine::Bounds bag = renderers.front()->WorldBounds();
+  for (const engine::MeshRenderer* renderer : renderers)
+    bag.Encapsulate(renderer->WorldBounds());
+  // Over the body's line, resting on it between the hips and the head.
+  EXPECT_NEAR(bag.center.x, hips.x, 0.05f);
+  EXPECT_GT(bag.Min().y, hips.y);
+  EXPECT_LT(bag.Min().y, hips.y + 0.15f);
+  EXPECT_GT(bag.center.z, hips.z - 0.2f);
+  EXPECT_LT(bag.Max().z, head.z - 0.1f) << "clear of the head";
+
+  world.Pause("1");
+  run.Frames(1);
+  EXPECT_EQ(world.bag->LocalPosition(), RunnerWorld::BagInHand);
 }
 
 TEST(RigWiring, OtherRunStylesNeverCrawl) {

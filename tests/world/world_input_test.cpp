@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "world/world_fixture.h"
 
 namespace qor {
@@ -42,6 +44,27 @@ TEST(WorldInput, SwipesStepOneLaneOnEveryScreenWidth) {
     EXPECT_EQ(run.world().targetLane, 2) << width;
     run.Release(glm::vec2(0.2f * w, 200));
     EXPECT_EQ(run.world().targetLane, 2) << width;  // a swipe is not also a tap
+  }
+}
+
+// Swipes toward either edge of the road step lane by lane and then stay in
+// the edge lane, as the arrow keys do.
+TEST(WorldInput, SwipesStopAtTheRoadsEdges) {
+  struct Case {
+    float toward;                // +1 right, -1 left
+    std::vector<int32_t> lanes;  // the target lane after each swipe from lane 2
+  };
+  for (const Case& c : {Case{+1, {3, 3, 3}}, Case{-1, {1, 0, 0, 0}}}) {
+    RunningWorld run(1080);
+    for (size_t i = 0; i < c.lanes.size(); ++i) {
+      run.Touch(glm::vec2(540, 200));
+      run.Drag(glm::vec2(540 + c.toward * 300, 200));
+      // Judged while the finger is still down, before the release's own step.
+      EXPECT_EQ(run.world().targetLane, c.lanes[i]) << c.toward << " swipe " << i;
+      EXPECT_FLOAT_EQ(run.world().targetX, LaneX(c.lanes[i])) << c.toward << " swipe " << i;
+      run.Release(glm::vec2(540 + c.toward * 300, 200));
+      EXPECT_EQ(run.world().targetLane, c.lanes[i]) << c.toward << " swipe " << i;
+    }
   }
 }
 

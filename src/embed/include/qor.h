@@ -1,9 +1,11 @@
 /* The game as a library that any host language can embed: C functions over
  * one running game. A host starts the game with its launch configuration and
  * a callback for the game's messages, runs one frame at a time with the
- * frame's length, and delivers the player's commands (Jump, Pause, Sound,
- * Leave, each with one text) and the application's pause notice between
- * frames. JNI, Python's ctypes and C# interop all call it the same way.
+ * frame's length, and delivers between frames the player's touches and keys,
+ * the surface's size, the player's commands (Jump, Pause, Sound, Leave, each
+ * with one text) and the application's pause notice; it has the game draw
+ * each frame into its OpenGL ES context, and its audio thread pulls the
+ * game's sound. JNI, Python's ctypes and C# interop all call it the same way.
  *
  * Text is UTF-8 with an explicit length, in both directions; a message or a
  * launch text may hold any code point. Text the host passes in is copied
@@ -18,9 +20,9 @@
  * down fail). A call from another thread is refused with QOR_WRONG_THREAD
  * and changes nothing. Inside a callback the host may deliver commands, the
  * pause notice and input (they are queued for the next frame) but may not
- * run a frame, change the surface, draw or stop the game (QOR_BUSY). One game runs
- * in a process at a time; a new run is a new start. Nothing the library
- * does throws across this interface. */
+ * run a frame, change the surface, draw, adopt or stop the game (QOR_BUSY).
+ * One game runs in a process at a time; a new run is a new start. Nothing
+ * the library does throws across this interface. */
 #ifndef QOR_H
 #define QOR_H
 
@@ -83,7 +85,9 @@ typedef struct qor_launch {
   const char* failure; /* NULL, or why the request could not be read, a
                           NUL-terminated text named as for qor_event_fn: the
                           game then logs "Game config unavailable: <type>" and
-                          starts with defaults */
+                          starts with defaults. Of this text, and of one
+                          qor_event_fn returns, the game reads at most 256
+                          bytes, and logs any that are not UTF-8 as U+FFFD */
 } qor_launch;
 
 /* The host's side of the game. */
@@ -116,7 +120,9 @@ QOR_API qor_status qor_command(qor_game* game, const char* name, const char* tex
 QOR_API qor_status qor_application_pause(qor_game* game, int paused);
 
 /* Lets the built-in autopilot play the run (non-zero) or stops it: a player
- * for demonstrations and tests that presses the lane keys and jumps. */
+ * for demonstrations and tests that presses the lane keys and jumps. It
+ * plans for frames of 1/60 s, so each qor_frame plays as many of those as its
+ * time holds (at least one, at most four; the rest is carried over). */
 QOR_API qor_status qor_autopilot(qor_game* game, int on);
 
 /* Stops the game and frees it. NULL is accepted and does nothing. Refused
@@ -146,7 +152,10 @@ typedef enum qor_pointer_phase {
   QOR_POINTER_DOWN = 0,
   QOR_POINTER_MOVE = 1,
   QOR_POINTER_UP = 2,
-  QOR_POINTER_CANCEL = 3
+  QOR_POINTER_CANCEL = 3,
+  /* Not a phase: holds the type to an int for any value a host may pass
+   * (one that is no phase is QOR_INVALID_ARGUMENT). */
+  QOR_POINTER_PHASE_MAX_ENUM = 0x7FFFFFFF
 } qor_pointer_phase;
 QOR_API qor_status qor_pointer(qor_game* game, qor_pointer_phase phase, int id, float x, float y);
 
@@ -157,7 +166,8 @@ QOR_API qor_status qor_pointer(qor_game* game, qor_pointer_phase phase, int id, 
 typedef enum qor_key_code {
   QOR_KEY_LEFT = 0,
   QOR_KEY_RIGHT = 1,
-  QOR_KEY_BACK = 2
+  QOR_KEY_BACK = 2,
+  QOR_KEY_CODE_MAX_ENUM = 0x7FFFFFFF /* not a key: as QOR_POINTER_PHASE_MAX_ENUM */
 } qor_key_code; /* not "qor_key": C gives a type and a function one namespace */
 QOR_API qor_status qor_key(qor_game* game, qor_key_code key, int down);
 
@@ -191,6 +201,19 @@ typedef struct qor_overlay {
  * QOR_INVALID_ARGUMENT. */
 QOR_API qor_status qor_render_overlay(qor_game* game, unsigned framebuffer,
                                       const qor_overlay* overlay);
+
+/* What the last qor_render cost, and what it drew at. */
+typedef struct qor_render_stats {
+  int draw_calls;         /* draw calls issued, every pass included */
+  long long triangles;    /* triangles submitted, every pass included */
+  double extract_ms;      /* CPU milliseconds reading the scene */
+  double submit_ms;       /* CPU milliseconds issuing GL calls (the GPU may still be busy) */
+  int render_width;       /* the scene's render resolution, which the picture is scaled from */
+  int render_height;
+  int samples;            /* multisampling: samples a pixel */
+} qor_render_stats;
+/* All zero before the first picture. */
+QOR_API qor_status qor_get_render_stats(qor_game* game, qor_render_stats* stats);
 
 /* The context was lost (Android on pause, a browser tab): forget every GL
  * object without calling GL. The next qor_render makes them again. */
@@ -268,6 +291,21 @@ QOR_API qor_status qor_adopt(qor_game* game);
 QOR_API size_t qor_verify(const char* course, size_t course_length, const char* replay,
                           size_t replay_length, const int* shield, const int* jump, char* result,
                           size_t capacity);
+
+/* Judges one line of a `qor verify --batch` input as the batch does, and
+ * writes the line the batch would write for it (without its line break) and
+ * a NUL into `result`:
+ *   {"id":ANY,"ok":true,"tick":..,"score":..,"banked":..,"stage":..,"won":..}
+ *   {"id":ANY,"ok":false,"error":".."}   ("id":null for a line that is no job)
+ * `line` is `length` bytes without the line break that ends it (a line break
+ * inside it is JSON white space); it need not end in a NUL and is read only
+ * during the call; a line above the batch's limit (the largest course and
+ * replay and 64 kB more) is refused by its length alone. Returns the result's length without its NUL; when that is
+ * `capacity` or more (a `result` of NULL included), nothing is written and
+ * the call is to be made again with more room: a result above
+ * QOR_VERIFY_RESULT_CAPACITY bytes is rare, the echo of a long id. Safe from
+ * any number of threads at once; shares qor_verify's course cache. */
+QOR_API size_t qor_verify_line(const char* line, size_t length, char* result, size_t capacity);
 
 /* A constant English name of a status ("QOR_WRONG_THREAD"); never NULL, and
  * "QOR_UNKNOWN_STATUS" for a value that is no status. */

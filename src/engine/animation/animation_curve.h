@@ -3,6 +3,7 @@
 // rotations spherically between keys; before the first key a curve holds
 // the first value, after the last the last value.
 
+#include <cstddef>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 #include <vector>
@@ -32,6 +33,10 @@ class AnimationCurve {
 
   // The value at `time` seconds; an empty curve gives T{} (the caller skips it).
   T Sample(float time) const;
+  // The same, starting the search for the segment at `segment` (the index
+  // of the key that ends it) and leaving there the one found: a playhead
+  // that moves on a little each frame finds its segment in a step or two.
+  T Sample(float time, size_t& segment) const;
 
  private:
   std::vector<Keyframe<T>> keys_;

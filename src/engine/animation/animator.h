@@ -240,6 +240,7 @@ class Animator : public Component, public AnimationSystem {
   int StateIndexOrWarn(std::string_view state, const char* operation) const;
   void Advance(float deltaTime);
   void WritePose();
+  void WriteOnePose();
   void ReserveBindings();
   const BoundClip& Bind(const AnimationClipPtr& clip);
   int BindBone(const std::string& path);
@@ -276,7 +277,14 @@ class Animator : public Component, public AnimationSystem {
   // ReserveBindings), and cleared rather than freed by AssignFrom.
   std::vector<BoundBone> bones_;
   std::vector<BoundClip> boundClips_;
-  std::vector<int> trackBones_;  // the bone lists of boundClips_, one after another
+  // A bound track: its bone, and the segments its curves were last sampled
+  // in, where the next frame's search starts.
+  struct TrackBone {
+    int bone = -1;
+    size_t positionSegment = 0;
+    size_t rotationSegment = 0;
+  };
+  std::vector<TrackBone> trackBones_;  // the bone lists of boundClips_, one after another
   std::vector<PoseSlot> pose_;   // one per bone, reused every evaluation
 
   std::array<Placement, IkGoalCount> animatedGoals_{};

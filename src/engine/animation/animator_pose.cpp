@@ -28,9 +28,11 @@ Node* ResolvePath(Node& root, std::string_view path) {
   return last.empty() ? nullptr : root.FindDescendant(last);
 }
 
-glm::quat ShortSlerp(const glm::quat& a, const glm::quat& b, float t) {
+// A cross-fade's blend of two poses of one bone, along the shorter arc: a
+// normalised straight blend, near enough to the arc for the eye.
+glm::quat ShortBlend(const glm::quat& a, const glm::quat& b, float t) {
   const glm::quat target = glm::dot(a, b) < 0.0f ? -b : b;
-  return glm::normalize(glm::slerp(a, target, t));
+  return glm::normalize(a * (1.0f - t) + target * t);
 }
 
 }  // namespace
@@ -79,7 +81,7 @@ const Animator::BoundClip& Animator::Bind(const AnimationClipPtr& clip) {
   }
   BoundClip bound{clip, trackBones_.size(), clip->Tracks().size()};
   for (const BoneTrack& track : clip->Tracks())
-    trackBones_.push_back(BindBone(track.path));
+    trackBones_.push_back(TrackBone{BindBone(track.path), 0, 0});
   boundClips_.push_back(std::move(bound));
   return boundClips_.back();
 }
@@ -89,18 +91,48 @@ void Animator::Gather(const Playhead& playhead, int side) {
   if (state == nullptr || !state->clip) return;
   const BoundClip& bound = Bind(state->clip);
   const AnimationClip& clip = *state->clip;
+  // Every track plays at the same point of the clip.
+  const float local = clip.LocalTime(playhead.time);
+  const std::vector<BoneTrack>& tracks = clip.Tracks();
   for (size_t track = 0; track < bound.count; ++track) {
-    const int bone = trackBones_[bound.first + track];
-    if (bone < 0) continue;
-    const BoneSample sample = clip.Sample(track, playhead.time);
-    PoseSlot& slot = pose_[static_cast<size_t>(bone)];
-    if (sample.position) {
+    TrackBone& binding = trackBones_[bound.first + track];
+    if (binding.bone < 0) continue;
+    const BoneTrack& curves = tracks.at(track);
+    PoseSlot& slot = pose_[static_cast<size_t>(binding.bone)];
+    if (!curves.position.Empty()) {
       (side == 0 ? slot.fromPosition : slot.toPosition) = true;
-      slot.positions[side] = *sample.position;
+      slot.positions[side] = curves.position.Sample(local, binding.positionSegment);
     }
-    if (sample.rotation) {
+    if (!curves.rotation.Empty()) {
       (side == 0 ? slot.fromRotation : slot.toRotation) = true;
-      slot.rotations[side] = *sample.rotation;
+      slot.rotations[side] = curves.rotation.Sample(local, binding.rotationSegment);
+    }
+  }
+}
+
+// Without a cross-fade each track's sample is the bone's value: written
+// straight to the node, in one pass over the tracks (of two tracks that name
+// one bone, the later wins, as it does in a blend's slots).
+void Animator::WriteOnePose() {
+  const AnimatorState* state = StateAt(current_.state);
+  if (state == nullptr || !state->clip) return;
+  const BoundClip& bound = Bind(state->clip);
+  const AnimationClip& clip = *state->clip;
+  const float local = clip.LocalTime(current_.time);
+  const std::vector<BoneTrack>& tracks = clip.Tracks();
+  for (size_t track = 0; track < bound.count; ++track) {
+    TrackBone& binding = trackBones_[bound.first + track];
+    if (binding.bone < 0) continue;
+    const BoundBone& bone = bones_[static_cast<size_t>(binding.bone)];
+    if (bone.isRoot && !applyRootMotion_) continue;
+    Node* node = bone.node.Get();
+    if (node == nullptr) continue;
+    const BoneTrack& curves = tracks.at(track);
+    if (!curves.position.Empty()) {
+      node->SetLocalPosition(curves.position.Sample(local, binding.positionSegment));
+    }
+    if (!curves.rotation.Empty()) {
+      node->SetLocalRotation(curves.rotation.Sample(local, binding.rotationSegment));
     }
   }
 }
@@ -111,6 +143,10 @@ void Animator::WritePose() {
     if (playhead == &next_ && !fading_) break;
     const AnimatorState* state = StateAt(playhead->state);
     if (state != nullptr && state->clip) Bind(state->clip);
+  }
+  if (!fading_) {
+    WriteOnePose();
+    return;
   }
   // Bones bound beyond the reserve (a clip swapped into the controller
   // since) take the slots' room in one step.
@@ -134,7 +170,7 @@ void Animator::WritePose() {
     if (slot.fromRotation || slot.toRotation) {
       const glm::quat from = slot.fromRotation ? slot.rotations[0] : bone.restRotation;
       const glm::quat to = slot.toRotation ? slot.rotations[1] : bone.restRotation;
-      node->SetLocalRotation(fading_ ? ShortSlerp(from, to, weight) : from);
+      node->SetLocalRotation(fading_ ? ShortBlend(from, to, weight) : from);
     }
   }
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Host commands and the application pause notice. The host (or the input
 // script) queues them from anywhere; the scene delivers them on its own
-// thread between frames, before the next frame's starts, in the order they
-// were queued.
+// thread at the beginning of the next frame, after the behaviours that start
+// in it have started and before any frame step, in the order they were
+// queued. So a command queued before the first frame applies at the first.
 //
 // A command names its target by the name of a node (every behaviour on the
 // first live node of that name receives it) or, when no node has that name,

@@ -15,7 +15,7 @@ void AudioSource::Play() {
   playing_ = true;
   paused_ = false;
   position_ = 0.0f;
-  Record(clip, volume, false);
+  Record(clip, volume, false, panStereo);
 }
 
 void AudioSource::Pause() {
@@ -33,19 +33,26 @@ void AudioSource::Stop() {
 }
 
 void AudioSource::PlayOneShot(const AudioClipPtr& oneShotClip, float volumeScale) {
-  if (!IsLive(oneShotClip)) return;
-  Record(oneShotClip, volume * volumeScale, true);
+  PlayOneShot(oneShotClip, volumeScale, panStereo);
 }
 
-void AudioSource::Record(const AudioClipPtr& played, float effectiveVolume, bool oneShot) {
+void AudioSource::PlayOneShot(const AudioClipPtr& oneShotClip, float volumeScale, float pan) {
+  if (!IsLive(oneShotClip)) return;
+  Record(oneShotClip, volume * volumeScale, true, pan);
+}
+
+void AudioSource::Record(const AudioClipPtr& played, float effectiveVolume, bool oneShot,
+                         float pan) {
   const double now = IsAttached() ? GetScene().Clock().Time() : 0.0;
   // A player reads and clears the log every frame; a run nobody listens to
   // keeps the newest plays, in the room it has, instead of growing forever.
   if (playLog_.size() >= MaxPlayLog) {
     playLog_.erase(playLog_.begin(), playLog_.begin() + MaxPlayLog / 2);
   }
-  playLog_.push_back(
-      {played->Name(), std::clamp(effectiveVolume, 0.0f, 1.0f), oneShot, mute, now, played});
+  // NaN is heard at the centre.
+  const float place = std::isnan(pan) ? 0.0f : std::clamp(pan, -1.0f, 1.0f);
+  playLog_.push_back({played->Name(), std::clamp(effectiveVolume, 0.0f, 1.0f), oneShot, mute, now,
+                      played, place});
 }
 
 void AudioSource::StepSystem(float deltaTime) {

@@ -21,6 +21,7 @@ struct AudioPlayRecord {
   bool muted = false;  // the source was muted, so nothing was heard
   double time = 0.0;   // scaled seconds since start when it began
   AudioClipPtr sound;  // the clip itself, for a mixer to play
+  float pan = 0.0f;    // where it is heard between the speakers: -1 left, 0 centre, 1 right
 };
 
 class AudioSource : public Component, public FrameSystem {
@@ -31,14 +32,17 @@ class AudioSource : public Component, public FrameSystem {
   float pitch = 1.0f;        // playback speed of the clip: 2 an octave up and twice as fast
   bool mute = false;         // silent, but playing and logging go on
   bool playOnAwake = false;  // Play when the source enters the scene
+  float panStereo = 0.0f;    // -1 left .. 1 right: the clip's place, and the one-shots' default
 
   // Starts the clip from the beginning. Without a live clip nothing plays.
   void Play();
   void Pause();
   void UnPause();
   void Stop();
-  // Plays `oneShotClip` once on top of whatever plays, at volume * volumeScale.
+  // Plays `oneShotClip` once on top of whatever plays, at volume * volumeScale,
+  // heard at `panStereo`, or at `pan` (-1 left .. 1 right) where one is given.
   void PlayOneShot(const AudioClipPtr& oneShotClip, float volumeScale = 1.0f);
+  void PlayOneShot(const AudioClipPtr& oneShotClip, float volumeScale, float pan);
 
   // The clip is playing and not paused.
   bool IsPlaying() const { return playing_ && !paused_; }
@@ -59,7 +63,7 @@ class AudioSource : public Component, public FrameSystem {
   void OnLeaveScene() override;
 
  private:
-  void Record(const AudioClipPtr& played, float effectiveVolume, bool oneShot);
+  void Record(const AudioClipPtr& played, float effectiveVolume, bool oneShot, float pan);
 
   std::vector<AudioPlayRecord> playLog_;
   float position_ = 0.0f;

@@ -14,6 +14,14 @@ float Camera::Aspect() const {
   return static_cast<float>(display.ScreenWidth()) / static_cast<float>(display.ScreenHeight());
 }
 
+float Camera::DrawnFieldOfView() const {
+  const float fov = std::clamp(fieldOfView, 1.0f, 179.0f);
+  const float aspect = Aspect();
+  if (!(narrowestAspect > 0.0f) || !(aspect > 0.0f) || aspect >= narrowestAspect) return fov;
+  const float tanHalf = std::tan(glm::radians(fov) * 0.5f) * narrowestAspect / aspect;
+  return std::clamp(glm::degrees(2.0f * std::atan(tanHalf)), 1.0f, 179.0f);
+}
+
 glm::mat4 Camera::ViewMatrix() const {
   const Node& node = GetNode();
   const glm::mat4 rotation = glm::mat4_cast(glm::conjugate(node.Rotation()));
@@ -21,13 +29,12 @@ glm::mat4 Camera::ViewMatrix() const {
 }
 
 glm::mat4 Camera::ProjectionMatrix() const {
-  const float fov = glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f));
-  return glm::perspectiveLH_NO(fov, Aspect(), nearClip, farClip);
+  return glm::perspectiveLH_NO(glm::radians(DrawnFieldOfView()), Aspect(), nearClip, farClip);
 }
 
 glm::vec3 Camera::WorldToViewportPoint(const glm::vec3& world) const {
   const glm::vec3 view = glm::vec3(ViewMatrix() * glm::vec4(world, 1.0f));
-  const float tanHalf = std::tan(glm::radians(std::clamp(fieldOfView, 1.0f, 179.0f)) * 0.5f);
+  const float tanHalf = std::tan(glm::radians(DrawnFieldOfView()) * 0.5f);
   if (std::abs(view.z) < 1e-7f) return {0.5f, 0.5f, view.z};
   const float ndcY = view.y / (view.z * tanHalf);
   const float ndcX = view.x / (view.z * tanHalf * Aspect());

@@ -31,6 +31,10 @@ struct ImagePass {
 class Camera : public Component {
  public:
   float fieldOfView = 60.0f;           // vertical, degrees, 1..179
+  // The narrowest width over height whose sideways view the camera keeps:
+  // on a narrower display the vertical field of view widens instead, so
+  // what fits across a screen of this shape still fits. 0: no limit.
+  float narrowestAspect = 0.0f;
   float nearClip = 0.3f;               // units
   float farClip = 1000.0f;             // units
   CameraClear clear = CameraClear::Sky;
@@ -39,6 +43,9 @@ class Camera : public Component {
 
   // Width over height of the scene's display.
   float Aspect() const;
+  // The vertical field of view drawn with, degrees: `fieldOfView`, widened
+  // on a display narrower than `narrowestAspect`.
+  float DrawnFieldOfView() const;
 
   // x, y in the viewport ((0, 0) bottom left, (1, 1) top right), z the
   // distance in front of the camera along its forward axis (negative

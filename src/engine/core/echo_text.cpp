@@ -45,7 +45,53 @@ std::string Escape(std::string_view text, size_t maxChars, bool escapeQuotes) {
   return out;
 }
 
+// The length of the UTF-8 character at the start of `text`, or 0 when it
+// does not start with one (overlong forms, surrogates and code points past
+// U+10FFFF included).
+size_t Utf8Length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  if (lead < 0x80) return 1;
+  size_t length = 0;
+  unsigned char low = 0x80;
+  unsigned char high = 0xbf;
+  if (lead >= 0xc2 && lead <= 0xdf) {
+    length = 2;
+  } else if (lead >= 0xe0 && lead <= 0xef) {
+    length = 3;
+    low = lead == 0xe0 ? 0xa0 : 0x80;
+    high = lead == 0xed ? 0x9f : 0xbf;
+  } else if (lead >= 0xf0 && lead <= 0xf4) {
+    length = 4;
+    low = lead == 0xf0 ? 0x90 : 0x80;
+    high = lead == 0xf4 ? 0x8f : 0xbf;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xbf)) return 0;
+  }
+  return length;
+}
+
 }  // namespace
+
+std::string Utf8Words(std::string_view text, size_t maxBytes) {
+  std::string words;
+  size_t at = 0;
+  while (at < text.size()) {
+    const size_t length = Utf8Length(text.substr(at));
+    const std::string_view piece = length > 0 ? text.substr(at, length) : "\xef\xbf\xbd";
+    if (words.size() + piece.size() > maxBytes) {
+      words += "...";
+      break;
+    }
+    words += piece;
+    at += std::max<size_t>(length, 1);
+  }
+  return words;
+}
 
 std::string EchoText(std::string_view text, size_t maxChars) {
   return Escape(text, maxChars, true);

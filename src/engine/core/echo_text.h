@@ -22,4 +22,9 @@ std::string EchoText(std::string_view text, size_t maxChars = EchoMaxChars);
 // to `maxChars` with "...".
 std::string OneLine(std::string_view message, size_t maxChars);
 
+// Words from outside for a log line, where UTF-8 is kept: at most `maxBytes`
+// bytes of `text` (cut where a character begins, and ended with "..."),
+// each byte that is not part of a UTF-8 character replaced by U+FFFD.
+std::string Utf8Words(std::string_view text, size_t maxBytes);
+
 }  // namespace qor::engine

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/core/json_writer.h"
 #include "engine/core/number_text.h"
 
 namespace qor::engine {
@@ -26,6 +27,14 @@ std::string DescribeValue(const Json& value) {
 }
 
 }  // namespace
+
+std::string DumpJson(const Json& value, bool replaceInvalidUtf8) {
+  std::string text = value.dump(
+      -1, ' ', false,
+      replaceInvalidUtf8 ? Json::error_handler_t::replace : Json::error_handler_t::strict);
+  EscapeTerminalControls(text);
+  return text;
+}
 
 std::string JsonChildPath(const std::string& path, std::string_view key) {
   return path.empty() ? std::string(key) : path + "." + std::string(key);

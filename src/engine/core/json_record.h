@@ -23,6 +23,12 @@ namespace qor::engine {
 
 using Json = nlohmann::ordered_json;
 
+// The compact text of `value` as the game and the tools write every JSON:
+// the library's dump with DEL and C1 controls escaped (EscapeTerminalControls
+// in json_writer.h). Text that is not UTF-8 throws, or with `replace` becomes
+// U+FFFD.
+std::string DumpJson(const Json& value, bool replaceInvalidUtf8 = false);
+
 class JsonRecordError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

@@ -5,9 +5,41 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/json_record.h"
 #include "engine/core/number_text.h"
 
 namespace qor::engine {
+
+void EscapeTerminalControls(std::string& json) {
+  const auto control = [&json](size_t at) {
+    const auto byte = static_cast<unsigned char>(json[at]);
+    if (byte == 0x7f) return 1;
+    if (byte == 0xc2 && at + 1 < json.size()) {
+      const auto next = static_cast<unsigned char>(json[at + 1]);
+      if (next >= 0x80 && next <= 0x9f) return 2;
+    }
+    return 0;
+  };
+  size_t at = 0;
+  while (at < json.size() && control(at) == 0)
+    ++at;
+  if (at == json.size()) return;  // the usual case: nothing to copy
+  static constexpr char Hex[] = "0123456789abcdef";
+  std::string escaped(json, 0, at);
+  while (at < json.size()) {
+    const int length = control(at);
+    if (length == 0) {
+      escaped += json[at++];
+      continue;
+    }
+    const auto code = static_cast<unsigned char>(length == 1 ? 0x7f : json[at + 1]);
+    escaped += "\\u00";
+    escaped += Hex[code >> 4];
+    escaped += Hex[code & 0xF];
+    at += static_cast<size_t>(length);
+  }
+  json = std::move(escaped);
+}
 
 void JsonWriter::BeforeValue() {
   if (needsComma_) out_ += ',';
@@ -44,11 +76,11 @@ void JsonWriter::Key(std::string_view key) {
 
 void JsonWriter::String(std::string_view text) {
   BeforeValue();
-  // Beyond ASCII the library checks the UTF-8 and escapes as it does: its
-  // own dump writes such a text (rare in messages: a host's run id).
+  // Beyond ASCII the library checks the UTF-8 and escapes as it does: the
+  // shared dump writes such a text (rare in messages: a host's run id).
   for (const char c : text) {
     if (static_cast<unsigned char>(c) >= 0x80) {
-      out_ += nlohmann::ordered_json(std::string(text)).dump();
+      out_ += DumpJson(Json(std::string(text)));
       return;
     }
   }
@@ -78,7 +110,7 @@ void JsonWriter::String(std::string_view text) {
         out_ += "\\\\";
         break;
       default:
-        if (static_cast<unsigned char>(c) < 0x20) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
           out_ += "\\u00";
           out_ += Hex[static_cast<unsigned char>(c) >> 4];
           out_ += Hex[static_cast<unsigned char>(c) & 0xF];

@@ -1,15 +1,23 @@
 #pragma once
 // Writes compact JSON text straight into a string that the caller keeps and
 // reuses, so that sending a message every few frames allocates nothing once
-// the string has grown. The text is byte for byte what the JSON library's
-// dump() gives for the same values: keys and values in the order written,
-// no spaces, floats in the shortest form that reads back the same.
+// the string has grown. The text is byte for byte what DumpJson gives for
+// the same values: keys and values in the order written, no spaces, floats
+// in the shortest form that reads back the same, DEL and C1 controls
+// escaped.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace qor::engine {
+
+// JSON as the game and the tools write it escapes, besides what JSON needs,
+// DEL and the C1 controls (U+0080..U+009F) as \u007f, \u0080 and so on: a
+// terminal or a log viewer acts on them (U+009B opens a control sequence),
+// and text from outside (a host's run id) may hold them. Applies that to
+// `json`, a whole JSON text, in place; where they can only be is in strings.
+void EscapeTerminalControls(std::string& json);
 
 class JsonWriter {
  public:

@@ -10,10 +10,18 @@
 #include "engine/core/log.h"
 #include "engine/core/type_name.h"
 #include "engine/input/input_state.h"
+#include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 
 namespace qor::engine {
 namespace {
+
+// Component::IsActiveAndEnabled, spelled out where the frame asks it of every
+// behaviour and system in every phase.
+inline bool TakesPart(const Component& component) {
+  return component.IsEnabled() && component.IsAttached() &&
+         component.GetNode().IsActiveInHierarchy() && !component.GetNode().IsTemplate();
+}
 
 // The host's own words in a log line. A control character is escaped, so the
 // warning stays one line and drives no terminal; every other byte, UTF-8
@@ -43,8 +51,11 @@ void Scene::RunFrame(float unscaledDelta) {
   // Behaviours read the pointer in this scene's screen pixels, also after a
   // change of render resolution in the middle of the frame.
   GlobalInput().ReportIn(&display_);
-  DeliverHostMessages();
+  // Starts first: a command queued before a behaviour's first frame (a host
+  // that says Leave at once) reaches it started, rather than a behaviour that
+  // has nothing yet to apply it to.
   RunPendingStarts();
+  DeliverHostMessages();
   RunBehaviours(&Behaviour::OnFrame, "OnFrame");
   RunAnimation();
   RunBehaviours(&Behaviour::OnAfterAnimation, "OnAfterAnimation");
@@ -61,7 +72,7 @@ void Scene::DeliverHostMessages() {
       const bool paused = message.kind == HostMessage::Kind::Pause;
       for (size_t i = 0; i < behaviours_.size(); ++i) {
         Behaviour* behaviour = behaviours_[i];
-        if (behaviour == nullptr || !behaviour->started_ || !behaviour->IsActiveAndEnabled()) continue;
+        if (behaviour == nullptr || !behaviour->started_ || !TakesPart(*behaviour)) continue;
         Contain(*behaviour, "OnApplicationPause",
                 [behaviour, paused] { behaviour->OnApplicationPause(paused); });
       }
@@ -104,7 +115,7 @@ void Scene::RunPendingStarts() {
   bool anyStarted = false;
   for (size_t i = 0; i < pendingStarts_.size(); ++i) {
     Behaviour* behaviour = pendingStarts_[i];
-    if (behaviour == nullptr || !behaviour->IsActiveAndEnabled()) continue;
+    if (behaviour == nullptr || !TakesPart(*behaviour)) continue;
     pendingStarts_[i] = nullptr;
     behaviour->started_ = true;
     anyStarted = true;
@@ -118,7 +129,7 @@ void Scene::RunBehaviours(void (Behaviour::*callback)(), const char* what) {
   // the list (and wait for their start) without invalidating the walk.
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* behaviour = behaviours_[i];
-    if (behaviour == nullptr || !behaviour->started_ || !behaviour->IsActiveAndEnabled()) continue;
+    if (behaviour == nullptr || !behaviour->started_ || !TakesPart(*behaviour)) continue;
     Contain(*behaviour, what, [behaviour, callback] { (behaviour->*callback)(); });
   }
 }
@@ -127,14 +138,14 @@ void Scene::RunAnimation() {
   const float deltaTime = clock_.DeltaTime();
   for (size_t i = 0; i < animationSystems_.size(); ++i) {
     AnimationSystem* system = animationSystems_[i];
-    if (system == nullptr || !system->SystemComponent().IsActiveAndEnabled()) continue;
+    if (system == nullptr || !TakesPart(system->SystemComponent())) continue;
     Contain(system->SystemComponent(), "SampleAnimation",
             [system, deltaTime] { system->SampleAnimation(deltaTime); });
   }
   RunBehaviours(&Behaviour::OnIkPass, "OnIkPass");
   for (size_t i = 0; i < animationSystems_.size(); ++i) {
     AnimationSystem* system = animationSystems_[i];
-    if (system == nullptr || !system->SystemComponent().IsActiveAndEnabled()) continue;
+    if (system == nullptr || !TakesPart(system->SystemComponent())) continue;
     Contain(system->SystemComponent(), "ApplyAnimation", [system] { system->ApplyAnimation(); });
   }
 }
@@ -144,7 +155,7 @@ void Scene::RunFrameSystems() {
   for (auto& systems : frameSystems_) {
     for (size_t i = 0; i < systems.size(); ++i) {
       FrameSystem* system = systems[i];
-      if (system == nullptr || !system->SystemComponent().IsActiveAndEnabled()) continue;
+      if (system == nullptr || !TakesPart(system->SystemComponent())) continue;
       Contain(system->SystemComponent(), "StepSystem",
               [system, deltaTime] { system->StepSystem(deltaTime); });
     }

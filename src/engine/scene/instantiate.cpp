@@ -277,6 +277,7 @@ Node& Scene::Acquire(const Node& source, Node* parent) {
     if (!node.inTemplate_) node.EnterScene();
     return node;
   }
+  if (poolsEnabled_ && source.inTemplate_ && source.parent_ == nullptr) ++poolMisses_;
   return Instantiate(source, parent);
 }
 
@@ -339,6 +340,10 @@ void Scene::MakeRoomForPooled(const Node& source) {
   ReserveAtLeast(destroyComponents_, waiting);
   ReserveAtLeast(pendingStarts_, waiting);
   ReserveAtLeast(delayedDestroys_, waiting);
+  // Every pooled component out at once could be a behaviour, or a renderer.
+  const size_t components = pooledSlots_ - pooledNodes_;
+  ReserveAtLeast(behaviours_, behaviours_.size() + components);
+  registry_.meshRenderers.Reserve(registry_.meshRenderers.size() + components);
   roots_.Reserve(roots_.size() + waiting);
   const TreeSize size = SizeOf(source);
   if (poolRemap_.nodes_.capacity() < size.nodes) poolRemap_.nodes_.reserve(size.nodes);

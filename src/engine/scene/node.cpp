@@ -144,13 +144,19 @@ void Node::MarkWorldDirty() {
   // from the top down), so the walk can stop at the first dirty one.
   if (worldDirty_) return;
   worldDirty_ = true;
-  for (Node* child : children_) child->MarkWorldDirty();
+  for (Node* child : children_) {
+    if (!child->worldDirty_) child->MarkWorldDirty();
+  }
 }
 
 void Node::UpdateWorld() const {
   if (!worldDirty_) return;
-  glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
-                    glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
+  // Translation times rotation times scale, written out: the rotation's
+  // columns scaled, the position beside them.
+  const glm::mat3 turn = glm::mat3_cast(localRotation_);
+  glm::mat4 local(glm::vec4(turn[0] * localScale_.x, 0.0f),
+                  glm::vec4(turn[1] * localScale_.y, 0.0f),
+                  glm::vec4(turn[2] * localScale_.z, 0.0f), glm::vec4(localPosition_ + 0.0f, 1.0f));
   if (parent_ != nullptr) {
     parent_->UpdateWorld();
     localToWorld_ = parent_->localToWorld_ * local;
@@ -184,11 +190,16 @@ void Node::SetLocalPlacement(const glm::vec3& position, const glm::quat& rotatio
 }
 
 glm::vec3 Node::Position() const {
+  // A top-level node's world position is its local one, as UpdateWorld
+  // would write it: a moved root read before anything below it needs its
+  // matrix costs no matrix.
+  if (parent_ == nullptr && worldDirty_) return localPosition_ + 0.0f;
   UpdateWorld();
   return glm::vec3(localToWorld_[3]);
 }
 
 glm::quat Node::Rotation() const {
+  if (parent_ == nullptr) return localRotation_;
   UpdateWorld();
   return worldRotation_;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The scene-wide look a renderer applies to everything it draws: linear fog,
-// ambient light, the sky, the shadow distance and global shader values that
+// ambient light, the sky, the shadows' distance and quality and global shader values that
 // every material can read by name.
 
 #include <map>
@@ -10,6 +10,8 @@
 #include "engine/core/color.h"
 
 namespace qor::engine {
+
+inline constexpr int MaxShadowQuality = 2;
 
 enum class AmbientMode {
   Flat,       // one colour: ambientSky
@@ -29,6 +31,8 @@ struct RenderSettings {
 
   MaterialPtr skyMaterial;                      // drawn behind everything; null: clear colour
   float shadowDistance = 150.0f;                // units from the camera that still get shadows
+  int shadowQuality = MaxShadowQuality;         // 0..2: the sun's depth map at a quarter, half or
+                                                // all of its texels (the frame telemetry lowers it)
 
   // Values every shader can read ("_QorTravel"); a material's own value of
   // the same name takes precedence.

@@ -5,8 +5,8 @@
 //
 // A frame (RunFrame) is an ordered list of phases:
 //   1. the clock advances;
-//   2. queued host commands and pause notices are delivered;
-//   3. pending starts: OnStart of every behaviour that has not started;
+//   2. pending starts: OnStart of every behaviour that has not started;
+//   3. queued host commands and pause notices are delivered;
 //   4. OnFrame of every started behaviour, in creation order;
 //   5. animation: SampleAnimation of every animation system, OnIkPass of
 //      every behaviour, ApplyAnimation;
@@ -107,6 +107,9 @@ class Scene {
   void RecycleNow(Node& node);
   // Instances of `source` waiting in its pool.
   size_t PooledCount(const Node& source) const;
+  // Acquire calls for a template root whose pool had nothing waiting, so
+  // that a new copy was made: what a frame after start-up should never see.
+  uint64_t PoolMisses() const { return poolMisses_; }
   // Nodes of every pooled instance; NodeCount leaves them out.
   size_t PooledNodeCount() const { return pooledNodes_; }
   // With pools off, Acquire is Instantiate and Recycle is Destroy: what a
@@ -257,6 +260,7 @@ class Scene {
   HostCommandQueue hostCommands_;
   SceneRegistry registry_;
   std::vector<Pool> pools_;
+  uint64_t poolMisses_ = 0;
   std::unordered_map<const Node*, size_t> poolIndex_;  // by template root
   ReferenceRemap poolRemap_;  // reused by Acquire, whose remap must not allocate
   size_t pooledNodes_ = 0;

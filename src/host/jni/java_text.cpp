@@ -1,5 +1,6 @@
 #include "host/jni/java_text.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -29,6 +30,29 @@ jmethodID FindMethod(JNIEnv* env, jclass type, const char* name, const char* sig
 std::string WithoutPackage(std::string name) {
   if (const auto dot = name.rfind('.'); dot != std::string::npos) name.erase(0, dot + 1);
   return name;
+}
+
+// The index of the first UTF-16 unit of `text` that is a surrogate out of its
+// pair: a high one not followed by a low one, or a low one on its own. Read
+// in blocks, so a long text needs no copy of its own.
+std::optional<jsize> UnpairedSurrogate(JNIEnv* env, jstring text) {
+  const auto high = [](jchar unit) { return unit >= 0xD800 && unit <= 0xDBFF; };
+  const auto low = [](jchar unit) { return unit >= 0xDC00 && unit <= 0xDFFF; };
+  constexpr jsize Block = 512;
+  jchar units[Block];
+  const jsize length = env->GetStringLength(text);
+  bool afterHigh = false;
+  for (jsize from = 0; from < length; from += Block) {
+    const jsize count = std::min(Block, length - from);
+    env->GetStringRegion(text, from, count, units);
+    for (jsize i = 0; i < count; ++i) {
+      const jchar unit = units[i];
+      if (afterHigh != low(unit)) return from + i - (afterHigh ? 1 : 0);
+      afterHigh = high(unit);
+    }
+  }
+  if (afterHigh) return length - 1;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -89,11 +113,22 @@ LocalRef<jstring> JavaText::NewString(JNIEnv* env, std::string_view utf8) const 
   return LocalRef<jstring>(env, made);
 }
 
-std::optional<std::string> JavaText::Utf8(JNIEnv* env, jstring text) const {
+std::optional<std::string> JavaText::Encoded(JNIEnv* env, jstring text) const {
   const LocalRef<jbyteArray> bytes(
       env, static_cast<jbyteArray>(env->CallObjectMethod(text, getBytes_, utf8_.Get())));
   if (env->ExceptionCheck() || !bytes) return std::nullopt;
   return Bytes(env, bytes.Get());
+}
+
+std::optional<std::string> JavaText::Utf8(JNIEnv* env, jstring text, JavaFailure& failure) const {
+  if (const std::optional<jsize> at = UnpairedSurrogate(env, text)) {
+    failure = {"UnpairedSurrogate", "the text has an unpaired surrogate at char " +
+                                        std::to_string(*at) + ", which UTF-8 cannot carry"};
+    return std::nullopt;
+  }
+  std::optional<std::string> bytes = Encoded(env, text);
+  if (!bytes) failure = TakeFailure(env);
+  return bytes;
 }
 
 std::string JavaText::Bytes(JNIEnv* env, jbyteArray bytes) {
@@ -118,7 +153,7 @@ JavaFailure JavaText::TakeFailure(JNIEnv* env) const {
       return std::nullopt;
     }
     if (!text) return std::nullopt;
-    std::optional<std::string> bytes = Utf8(env, text.Get());
+    std::optional<std::string> bytes = Encoded(env, text.Get());
     if (!bytes) env->ExceptionClear();
     return bytes;
   };

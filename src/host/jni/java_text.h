@@ -42,9 +42,12 @@ class JavaText {
   // A new byte[] holding `bytes`; null with an exception pending on failure.
   static LocalRef<jbyteArray> NewBytes(JNIEnv* env, std::string_view bytes);
 
-  // The UTF-8 bytes of `text` (not null); nothing, with an exception pending,
-  // when the JVM could not encode it. Unpaired surrogates become '?'.
-  std::optional<std::string> Utf8(JNIEnv* env, jstring text) const;
+  // The UTF-8 bytes of `text` (not null), or nothing with `failure` saying
+  // why: the JVM's exception, taken, or "UnpairedSurrogate" for a text with a
+  // surrogate out of its pair. UTF-8 cannot carry one, and the JVM's encoder
+  // would write '?' for it, so two texts that differ only there would arrive
+  // as one.
+  std::optional<std::string> Utf8(JNIEnv* env, jstring text, JavaFailure& failure) const;
   // The bytes of a byte[] (not null).
   static std::string Bytes(JNIEnv* env, jbyteArray bytes);
 
@@ -53,6 +56,10 @@ class JavaText {
 
  private:
   explicit JavaText(JNIEnv* env);
+  // The JVM's encoding of `text`, unpaired surrogates as '?': good enough
+  // for an exception's description in the log. Nothing, with an exception
+  // pending, when the JVM failed.
+  std::optional<std::string> Encoded(JNIEnv* env, jstring text) const;
 
   GlobalRef stringClass_;
   GlobalRef utf8_;                 // java.nio.charset.StandardCharsets.UTF_8

@@ -233,14 +233,16 @@ void main() {
 
 constexpr const char* GroundMain = R"(
 uniform vec4 u_blendColor;   // linear; w 1 when the material blends
-uniform vec3 u_blend;        // start, length, travel
+uniform vec4 u_blend;        // start, length, travel, margin
 uniform float u_tileSize;    // units between slab joints; 0 none
 uniform float u_receiveShadows;
 void main() {
   vec3 albedo = u_color.rgb;
   if (u_blendColor.w > 0.5) {
     float distanceRun = v_world.z + u_blend.z;
-    float t = clamp((distanceRun - u_blend.x) / max(u_blend.y, 0.001), 0.0, 1.0);
+    // The ramp keeps `margin` clear of each end of the blend's length.
+    float ramp = u_blend.y - 2.0 * u_blend.w;
+    float t = clamp((distanceRun - u_blend.x - u_blend.w) / max(ramp, 0.001), 0.0, 1.0);
     albedo = mix(albedo, u_blendColor.rgb, t);
   }
   // Fine grain and broad patches keep wide surfaces from looking flat; the

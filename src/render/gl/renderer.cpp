@@ -14,11 +14,14 @@
 #include <vector>
 
 #include "render/extract.h"
+#include "render/gl/gl_fragment_counter.h"
+#include "render/gl/gl_frame_stores.h"
 #include "render/gl/gl_merged_geometry.h"
 #include "render/gl/gl_mesh_cache.h"
 #include "render/gl/gl_program.h"
 #include "render/gl/gl_shaders.h"
 #include "render/gl/gl_targets.h"
+#include "render/shadow_map_size.h"
 #include "render/gl/gl_abandon.h"
 
 namespace qor::render::gl {
@@ -29,7 +32,6 @@ using engine::Material;
 using engine::ShaderFamily;
 using Clock = std::chrono::steady_clock;
 
-constexpr int ShadowMapSize = 2048;
 constexpr int FamilyCount = static_cast<int>(ShaderFamily::ColorGrade) + 1;
 constexpr GLint ShadowUnit = 1;
 constexpr GLint ImageUnit = 0;
@@ -56,46 +58,6 @@ glm::vec3 Level(const Color& c) {
 glm::vec4 LinearWithAlpha(const Color& c) {
   return glm::vec4(Linear(c), c.a);
 }
-
-// A property as the shader sees it: the renderer's override, else the
-// material's value, else the scene's global value, else the fallback.
-class Properties {
- public:
-  Properties(const Material& material, const engine::MaterialProperties* overrides,
-             const engine::RenderSettings* settings)
-      : material_(material), overrides_(overrides), settings_(settings) {}
-
-  std::optional<Color> FindColor(const std::string& name) const {
-    if (overrides_ != nullptr) {
-      if (auto value = overrides_->FindColor(name)) return value;
-    }
-    if (auto value = material_.Properties().FindColor(name)) return value;
-    if (settings_ != nullptr) {
-      const auto found = settings_->globalColors.find(name);
-      if (found != settings_->globalColors.end()) return found->second;
-    }
-    return std::nullopt;
-  }
-  Color GetColor(const std::string& name, Color fallback) const {
-    return FindColor(name).value_or(fallback);
-  }
-  float GetFloat(const std::string& name, float fallback) const {
-    if (overrides_ != nullptr) {
-      if (auto value = overrides_->FindFloat(name)) return *value;
-    }
-    if (auto value = material_.Properties().FindFloat(name)) return *value;
-    if (settings_ != nullptr) {
-      const auto found = settings_->globalFloats.find(name);
-      if (found != settings_->globalFloats.end()) return found->second;
-    }
-    return fallback;
-  }
-
- private:
-  const Material& material_;
-  const engine::MaterialProperties* overrides_;
-  const engine::RenderSettings* settings_;
-};
 
 // Uniform locations of a surface program, looked up once.
 struct SurfaceProgram {
@@ -193,6 +155,7 @@ struct Renderer::State {
   std::unique_ptr<Program> shadowProgram, skyProgram, gradeProgram, copyProgram, overlayProgram;
   SceneTargets targets;
   ShadowTarget shadowTarget;
+  std::unique_ptr<FragmentCounter> counter;  // while counting fragments
   std::vector<float> instances;
   std::vector<float> overlayVertices;
   glm::mat4 shadowMatrix{1.0f};
@@ -208,8 +171,8 @@ struct Renderer::State {
   void DrawShadows();
   void DrawSky();
   void PrepareSurface(SurfaceProgram& program);
-  void SetMaterial(SurfaceProgram& program, ShaderFamily family, const Material& material,
-                   const engine::MaterialProperties* overrides, bool receiveShadows);
+  void SetMaterial(SurfaceProgram& program, ShaderFamily family, const SurfaceValues& values,
+                   bool receiveShadows);
   void DrawBatch(const MeshDraw& first, uint32_t instance, uint32_t count);
   void DrawMerged(const MeshDraw& first, const MergedGeometry::Range& range);
   void DrawBlended();
@@ -279,7 +242,6 @@ Renderer::State::State() {
   SurfaceFor(ShaderFamily::Glow, VertexSource::Generated);
   merged = std::make_unique<MergedGeometry>(false);
   shadowCasters = std::make_unique<MergedGeometry>(true);
-  shadowTarget.Create(ShadowMapSize);
 }
 
 Renderer::State::~State() {
@@ -352,6 +314,9 @@ void Renderer::State::FillMerged() {
 void Renderer::State::DrawShadows() {
   shadowsDrawn = false;
   if (!list.shadow.on || list.shadowCasters.empty()) return;
+  shadowTarget.Ensure(ShadowMapSide(std::max(list.renderWidth, list.renderHeight),
+                                    list.settings->shadowQuality),
+                      counter != nullptr);
   const float radius = list.shadow.radius;
   const glm::vec3 direction = list.sun.direction;
   const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
@@ -376,6 +341,7 @@ void Renderer::State::DrawShadows() {
   glViewport(0, 0, shadowTarget.size, shadowTarget.size);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);
+  if (counter) FragmentCounter::Start();
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);  // thin and open meshes cast from both sides
@@ -389,6 +355,13 @@ void Renderer::State::DrawShadows() {
   stats.triangles += static_cast<long long>(shadowCasters->IndexCount() / 3);
   glDisable(GL_POLYGON_OFFSET_FILL);
   shadowsDrawn = true;
+  stats.storedBytes += shadowTarget.Bytes();  // kept for the scene pass to read
+  stats.shadowMapSide = shadowTarget.size;
+  if (counter) {
+    stats.shadowFragments = counter->Finish(GL_TEXTURE_2D, shadowTarget.texture, shadowTarget.size,
+                                            shadowTarget.size);
+    stats.fragments += stats.shadowFragments;
+  }
 }
 
 void Renderer::State::DrawSky() {
@@ -402,8 +375,8 @@ void Renderer::State::DrawSky() {
   const glm::mat4 inverse = glm::inverse(list.camera.viewProjection);
   glUniformMatrix4fv(skyProgram->Uniform("u_inverseViewProjection"), 1, GL_FALSE,
                      glm::value_ptr(inverse));
-  const glm::vec3 top = Linear(sky->GetColor("_Top"));
-  const glm::vec3 bottom = Linear(sky->GetColor("_Bottom"));
+  const glm::vec3 top = Linear(list.skyTop);
+  const glm::vec3 bottom = Linear(list.skyBottom);
   glUniform3fv(skyProgram->Uniform("u_top"), 1, glm::value_ptr(top));
   glUniform3fv(skyProgram->Uniform("u_bottom"), 1, glm::value_ptr(bottom));
   glBindVertexArray(emptyArray);
@@ -454,45 +427,41 @@ void Renderer::State::PrepareSurface(SurfaceProgram& p) {
   glUniform3fv(p.pointColor, MaxPointLights, glm::value_ptr(colors[0]));
   glUniform1i(p.shadowMap, ShadowUnit);
   const float reach = list.shadow.reach;
-  glUniform4f(p.shadow, shadowsDrawn ? 1.0f : 0.0f, 1.0f / ShadowMapSize, reach * 0.8f, reach);
+  const float texel = 1.0f / static_cast<float>(std::max(shadowTarget.size, 1));
+  glUniform4f(p.shadow, shadowsDrawn ? 1.0f : 0.0f, texel, reach * 0.8f, reach);
 }
 
-void Renderer::State::SetMaterial(SurfaceProgram& p, ShaderFamily family, const Material& material,
-                                  const engine::MaterialProperties* overrides,
-                                  bool receiveShadows) {
-  const Properties values(material, overrides, list.settings);
-  const glm::vec4 color = LinearWithAlpha(values.GetColor(Material::MainColorName, {1, 1, 1, 1}));
+void Renderer::State::SetMaterial(SurfaceProgram& p, ShaderFamily family,
+                                  const SurfaceValues& values, bool receiveShadows) {
+  const glm::vec4 color = LinearWithAlpha(values.color);
   glUniform4fv(p.color, 1, glm::value_ptr(color));
-  const glm::vec3 emission = material.IsKeywordEnabled(engine::EmissionKeyword)
-                                 ? Linear(values.GetColor("_EmissionColor", {0, 0, 0, 1}))
-                                 : glm::vec3(0.0f);
+  const glm::vec3 emission = Linear(values.emission);
   glUniform3fv(p.emission, 1, glm::value_ptr(emission));
-  glUniform1f(p.smoothness, values.GetFloat("_Smoothness", 0.15f));
+  glUniform1f(p.smoothness, values.smoothness);
   glUniform1f(p.receiveShadows, receiveShadows ? 1.0f : 0.0f);
   switch (family) {
     case ShaderFamily::Transparent:
-      glUniform1f(p.rimPower, values.GetFloat("_RimPower", 2.0f));
+      glUniform1f(p.rimPower, values.rimPower);
       break;
     case ShaderFamily::Glow:
-      glUniform1f(p.softness, values.GetFloat("_Softness", 0.8f));
+      glUniform1f(p.softness, values.softness);
       glUniform1f(p.pull, HaloPull);
       break;
     case ShaderFamily::Ground: {
-      const std::optional<Color> blendColor = values.FindColor("_BlendColor");
-      const glm::vec4 blend = blendColor ? glm::vec4(Linear(*blendColor), 1.0f) : glm::vec4(0.0f);
+      const glm::vec4 blend =
+          values.blends ? glm::vec4(Linear(values.blendColor), 1.0f) : glm::vec4(0.0f);
       glUniform4fv(p.blendColor, 1, glm::value_ptr(blend));
-      glUniform3f(p.blend, values.GetFloat("_BlendStart", 0.0f),
-                  values.GetFloat("_BlendLength", 36.0f),
-                  values.GetFloat("_QorTravel", list.travel));
-      glUniform1f(p.tileSize, values.GetFloat("_TileSize", 0.0f));
+      glUniform4f(p.blend, values.blendStart, values.blendLength, values.travel,
+                  values.blendMargin);
+      glUniform1f(p.tileSize, values.tileSize);
       break;
     }
     case ShaderFamily::Water: {
-      const glm::vec4 foam = LinearWithAlpha(values.GetColor("_FoamColor", {1, 1, 1, 1}));
+      const glm::vec4 foam = LinearWithAlpha(values.foamColor);
       glUniform4fv(p.foamColor, 1, glm::value_ptr(foam));
-      glUniform1f(p.shore, values.GetFloat("_Shore", 9.625f));
-      glUniform1f(p.waveSpeed, values.GetFloat("_WaveSpeed", 0.6f));
-      glUniform1f(p.travel, values.GetFloat("_QorTravel", list.travel));
+      glUniform1f(p.shore, values.shore);
+      glUniform1f(p.waveSpeed, values.waveSpeed);
+      glUniform1f(p.travel, values.travel);
       break;
     }
     default:
@@ -506,7 +475,7 @@ void Renderer::State::DrawBatch(const MeshDraw& first, uint32_t instance, uint32
   const ShaderFamily family = first.family;
   SurfaceProgram& program = SurfaceFor(family, VertexSource::Mesh);
   PrepareSurface(program);
-  SetMaterial(program, family, *first.material, first.overrides, first.receiveShadows);
+  SetMaterial(program, family, first.values, first.receiveShadows);
   ApplyCulling(first.material);
   ApplyBlend(first.pass, first.material);
   const GpuMesh& gpu = meshes->Get(*first.mesh);
@@ -522,7 +491,7 @@ void Renderer::State::DrawMerged(const MeshDraw& first, const MergedGeometry::Ra
   const ShaderFamily family = first.family;
   SurfaceProgram& program = SurfaceFor(family, VertexSource::Merged);
   PrepareSurface(program);
-  SetMaterial(program, family, *first.material, nullptr, first.receiveShadows);
+  SetMaterial(program, family, first.values, first.receiveShadows);
   ApplyCulling(first.material);
   ApplyBlend(Pass::Opaque, first.material);
   merged->Draw(range);
@@ -561,7 +530,7 @@ void Renderer::State::DrawGenerated(Pass pass) {
     SurfaceProgram& program = SurfaceFor(family, VertexSource::Generated);
     PrepareSurface(program);
     if (draw.material != nullptr) {
-      SetMaterial(program, family, *draw.material, nullptr, false);
+      SetMaterial(program, family, draw.values, false);
     } else {
       glUniform4f(program.color, 1, 1, 1, 1);
       glUniform1f(program.softness, 0.8f);
@@ -591,24 +560,20 @@ void Renderer::State::DrawImagePasses(int outputWidth, int outputHeight, GLuint 
   GLuint source = targets.resolvedTexture;
   for (size_t i = 0; i < passes; ++i) {
     const bool last = i + 1 == passes;
-    const engine::Material* material = i < list.imagePasses.size() ? list.imagePasses[i] : nullptr;
-    const bool grade = material != nullptr && material->Family() == ShaderFamily::ColorGrade;
+    const ImagePass pass = i < list.imagePasses.size() ? list.imagePasses[i] : ImagePass{};
+    const bool grade = pass.grade;
     Program& program = grade ? *gradeProgram : *copyProgram;
-    if (last) {
-      glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-      glViewport(0, 0, outputWidth, outputHeight);
-    } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, targets.ChainFramebuffer(i));
-      glViewport(0, 0, targets.width, targets.height);
-    }
+    const int width = last ? outputWidth : targets.width;
+    const int height = last ? outputHeight : targets.height;
+    glBindFramebuffer(GL_FRAMEBUFFER, last ? framebuffer : targets.ChainFramebuffer(i));
+    glViewport(0, 0, width, height);
+    // The pass covers every pixel, so nothing before it need be read in.
+    DiscardAll(last ? framebuffer : targets.ChainFramebuffer(i));
+    stats.storedBytes += AttachmentBytes(width, height, 1, 4);
+    if (counter) stats.fragments += static_cast<long long>(width) * height;
     glUseProgram(program.Id());
     glUniform1i(program.Uniform("u_image"), ImageUnit);
-    if (grade) {
-      // A grade without a value leaves that part of the image as it is.
-      const Properties values(*material, nullptr, nullptr);
-      glUniform3f(program.Uniform("u_grade"), values.GetFloat("_Saturation", 1.0f),
-                  values.GetFloat("_Contrast", 1.0f), values.GetFloat("_Vignette", 0.0f));
-    }
+    if (grade) glUniform3f(program.Uniform("u_grade"), pass.saturation, pass.contrast, pass.vignette);
     glBindTexture(GL_TEXTURE_2D, source);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
@@ -673,7 +638,8 @@ void Renderer::State::DrawOverlay(const Overlay& overlay, int outputWidth, int o
 // resolution (sky, opaque surfaces, then blended ones); the multisampled
 // image resolved; the camera's passes onto the output.
 void Renderer::State::DrawFrame(int outputWidth, int outputHeight, GLuint framebuffer) {
-  targets.Ensure(std::max(list.renderWidth, 1), std::max(list.renderHeight, 1));
+  targets.Ensure(std::max(list.renderWidth, 1), std::max(list.renderHeight, 1), counter != nullptr);
+  if (counter) stats.fragments = stats.shadowFragments = 0;
   FillInstances();
   FillMerged();
   DrawShadows();
@@ -684,6 +650,7 @@ void Renderer::State::DrawFrame(int outputWidth, int outputHeight, GLuint frameb
   glClearColor(background.r, background.g, background.b, 1.0f);
   glDepthMask(GL_TRUE);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (counter) FragmentCounter::Start();
   DrawSky();
   glActiveTexture(GL_TEXTURE0 + ShadowUnit);
   glBindTexture(GL_TEXTURE_2D, shadowTarget.texture);
@@ -698,19 +665,36 @@ void Renderer::State::DrawFrame(int outputWidth, int outputHeight, GLuint frameb
     }
   }
   DrawBlended();
+  if (counter) stats.fragments += counter->Finish(GL_RENDERBUFFER, targets.DepthImage(),
+                                                  targets.width, targets.height);
+  if (shadowsDrawn) shadowTarget.Discard();
 
-  targets.Resolve();
+  const StoredBytes scene = targets.Resolve();
+  stats.storedBytes += scene.stored;
+  stats.discardedBytes += scene.discarded;
   DrawImagePasses(outputWidth, outputHeight, framebuffer);
 }
 
 Renderer::Renderer() : state_(std::make_unique<State>()) {}
 Renderer::~Renderer() = default;
 
+void Renderer::CountFragments(bool on) {
+  state_->counter = on ? std::make_unique<FragmentCounter>() : nullptr;
+}
+
 int Renderer::Samples() const {
   return std::max(state_->targets.samples, 1);
 }
 const DrawList& Renderer::LastDrawList() const {
   return state_->list;
+}
+
+void Renderer::Submit(const DrawList& list, const RenderTarget& target, const Overlay* overlay) {
+  Submit(list, target.width, target.height, overlay, target.framebuffer);
+}
+
+FrameStats Renderer::Stats() const {
+  return state_->stats;
 }
 
 FrameStats Renderer::Render(const engine::Scene& scene, int outputWidth, int outputHeight,

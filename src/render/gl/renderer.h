@@ -10,20 +10,16 @@
 #include <memory>
 
 #include "engine/scene/scene.h"
+#include "render/backend.h"
 #include "render/draw_list.h"
 #include "render/overlay.h"
 
 namespace qor::render::gl {
 
-// What the last frame cost.
-struct FrameStats {
-  int drawCalls = 0;        // draw calls issued, every pass included
-  long long triangles = 0;  // triangles submitted, every pass included
-  double extractMs = 0;     // CPU milliseconds reading the scene
-  double submitMs = 0;      // CPU milliseconds issuing GL calls (the GPU may still be busy)
-};
+using render::FrameStats;
 
-class Renderer {
+// The OpenGL ES 3 backend, with an extract step of its own for a scene.
+class Renderer : public Backend {
  public:
   // Compiles the shaders; throws std::runtime_error when the context cannot
   // (not GLES 3, or a shader the driver refuses).
@@ -42,8 +38,16 @@ class Renderer {
   FrameStats Submit(const DrawList& list, int outputWidth, int outputHeight,
                     const Overlay* overlay = nullptr, unsigned framebuffer = 0);
 
+  // The backend's side: Submit of the list into `target`.
+  void Submit(const DrawList& list, const RenderTarget& target, const Overlay* overlay) override;
+  FrameStats Stats() const override;
+
   // Samples a pixel of the scene image (1 without multisampling).
   int Samples() const;
+
+  // Counting on: later frames count the fragments they shade, drawn with
+  // one sample a pixel and read back after each pass, for measuring only.
+  void CountFragments(bool on);
 
   // The last extracted draw list (from Render).
   const DrawList& LastDrawList() const;

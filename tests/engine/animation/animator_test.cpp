@@ -199,6 +199,33 @@ TEST_F(AnimatorFixture, TracksFindBonesByPathOrByName) {
   EXPECT_FLOAT_EQ(foot_.LocalPosition().x, 0.1f);
 }
 
+// Two tracks that reach one bone by different paths: the later track's
+// value is the bone's, alone or blended, and a playhead that moves on, back
+// and over a loop samples each track where it now is.
+TEST_F(AnimatorFixture, OfTwoTracksOnOneBoneTheLaterWinsAndTimeMovesEitherWay) {
+  auto clip = std::make_shared<AnimationClip>("Sway", true, 2.0f);
+  clip->SetPositionCurve("Hips/Spine", {{0.0f, {0, 5, 0}}});
+  clip->SetPositionCurve("Spine", {{0.0f, {0, 0, 0}}, {1.0f, {0, 1, 0}}, {2.0f, {0, 0, 0}}});
+  auto controller = std::make_shared<AnimatorController>();
+  controller->AddState("Sway", clip);
+  controller->AddState("Still", Hold("Still", 0, 1.0f));
+  animator_.SetController(controller);
+  const struct {
+    float step;
+    float y;
+  } steps[] = {{0.0f, 0.0f}, {0.5f, 0.5f}, {0.25f, 0.75f}, {1.0f, 0.25f}, {1.5f, 0.75f}};
+  for (const auto& step : steps) {
+    animator_.Evaluate(step.step);
+    EXPECT_NEAR(spine_.LocalPosition().y, step.y, 1e-5f) << step.step;
+  }
+  // Half way through a fade to a clip that leaves the spine alone: the
+  // spine blends from the later track's value toward its rest pose.
+  animator_.CrossFade("Still", 1.0f);
+  animator_.Evaluate(0.5f);  // the sway at 1.75 s: 0.25
+  EXPECT_TRUE(animator_.IsInTransition());
+  EXPECT_NEAR(spine_.LocalPosition().y, 0.25f * 0.5f, 1e-5f);
+}
+
 TEST_F(AnimatorFixture, OverrideControllerSwapsTheRunClip) {
   auto custom = std::make_shared<AnimatorOverrideController>(controller_);
   for (const AnimationClipPtr& clip : custom->OriginalClips()) {

@@ -28,7 +28,10 @@ class HostCommandsTest : public ::testing::Test {
   std::shared_ptr<ProbeLog> log = std::make_shared<ProbeLog>();
 };
 
-TEST_F(HostCommandsTest, DeliveredBetweenFramesBeforeTheStartsInQueueOrder) {
+// Commands queued before a behaviour's first frame reach it once it has
+// started, before its first frame step: none is lost to a behaviour that
+// has nothing yet to apply it to.
+TEST_F(HostCommandsTest, DeliveredAfterTheStartsBeforeTheFrameInQueueOrder) {
   Node& world = scene.CreateNode("World");
   world.AddComponent<Probe>(log, "world");
   scene.HostCommands().QueueCommand("World", "Jump", "");
@@ -36,10 +39,11 @@ TEST_F(HostCommandsTest, DeliveredBetweenFramesBeforeTheStartsInQueueOrder) {
   // Nothing is delivered until the next frame begins.
   EXPECT_TRUE(log->empty());
   scene.RunFrame(0.016f);
-  ASSERT_GE(log->size(), 3u);
-  EXPECT_EQ((*log)[0], "world:Jump()");
-  EXPECT_EQ((*log)[1], "world:Sound(0)");
-  EXPECT_EQ((*log)[2], "world:start");
+  ASSERT_GE(log->size(), 4u);
+  EXPECT_EQ((*log)[0], "world:start");
+  EXPECT_EQ((*log)[1], "world:Jump()");
+  EXPECT_EQ((*log)[2], "world:Sound(0)");
+  EXPECT_EQ((*log)[3], "world:frame");
   EXPECT_TRUE(scene.HostCommands().Empty());
 }
 
@@ -53,7 +57,9 @@ TEST_F(HostCommandsTest, TargetByNodeNameReachesEveryBehaviourThereOrByTypeName)
   scene.HostCommands().QueueCommand("World", "Pause", "1");
   scene.RunFrame(0.016f);
   EXPECT_EQ(first.received, (std::vector<std::string>{"Pause=1"}));
-  EXPECT_EQ(log->front(), "second:Pause(1)");
+  ASSERT_GE(log->size(), 2u);
+  EXPECT_EQ((*log)[0], "second:start");
+  EXPECT_EQ((*log)[1], "second:Pause(1)");
   EXPECT_TRUE(byType.received.empty());
 
   // No node is called "Receiver": the first behaviour of that type takes it.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <vector>
+
 #include "engine/scene/scene.h"
 
 namespace qor::engine {
@@ -31,6 +34,23 @@ TEST_F(AudioSourceTest, LogsWhatPlayedAndAtWhatVolume) {
   EXPECT_FALSE(source.PlayLog()[0].muted);
   EXPECT_TRUE(source.PlayLog()[1].muted);
   EXPECT_FALSE(source.IsPlaying());  // one-shots do not occupy the source
+}
+
+// Each play keeps the place it is heard at: the source's pan, or the one a
+// one-shot is given, held to -1 .. 1 (not a number: the centre).
+TEST_F(AudioSourceTest, PlaysKeepThePanTheyAreHeardAt) {
+  const AudioClipPtr clip = Clip("collect", 0.1f);
+  source.panStereo = -0.4f;
+  source.PlayOneShot(clip);
+  source.PlayOneShot(clip, 1.0f, 0.7f);
+  source.PlayOneShot(clip, 1.0f, 3.0f);
+  source.PlayOneShot(clip, 1.0f, std::nanf(""));
+  source.clip = clip;
+  source.Play();
+  std::vector<float> pans;
+  for (const AudioPlayRecord& played : source.PlayLog())
+    pans.push_back(played.pan);
+  EXPECT_EQ(pans, (std::vector<float>{-0.4f, 0.7f, 1.0f, 0.0f, -0.4f}));
 }
 
 TEST_F(AudioSourceTest, ALogNobodyReadsKeepsTheNewestPlaysInTheRoomItHas) {

@@ -43,6 +43,30 @@ TEST_F(CameraTest, ProjectionFollowsTheCameraPlacement) {
   EXPECT_GT(camera.WorldToViewportPoint({1, 1, 6}).x, 0.5f);
 }
 
+// A display narrower than the narrowest aspect keeps that aspect's sideways
+// view and widens the vertical one; as wide or wider, nothing changes.
+TEST_F(CameraTest, ANarrowDisplayKeepsTheSidewaysViewOfTheNarrowestAspect) {
+  camera.narrowestAspect = 0.5f;
+  struct ShapeCase {
+    int width, height;
+    float fieldOfView;  // vertical, drawn
+  };
+  // tan(45) * 0.5 / aspect is the tangent of half the drawn field.
+  for (const ShapeCase& c : {ShapeCase{1000, 2000, 90}, ShapeCase{2000, 1000, 90},
+                             ShapeCase{500, 2000, 2 * 63.434948f}, ShapeCase{1, 2000, 179}}) {
+    SCOPED_TRACE(c.width);
+    scene.GetDisplay().SetResolution(c.width, c.height);
+    EXPECT_NEAR(camera.DrawnFieldOfView(), c.fieldOfView, 1e-3f);
+  }
+  // At aspect 1/4 a point at the edge of the view of aspect 1/2 is still at the edge.
+  scene.GetDisplay().SetResolution(500, 2000);
+  EXPECT_TRUE(VecNear(camera.WorldToViewportPoint({5, 0, 10}), {1, 0.5f, 10}));
+  const glm::vec4 clip = camera.ProjectionMatrix() * glm::vec4(5, 0, 10, 1);
+  EXPECT_NEAR(clip.x / clip.w, 1.0f, 1e-5f);
+  camera.narrowestAspect = 0;
+  EXPECT_EQ(camera.DrawnFieldOfView(), 90.0f);
+}
+
 TEST_F(CameraTest, MainCameraPrefersTheMarkedOneAndSkipsDisabled) {
   EXPECT_EQ(scene.MainCamera(), &camera);
   auto& second = scene.CreateNode("second").AddComponent<Camera>();

@@ -101,5 +101,52 @@ TEST(EchoText, EscapesControlsAndQuotesAndCutsLongText) {
   EXPECT_EQ(OneLine("say \"hi\"\n", 50), "say \"hi\"\\n");
 }
 
+// The bounds of what an echo leaves as it is: the last control byte, DEL,
+// the first byte beyond ASCII, and the two it escapes only when quoting.
+TEST(EchoText, EscapesEachByteAtTheBoundsOfPrintableAscii) {
+  struct Case {
+    std::string byte;
+    const char* echo;
+    const char* oneLine;
+  };
+  const Case cases[] = {
+      {std::string(1, '\0'), "\\x00", "\\x00"},
+      {"\x1f", "\\x1f", "\\x1f"},
+      {" ", " ", " "},
+      {"~", "~", "~"},
+      {"\x7f", "\\x7f", "\\x7f"},
+      {"\x80", "\\x80", "\\x80"},
+      {"\"", "\\\"", "\""},
+      {"\\", "\\\\", "\\"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(EchoText("<" + c.byte + ">"), std::string("<") + c.echo + ">") << c.echo;
+    EXPECT_EQ(OneLine("<" + c.byte + ">", 50), std::string("<") + c.oneLine + ">") << c.echo;
+  }
+}
+
+TEST(Utf8Words, KeepsUtf8ReplacesOtherBytesAndCutsWhereACharacterBegins) {
+  struct Case {
+    std::string text;
+    size_t maxBytes;
+    std::string words;
+  };
+  const std::string replacement = "\xef\xbf\xbd";
+  const Case cases[] = {
+      {"IllegalStateException", 64, "IllegalStateException"},
+      {"Gr\xc3\xbc\xc3\x9f \xf0\x9f\x8c\xb1", 64, "Gr\xc3\xbc\xc3\x9f \xf0\x9f\x8c\xb1"},
+      {"a\xff"
+       "b",
+       64, "a" + replacement + "b"},
+      {"\xc3", 64, replacement},                                      // cut short
+      {"\xc0\xaf", 64, replacement + replacement},                    // overlong
+      {"\xed\xa0\x80", 64, replacement + replacement + replacement},  // a surrogate
+      {std::string(10, 'x'), 4, "xxxx..."},
+      {"ab\xc3\xa9", 3, "ab..."},  // never half a character
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Utf8Words(c.text, c.maxBytes), c.words) << c.text;
+}
+
 }  // namespace
 }  // namespace qor::engine

@@ -1,5 +1,5 @@
-// The writer's text is the JSON library's dump of the same values, byte for
-// byte: the host must not tell a written message from a dumped one.
+// The writer's text is the shared dump of the same values, byte for byte:
+// the host must not tell a written message from a dumped one.
 
 #include "engine/core/json_writer.h"
 
@@ -36,12 +36,47 @@ TEST(JsonWriter, TextsAreEscapedAsTheLibraryEscapesThem) {
     std::string text;
     JsonWriter out(text);
     out.String(value);
-    EXPECT_EQ(text, Json(value).dump()) << value;
+    EXPECT_EQ(text, DumpJson(Json(value))) << value;
   }
   // Text that is not UTF-8 is refused as the library refuses it.
   std::string text;
   JsonWriter out(text);
   EXPECT_THROW(out.String("\xFF"), Json::type_error);
+}
+
+// DEL and the C1 controls drive terminals: every JSON the game and the
+// tools write has them as escapes, whichever way it is written. Other text
+// beyond ASCII goes out as it is.
+TEST(JsonWriter, DelAndC1ControlsAreEscapedEverywhere) {
+  struct Case {
+    std::string text;
+    std::string json;
+  };
+  const Case cases[] = {
+      {"\x7f", R"("\u007f")"},
+      {"a\x7f"
+       "b",
+       R"("a\u007fb")"},
+      {"\xc2\x80", R"("\u0080")"},
+      {"\x7f\xc2\x9b"
+       "2J",
+       R"("\u007f\u009b2J")"},
+      {"\xc2\x9f\xc2\xa0", "\"\\u009f\xc2\xa0\""},           // U+00A0 is no control
+      {"\xc3\xa9\xe2\x80\x9b", "\"\xc3\xa9\xe2\x80\x9b\""},  // 0x9b inside U+201B
+      {"\x1f", R"("\u001f")"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.json);
+    std::string written;
+    JsonWriter out(written);
+    out.String(c.text);
+    EXPECT_EQ(written, c.json);
+    EXPECT_EQ(DumpJson(Json(c.text)), c.json);
+    EXPECT_EQ(DumpJson(Json::object({{"k", Json::array({c.text})}})), R"({"k":[)" + c.json + "]}");
+    EXPECT_EQ(Json::parse(written), Json(c.text));  // the same text, read back
+  }
+  // A text the library would refuse is written with U+FFFD when asked.
+  EXPECT_EQ(DumpJson(Json("\xff\x7f"), true), "\"\xef\xbf\xbd\\u007f\"");
 }
 
 TEST(JsonWriter, NestedObjectsAndArraysMatchTheDump) {

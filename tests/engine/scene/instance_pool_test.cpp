@@ -419,5 +419,28 @@ TEST_F(InstancePoolTest, ANodeThatIsNoInstanceIsFreedAndLiveCopiesAreNotPooled) 
   EXPECT_EQ(scene.PooledNodeCount(), 0u);
 }
 
+// A miss is an Acquire of a template that found nothing waiting and made a
+// new copy; what the pools serve, and what has no pool, is none.
+TEST_F(InstancePoolTest, AnAcquireThatFindsThePoolEmptyIsCountedAsAMiss) {
+  scene.ReservePool(model, 1);
+  Node& first = scene.Acquire(model);
+  EXPECT_EQ(scene.PoolMisses(), 0u);
+  Node& second = scene.Acquire(model);  // the pool is empty now
+  EXPECT_EQ(scene.PoolMisses(), 1u);
+  first.Recycle();
+  second.Recycle();
+  scene.RunFrame(0.016f);
+  scene.Acquire(model);
+  scene.Acquire(model);
+  EXPECT_EQ(scene.PoolMisses(), 1u);  // both came back
+
+  Node& live = scene.Instantiate(model);
+  scene.Acquire(live);  // a live node has no pool to miss
+  EXPECT_EQ(scene.PoolMisses(), 1u);
+  scene.SetPoolsEnabled(false);
+  scene.Acquire(model);  // with the pools off, every copy is new by design
+  EXPECT_EQ(scene.PoolMisses(), 1u);
+}
+
 }  // namespace
 }  // namespace qor::engine

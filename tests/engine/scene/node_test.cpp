@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <stdexcept>
 
 #include "../math/math_expect.h"
@@ -34,6 +37,69 @@ TEST_F(NodeTest, WorldPlacementComposesParentAndLocal) {
   parent.SetLocalPosition({0, 5, 0});
   EXPECT_TRUE(VecNear(child.Position(), {2, 5, 0}));
   EXPECT_TRUE(VecNear(parent.InverseTransformPoint(child.Position()), {0, 0, 1}));
+}
+
+// The world matrix is the parent's times translation times rotation times
+// scale, to the last bit of every value (a zero may differ in sign only):
+// the road's placement and every contact of an ordinary run rest on it.
+TEST_F(NodeTest, TheWorldMatrixIsTheProductOfThePlacementsExactly) {
+  struct Placement {
+    glm::vec3 position;
+    glm::vec3 degrees;
+    glm::vec3 scale;
+  };
+  const Placement placements[] = {
+      {{0, 0, 0}, {0, 0, 0}, {1, 1, 1}},
+      {{-0.0f, 3.25f, -117.3f}, {0, 180, 0}, {1, 1, 1}},
+      {{1.1f, -2.7f, 0.3f}, {12.5f, -73.1f, 201}, {0.45f, 0.45f, 0.45f}},
+      {{1e6f, 1e-6f, -5e4f}, {-90, 0.001f, 33}, {2, 0.5f, -1}},
+      {{0.1f, 0.2f, 0.3f}, {45, 45, 45}, {1e-3f, 7, 1}},
+  };
+  const auto product = [](const Placement& p) {
+    return glm::translate(glm::mat4(1.0f), p.position) *
+           glm::mat4_cast(glm::normalize(Euler(p.degrees.x, p.degrees.y, p.degrees.z))) *
+           glm::scale(glm::mat4(1.0f), p.scale);
+  };
+  for (const Placement& outer : placements) {
+    for (const Placement& inner : placements) {
+      Node& parent = scene.CreateNode("parent");
+      parent.SetLocalPosition(outer.position);
+      parent.SetLocalRotation(Euler(outer.degrees.x, outer.degrees.y, outer.degrees.z));
+      parent.SetLocalScale(outer.scale);
+      Node& child = scene.CreateNode("child", &parent);
+      child.SetLocalPosition(inner.position);
+      child.SetLocalRotation(Euler(inner.degrees.x, inner.degrees.y, inner.degrees.z));
+      child.SetLocalScale(inner.scale);
+      const glm::mat4 expected = product(outer) * product(inner);
+      const glm::mat4& world = child.LocalToWorld();
+      for (int column = 0; column < 4; ++column) {
+        for (int row = 0; row < 4; ++row) {
+          EXPECT_EQ(world[column][row], expected[column][row]) << column << ',' << row;
+        }
+      }
+      EXPECT_EQ(parent.LocalToWorld(), product(outer));
+    }
+  }
+}
+
+// A top-level node answers its world position and rotation from its local
+// values without its matrix: to the bit what the matrix then holds.
+TEST_F(NodeTest, ARootsWorldValuesAreItsMatrixsToTheBit) {
+  const glm::vec3 positions[] = {{-0.0f, 1.5f, -2.25f}, {3.1f, -0.0f, 0.0f}, {1e30f, -7e-8f, 12}};
+  for (const glm::vec3& position : positions) {
+    Node& root = scene.CreateNode("root");
+    root.SetLocalPlacement(position, Euler(10, 20, 30));
+    root.SetLocalScale({2, 3, 4});
+    const glm::vec3 early = root.Position();
+    const glm::quat turn = root.Rotation();
+    const glm::vec3 late(root.LocalToWorld()[3]);
+    for (int axis = 0; axis < 3; ++axis) {
+      EXPECT_EQ(early[axis], late[axis]);
+      EXPECT_EQ(std::signbit(early[axis]), std::signbit(late[axis])) << axis;
+    }
+    EXPECT_EQ(turn, root.LocalRotation());
+    EXPECT_EQ(root.Position(), late);
+  }
 }
 
 TEST_F(NodeTest, SetWorldValuesUnderATransformedParent) {

@@ -19,6 +19,12 @@ std::atomic<bool> refusing{false};
 
 }  // namespace
 
+// The replacements pair malloc with free; GCC, seeing a free of what `new`
+// returned through them, would warn of a mismatch that is not there.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size) {
   if (refusing.load()) throw std::bad_alloc();
   if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;

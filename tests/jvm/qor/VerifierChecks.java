@@ -13,6 +13,7 @@ import java.util.concurrent.ExecutorService;
 import java.util.concurrent.Executors;
 import java.util.concurrent.Future;
 import java.util.concurrent.atomic.AtomicInteger;
+import java.util.function.Supplier;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 
@@ -99,13 +100,41 @@ public final class VerifierChecks {
         byte[] notUtf8 = {'{', '"', (byte) 0xff, '"', ':', '1', '}'};
         String mangled = QorVerifier.verify(notUtf8, replay.getBytes(StandardCharsets.UTF_8));
         check("bytes that are not UTF-8 are refused", mangled.startsWith("{\"ok\":false"), mangled);
-        boolean threw = false;
-        try {
-            QorVerifier.verify((String) null, replay);
-        } catch (NullPointerException expected) {
-            threw = true;
+
+        // Null texts and Strings UTF-8 cannot carry: refusals, never exceptions.
+        byte[] courseBytes = course.getBytes(StandardCharsets.UTF_8);
+        byte[] replayBytes = replay.getBytes(StandardCharsets.UTF_8);
+        String noCourse = "{\"ok\":false,\"error\":\"course: no text\"}";
+        String noReplay = "{\"ok\":false,\"error\":\"replay: no text\"}";
+        String unpaired = "{\"runId\":\"a\uD800\",\"course\":" + course + "}";
+        String unpairedOther = "{\"runId\":\"a\uDBFF\",\"course\":" + course + "}";
+        Object[][] cases = {  // what, call, expected result or its start
+            {"a null course", (Supplier<String>) () -> QorVerifier.verify((String) null, replay), noCourse},
+            {"a null replay", (Supplier<String>) () -> QorVerifier.verify(course, (String) null), noReplay},
+            {"both null, with power-ups", (Supplier<String>) () -> QorVerifier.verify((String) null, null, 1, 1), noCourse},
+            {"a null course's bytes", (Supplier<String>) () -> QorVerifier.verify(null, replayBytes), noCourse},
+            {"a null replay's bytes, with power-ups", (Supplier<String>) () -> QorVerifier.verify(courseBytes, null, 0, 2), noReplay},
+            {"a run id with an unpaired high surrogate", (Supplier<String>) () -> QorVerifier.verify(unpaired, replay),
+             "{\"ok\":false,\"error\":\"course: not JSON"},
+            {"another unpaired one, with power-ups", (Supplier<String>) () -> QorVerifier.verify(unpairedOther, replay, 1, 0),
+             "{\"ok\":false,\"error\":\"course: not JSON"},
+            {"a replay with an unpaired low surrogate", (Supplier<String>) () -> QorVerifier.verify(course,
+                 replay.replaceFirst("\\{", "{\"note\":\"\uDC00\",")), "{\"ok\":false,\"error\":\"replay: not JSON"},
+        };
+        for (Object[] each : cases) {
+            String got;
+            try {
+                @SuppressWarnings("unchecked")
+                Supplier<String> call = (Supplier<String>) each[1];
+                got = call.get();
+            } catch (RuntimeException thrown) {
+                got = thrown.toString();
+            }
+            check(each[0] + " is refused", got.startsWith((String) each[2]), got);
         }
-        check("a null text is the caller's mistake", threw, "");
+        String valid = "{\"runId\":\"a\uD83C\uDF31\",\"course\":" + course + "}";
+        check("a run id with a whole pair is no refusal", QorVerifier.verify(valid, replay).startsWith("{\"ok\":true"),
+              QorVerifier.verify(valid, replay));
     }
 
     // --- The cases and what qor verify says of them ----------------------------

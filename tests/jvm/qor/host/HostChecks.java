@@ -33,6 +33,11 @@ public final class HostChecks {
         getIntentThatThrows();
         onQorEventThatThrows();
         textOutsideTheBasicPlane();
+        onQorEventWhateverItReturns();
+        aThrowLosesTheRestOfItsStep();
+        activityHandedOver();
+        activityHandedOverFromAnotherThread();
+        unpairedSurrogatesAreRefused();
         threadAndLifetimeRules();
         System.out.println(failures == 0 ? "all checks passed" : failures + " checks FAILED");
         System.exit(failures);
@@ -182,6 +187,181 @@ public final class HostChecks {
               host.warnings());
     }
 
+    // Hosts that are no stand-in Activity: a plain object with the two methods,
+    // its onQorEvent returning whatever the host's code returns.
+    public static class Returning {
+        final Intent intent = new Intent().putExtra("config", "{\"seed\":7}");
+        final List<String> messages = new ArrayList<>();
+        public Intent getIntent() { return intent; }
+    }
+    public static final class ReturnsBoolean extends Returning {
+        public boolean onQorEvent(String json) { return messages.add(json); }
+    }
+    public static final class ReturnsInt extends Returning {
+        public int onQorEvent(String json) { messages.add(json); return messages.size(); }
+    }
+    public static final class ReturnsLong extends Returning {
+        public long onQorEvent(String json) { messages.add(json); return -1L; }
+    }
+    public static final class ReturnsDouble extends Returning {
+        public double onQorEvent(String json) { messages.add(json); return 0.5; }
+    }
+    public static final class ReturnsObject extends Returning {
+        public String onQorEvent(String json) { messages.add(json); return json; }
+    }
+
+    static void onQorEventWhateverItReturns() {
+        Returning[] hosts = {new ReturnsBoolean(), new ReturnsInt(), new ReturnsLong(), new ReturnsDouble(),
+                             new ReturnsObject()};
+        for (Returning activity : hosts) {
+            List<String> log = new ArrayList<>();
+            try (QorGame game = QorGame.start(activity, (level, text) -> {
+                if (level != QorLog.INFO) log.add(text);
+            })) {
+                game.frames(30, Frame);
+            }
+            String returns = activity.getClass().getSimpleName();
+            check(returns + ": onQorEvent gets the hud and the ready", activity.messages.size() >= 2
+                  && type(activity.messages.get(0)).equals("hud") && type(activity.messages.get(1)).equals("ready"),
+                  activity.messages);
+            check(returns + ": no warning, no error", log.isEmpty(), log);
+        }
+    }
+
+    static void aThrowLosesTheRestOfItsStep() {
+        // The run's first message is its first hud; start-up sends the ready
+        // right after it, in the same step, so the throw loses both.
+        class ThrowsFirst extends Activity {
+            boolean thrown;
+            ThrowsFirst() {
+                super(new Intent().putExtra("config", "{\"seed\":7}"), false);
+            }
+            @Override
+            public void onQorEvent(String json) {
+                if (!thrown) {
+                    thrown = true;
+                    throw new IllegalStateException("not yet");
+                }
+                super.onQorEvent(json);
+            }
+        }
+        ThrowsFirst activity = new ThrowsFirst();
+        Host host = new Host(activity);
+        try (QorGame game = host.start()) {
+            game.frames(60, Frame);
+        }
+        check("a throw on the first hud loses the ready that follows it",
+              ofType(activity.messages(), "ready").isEmpty(), activity.messages());
+        check("and the huds of later frames still come", ofType(activity.messages(), "hud").size() >= 3,
+              activity.messages());
+    }
+
+    static void activityHandedOver() {
+        Host host = new Host(new Intent().putExtra("config", "{\"seed\":7}"));
+        ReturnsBoolean recreated = new ReturnsBoolean();
+        try (QorGame game = host.start()) {
+            game.frames(30, Frame);
+            int before = host.activity.messages().size();
+            game.setActivity(recreated);  // another class, with another onQorEvent
+            game.frames(60, Frame);
+            check("after setActivity the old activity gets nothing", host.activity.messages().size() == before,
+                  host.activity.messages().subList(before, host.activity.messages().size()));
+            check("and the new one gets the messages", ofType(recreated.messages, "hud").size() >= 3,
+                  recreated.messages);
+
+            game.setActivity(null);
+            game.frames(30, Frame);
+            List<String> errors = host.lines(QorLog.ERROR);
+            check("with no activity each message is lost and logged", !errors.isEmpty()
+                  && errors.stream().allMatch(line -> line.startsWith("MissingActivity: ")), errors);
+
+            int received = recreated.messages.size();
+            game.setActivity(host.activity);
+            game.frames(30, Frame);
+            check("an activity handed back gets the messages again", ofType(host.activity.messages().subList(
+                  before, host.activity.messages().size()), "hud").size() >= 3
+                  && recreated.messages.size() == received, host.activity.messages().size());
+        }
+    }
+
+    static void activityHandedOverFromAnotherThread() throws Exception {
+        Host host = new Host(new Intent().putExtra("config", "{\"seed\":7}"));
+        ReturnsInt other = new ReturnsInt();
+        QorGame game = host.start();
+        game.frame(Frame);
+        Throwable[] seen = new Throwable[1];
+        Thread swapper = new Thread(() -> {
+            try {
+                for (int i = 0; i < 2000; ++i) game.setActivity(i % 2 == 0 ? other : host.activity);
+            } catch (Throwable thrown) {
+                seen[0] = thrown;
+            }
+        });
+        swapper.start();
+        while (swapper.isAlive()) game.frames(5, Frame);
+        swapper.join();
+        game.frames(30, Frame);  // the last one set was the host's own
+        int total = host.activity.messages().size() + other.messages.size();
+        game.close();
+        check("setActivity from another thread while frames run", seen[0] == null, seen[0]);
+        check("every message went to one of the two", total > 2 && host.lines(QorLog.ERROR).isEmpty(),
+              host.lines(QorLog.ERROR));
+        check("a stopped game refuses setActivity", throwsIllegalState(() -> {
+            game.setActivity(other);
+            return null;
+        }), "");
+    }
+
+    static void unpairedSurrogatesAreRefused() throws Exception {
+        String course = Files.readString(Path.of(System.getProperty("qor.examples"), "course.json"),
+                                         StandardCharsets.UTF_8);
+        String straddling = "x".repeat(511);  // a pair across the reader's 512-unit blocks
+        Object[][] cases = {  // run id, refused
+            {"a\uD800", true},
+            {"\uDC00a", true},
+            {"a\uDBFF\uDBFFb", true},
+            {"\uDF31\uD83C", true},
+            {straddling + "\uD83Cy", true},
+            {straddling + "\uD83C", true},
+            {straddling + "\uD83C\uDF31", false},
+        };
+        for (Object[] each : cases) {
+            String runId = (String) each[0];
+            boolean refused = (Boolean) each[1];
+            String config = "{\"runId\":\"" + runId + "\",\"course\":" + course + "}";
+            Host host = new Host(new Intent().putExtra("config", config));
+            try (QorGame game = host.start()) {
+                game.autopilot(true);
+                game.frames(1500, Frame);  // the whole verified run, when it is one
+            }
+            String shown = runId.length() > 20 ? "..." + escaped(runId.substring(runId.length() - 3)) : escaped(runId);
+            List<String> replays = ofType(host.activity.messages(), "replay");
+            if (refused) {
+                check("run id " + shown + ": refused as unreadable, an ordinary run with defaults",
+                      host.warnings().equals(List.of("Game config unavailable: UnpairedSurrogate")) && replays.isEmpty()
+                      && startsWithDefaults(host.activity.messages()), host.warnings());
+            } else {
+                check("run id " + shown + ": taken intact", !replays.isEmpty()
+                      && replays.get(0).endsWith("\"runId\":\"" + runId + "\"}"), host.warnings());
+            }
+        }
+
+        Host host = new Host(new Intent());
+        try (QorGame game = host.start()) {
+            for (String[] command : new String[][] {{"Jump", "\uD800"}, {"Jump\uDFFF", ""}}) {
+                boolean threw = false;
+                try {
+                    game.command(command[0], command[1]);
+                } catch (IllegalArgumentException expected) {
+                    threw = true;
+                }
+                check("a command " + escaped(command[0] + "(" + command[1] + ")") + " is refused", threw, "");
+            }
+            game.frame(Frame);
+        }
+        check("and never delivered", host.warnings().isEmpty(), host.warnings());
+    }
+
     static void threadAndLifetimeRules() throws Exception {
         Host host = new Host(new Intent().putExtra("config", "{\"seed\":7}"));
         QorGame game = host.start();
@@ -247,6 +427,15 @@ public final class HostChecks {
         List<String> warnings() {
             return lines(QorLog.WARNING);
         }
+    }
+
+    static String escaped(String text) {
+        StringBuilder out = new StringBuilder();
+        for (char c : text.toCharArray()) {
+            if (c < 0x80) out.append(c);
+            else out.append(String.format("\\u%04X", (int) c));
+        }
+        return out.toString();
     }
 
     static boolean startsWithDefaults(List<String> messages) {

@@ -23,8 +23,10 @@ struct JobLine {
 };
 
 // Takes `line` apart. Returns what is wrong with it ("not a JSON object",
-// "\"course\" appears twice", ...) or nothing. Members of other names are
-// passed over; values are checked only for where they end.
+// "\"course\" appears twice", ...) or nothing. The job's own members are
+// checked only for where their values begin and end: their readers judge
+// the rest. Nothing reads a member of another name, so it is held to JSON's
+// grammar and depth limit here, and a line that is not JSON is no job.
 std::optional<std::string> SplitJobLine(std::string_view line, JobLine& job);
 
 }  // namespace qor::app

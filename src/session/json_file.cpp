@@ -1,7 +1,7 @@
-#include "app/json_file.h"
+#include "session/json_file.h"
 
-#include "app/exit_codes.h"
-#include "app/input_error.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
 
 namespace qor::app {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/course_cache.h"
+#include "session/course_cache.h"
 #include "verified/verified_run.h"
 
 namespace qor::app {
@@ -19,6 +19,9 @@ struct JobResult {
   std::optional<VerifiedState> state;  // the final state, when the job was judged
   std::string error;                   // the refusal, when it was not
 };
+
+// A job refused for `error`.
+JobResult Refused(std::string error);
 
 // The course in `text`, or its refusal ("course: ..."). Never throws but for
 // lack of memory.

@@ -1,9 +1,10 @@
-#include "app/verify_job.h"
+#include "session/verify_job.h"
 
-#include "app/exit_codes.h"
-#include "app/input_error.h"
-#include "app/verify_inputs.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
+#include "session/verify_inputs.h"
 #include "engine/core/json_record.h"
+#include "engine/core/json_writer.h"
 #include "verified/input_limits.h"
 #include "verified/replay_rerun.h"
 
@@ -47,8 +48,12 @@ CourseCache MakeCourseCache() {
 std::string ResultLine(std::optional<std::string_view> id, const JobResult& result) {
   std::string line = "{";
   if (id) {
+    // As it was written, but for DEL and C1 controls in its strings, which
+    // every JSON the tools write escapes: the same value, safe to print.
+    std::string echoed(*id);
+    engine::EscapeTerminalControls(echoed);
     line += "\"id\":";
-    line += *id;
+    line += echoed;
     line += ',';
   }
   if (result.state) {
@@ -60,13 +65,19 @@ std::string ResultLine(std::optional<std::string_view> id, const JobResult& resu
     fields["stage"] = state.stage;
     fields["won"] = state.Won();
     line += "\"ok\":true,";
-    line += fields.dump().substr(1);  // the members, after the opening brace
+    line += engine::DumpJson(fields).substr(1);  // the members, after the opening brace
   } else {
     line += "\"ok\":false,\"error\":";
-    line += Json(result.error).dump(-1, ' ', false, Json::error_handler_t::replace);
+    line += engine::DumpJson(Json(result.error), true);
     line += '}';
   }
   return line;
+}
+
+JobResult Refused(std::string error) {
+  JobResult result;
+  result.error = std::move(error);
+  return result;
 }
 
 }  // namespace qor::app

@@ -1,4 +1,4 @@
-#include "app/course_cache.h"
+#include "session/course_cache.h"
 
 #include <condition_variable>
 #include <exception>

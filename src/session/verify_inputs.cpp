@@ -1,10 +1,10 @@
-#include "app/verify_inputs.h"
+#include "session/verify_inputs.h"
 
 #include <string>
 
-#include "app/exit_codes.h"
-#include "app/input_error.h"
-#include "app/json_file.h"
+#include "session/exit_codes.h"
+#include "session/input_error.h"
+#include "session/json_file.h"
 #include "engine/core/echo_text.h"
 #include "verified/record_checks.h"
 #include "verified/verified_json.h"

@@ -18,7 +18,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "app/verify_inputs.h"
+#include "session/verify_inputs.h"
 
 namespace qor::app {
 

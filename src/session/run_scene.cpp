@@ -1,4 +1,4 @@
-#include "app/run_scene.h"
+#include "session/run_scene.h"
 
 #include "art/default_scene.h"
 
