@@ -128,6 +128,40 @@ class Reader {
     return true;
   }
 
+  // A flat record written as the game writes one: `{"key":value,...}` with
+  // every field once, in `fields`' order, and no white space inside. Such a
+  // text means what the member-by-member reading makes of it, so it is read
+  // here without looking a key up; any other one leaves the reader where it
+  // was, for that reading to judge.
+  template <class Record, size_t Count, class Field>
+  bool CompactRecord(const Field (&fields)[Count], Record& record) {
+    SkipSpace();
+    const char* const start = at_;
+    if (at_ == end_ || *at_ != '{' || !Open()) return false;
+    ++at_;
+    for (size_t index = 0; index < Count; ++index) {
+      const Field& field = fields[index];
+      const size_t size = field.key.size();
+      if (static_cast<size_t>(end_ - at_) < size + 4 || at_[0] != '"' ||
+          std::memcmp(at_ + 1, field.key.data(), size) != 0 || at_[size + 1] != '"' ||
+          at_[size + 2] != ':') {
+        break;
+      }
+      at_ += size + 3;
+      const bool read =
+          field.number ? Int32(record.*field.number) : Bool(record.*field.flag);
+      if (!read || at_ == end_ || *at_ != (index + 1 < Count ? ',' : '}')) break;
+      ++at_;
+      if (index + 1 == Count) {
+        --depth_;
+        return true;
+      }
+    }
+    at_ = start;
+    --depth_;
+    return false;
+  }
+
   // An array, each element read by element().
   template <class Element>
   bool Array(Element&& element) {
@@ -357,6 +391,8 @@ bool SameKey(std::string_view a, std::string_view b) {
 
 template <class Record, size_t Count>
 bool ReadFlat(Reader& reader, const FlatField<Record> (&fields)[Count], Record& record) {
+  // Nearly every record comes as the game writes it.
+  if (reader.CompactRecord(fields, record)) return true;
   Seen seen;
   size_t next = 0;  // the writer's order, tried first
   const bool read = reader.Object([&](std::string_view key) {
