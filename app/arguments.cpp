@@ -79,6 +79,9 @@ std::string ReadTextFile(const std::string& role, const std::string& path, size_
   // Read in pieces up to one byte past the limit: a file (or a device such
   // as /dev/zero) longer than the limit is refused without being held whole.
   std::string text;
+  // A file's own size, where it has one, saves growing the text as it comes.
+  const std::uintmax_t expected = std::filesystem::file_size(path, error);
+  if (!error) text.reserve(static_cast<size_t>(std::min<std::uintmax_t>(expected, maxBytes + 1)));
   char piece[64 * 1024];
   while (text.size() <= maxBytes) {
     file.read(piece, sizeof piece);

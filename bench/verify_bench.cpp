@@ -11,12 +11,25 @@
 // the reading through a whole JSON document, which the verifier falls back
 // on for a text it does not read straight (every faulty one): what a
 // refused text costs.
+//
+// And the whole as a server meets it: a `qor verify` process on the long
+// texts in files, beside a bare process start (/bin/true) and the tool's
+// own start (`qor --version`). The goal is the process less the bare start
+// within 1.5 times "Rerun/long"; the tool's start shows what of that is the
+// loader's and the runtime's.
 
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "session/json_file.h"
 #include "session/verify_inputs.h"
@@ -191,6 +204,52 @@ void WholeVerifyByDocument(benchmark::State& state, TextsOf texts) {
 QOR_VERIFY_STAGES(host, HostTexts);
 QOR_VERIFY_STAGES(long, LongTexts);
 QOR_VERIFY_STAGES(dense, DenseTexts);
+
+// Runs `words` as a process, its output to /dev/null, once per iteration.
+void Spawn(benchmark::State& state, std::vector<std::string> words) {
+  std::vector<char*> argv;
+  for (std::string& word : words)
+    argv.push_back(word.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  for (auto _ : state) {
+    pid_t child = 0;
+    int status = 0;
+    if (posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ) != 0 ||
+        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the process failed");
+      break;
+    }
+  }
+  posix_spawn_file_actions_destroy(&quiet);
+}
+
+void BareProcess(benchmark::State& state) {
+  Spawn(state, {"/bin/true"});
+}
+
+void ToolStart(benchmark::State& state) {
+  Spawn(state, {QOR_TOOL, "--version"});
+}
+
+void VerifyProcess(benchmark::State& state) {
+  const Texts& texts = LongTexts();
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("qor-verify-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string course = (dir / "launch.json").string();
+  const std::string replay = (dir / "replay.json").string();
+  std::ofstream(course, std::ios::binary) << texts.course;
+  std::ofstream(replay, std::ios::binary) << texts.replay;
+  Spawn(state, {QOR_TOOL, "verify", "--course", course, "--replay", replay});
+  std::filesystem::remove_all(dir);
+}
+
+BENCHMARK(BareProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(ToolStart)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(VerifyProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 }  // namespace qor

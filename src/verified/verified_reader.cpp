@@ -1,5 +1,6 @@
 #include "verified/verified_reader.h"
 
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <limits>
@@ -16,6 +17,52 @@ bool IsDigit(char c) {
 bool IsSpace(char c) {
   return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
+
+// A key as it opens a member in the writer's form, `"key":`, held as the
+// words its first and last eight bytes make in memory, so that a record's
+// keys are matched by a comparison or two rather than byte by byte. Only
+// keys of up to thirteen letters have one.
+class KeyText {
+ public:
+  constexpr explicit KeyText(std::string_view key) : size_(key.size() + 3) {
+    if (size_ > 16) return;
+    const auto byte = [&](size_t i) -> uint64_t {
+      const char c = i == 0 || i == key.size() + 1 ? '"' : i == key.size() + 2 ? ':' : key[i - 1];
+      return static_cast<unsigned char>(c);
+    };
+    for (size_t i = 0; i < 8; ++i) {
+      const bool in = i < size_;
+      head_ |= (in ? byte(i) : 0) << Shift(i);
+      headMask_ |= uint64_t{in ? 0xFFu : 0u} << Shift(i);
+      if (size_ > 8) tail_ |= byte(size_ - 8 + i) << Shift(i);
+    }
+  }
+
+  size_t Size() const { return size_; }
+
+  // Whether the text at `at`, with `room` bytes left, opens with the key.
+  bool Opens(const char* at, size_t room) const {
+    if (size_ > 16 || room < 16) return false;
+    if ((Word(at) & headMask_) != head_) return false;
+    return size_ <= 8 || Word(at + size_ - 8) == tail_;
+  }
+
+ private:
+  // Where byte `i` of a word lies in it.
+  static constexpr unsigned Shift(size_t i) {
+    return static_cast<unsigned>(8 * (std::endian::native == std::endian::little ? i : 7 - i));
+  }
+  static uint64_t Word(const char* at) {
+    uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+  }
+
+  size_t size_;
+  uint64_t head_ = 0;
+  uint64_t headMask_ = 0;
+  uint64_t tail_ = 0;
+};
 
 // Every step returns false to decline the text; the reader then stops where
 // it is, and nothing it read is used.
@@ -126,6 +173,35 @@ class Reader {
     }
     --depth_;
     return true;
+  }
+
+  // A flat record written as the game writes one: `{"key":value,...}` with
+  // every field once, in `fields`' order, and no white space inside. Such a
+  // text means what the member-by-member reading makes of it, so it is read
+  // here without looking a key up; any other one leaves the reader where it
+  // was, for that reading to judge.
+  template <class Record, size_t Count, class Field>
+  bool CompactRecord(const Field (&fields)[Count], Record& record) {
+    SkipSpace();
+    const char* const start = at_;
+    if (at_ == end_ || *at_ != '{' || !Open()) return false;
+    ++at_;
+    for (size_t index = 0; index < Count; ++index) {
+      const Field& field = fields[index];
+      if (!field.text.Opens(at_, static_cast<size_t>(end_ - at_))) break;
+      at_ += field.text.Size();
+      const bool read =
+          field.number ? Int32(record.*field.number) : Bool(record.*field.flag);
+      if (!read || at_ == end_ || *at_ != (index + 1 < Count ? ',' : '}')) break;
+      ++at_;
+      if (index + 1 == Count) {
+        --depth_;
+        return true;
+      }
+    }
+    at_ = start;
+    --depth_;
+    return false;
   }
 
   // An array, each element read by element().
@@ -302,6 +378,7 @@ struct FlatField {
   std::string_view key;
   int32_t Record::*number = nullptr;
   bool Record::*flag = nullptr;
+  KeyText text{key};
 };
 
 constexpr FlatField<VerifiedWave> WaveFields[] = {
@@ -357,6 +434,8 @@ bool SameKey(std::string_view a, std::string_view b) {
 
 template <class Record, size_t Count>
 bool ReadFlat(Reader& reader, const FlatField<Record> (&fields)[Count], Record& record) {
+  // Nearly every record comes as the game writes it.
+  if (reader.CompactRecord(fields, record)) return true;
   Seen seen;
   size_t next = 0;  // the writer's order, tried first
   const bool read = reader.Object([&](std::string_view key) {

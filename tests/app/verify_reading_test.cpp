@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "app/verify_command.h"
@@ -575,6 +576,35 @@ TEST(VerifyReadingStraight, ReadsTheWritersFormsStraight) {
   }
   for (const std::string& text : {Replay(), Message(), Replay("", "36001")})
     EXPECT_TRUE(testing::ReplayReadDirectly(text)) << text;
+}
+
+// A record a step away from the writer's form (which is read without looking
+// its keys up) is still read straight, and to what the document says.
+TEST(VerifyReadingStraight, ReadsRecordsNearTheWritersFormStraightAndAlike) {
+  const std::string reordered =
+      R"({"kind":0,"id":0,"lane":2,"z":700,"stage":1,"radius":500,"height":0,"direction":0})";
+  const std::string lastFirst =
+      R"({"direction":0,"id":0,"kind":0,"lane":2,"z":700,"stage":1,"radius":500,"height":0})";
+  const std::vector<std::pair<std::string, std::string>> courses = {
+      {"fields out of order", Course(Wave, reordered)},
+      {"last field first", Course(Wave, lastFirst)},
+      {"space inside", Course(Wave, With(Litter, R"("z":700)", R"( "z" : 700 )"))},
+      {"space before the end", Course(Wave, With(Litter, "}", " }"))},
+      {"an unknown field between", Course(Wave, With(Litter, R"(,"z")", R"(,"w":[1],"z")"))},
+      {"an unknown field last", Course(Wave, With(Litter, "}", R"(,"w":null})"))},
+      {"a flag spaced", Course(With(Wave, R"("garden":false)", R"("garden": false)"))},
+  };
+  for (const auto& [name, text] : courses) {
+    EXPECT_TRUE(testing::CourseReadDirectly(text)) << name;
+    EXPECT_EQ(testing::CourseReadingsDiffer(text), std::nullopt) << name;
+  }
+  for (const std::string& input :
+       {std::string(R"({"lane":3,"tick":3,"jump":false})"),
+        std::string(R"({"tick":3,"lane":3,"jump":false,"x":1})"),
+        std::string(R"({"tick":3,"lane":3,"jump" :false})")}) {
+    EXPECT_TRUE(testing::ReplayReadDirectly(Replay(input))) << input;
+    EXPECT_EQ(testing::ReplayReadingsDiffer(Replay(input)), std::nullopt) << input;
+  }
 }
 
 }  // namespace
