@@ -8,8 +8,8 @@
 
 #include <vector>
 
+#include "app/offscreen_image.h"
 #include "picture.h"
-#include "render/gl/offscreen_image.h"
 #include "render/gl/renderer.h"
 #include "staged_run.h"
 
@@ -37,7 +37,7 @@ class PhoneFrameTest : public ::testing::Test {
   // Draws the scene's frame (or `list`, when given) and reads it back.
   FrameStats Draw(const engine::Scene& scene, int width, int height,
                   std::vector<std::uint8_t>* pixels = nullptr) {
-    gl::OffscreenImage image(width, height);
+    app::OffscreenImage image(width, height);
     const FrameStats stats =
         maker->Renderer().Render(scene, width, height, nullptr, image.Framebuffer());
     if (pixels != nullptr) *pixels = image.ReadRgba();
@@ -45,7 +45,7 @@ class PhoneFrameTest : public ::testing::Test {
     return stats;
   }
   FrameStats Submit(const DrawList& list, int width, int height) {
-    gl::OffscreenImage image(width, height);
+    app::OffscreenImage image(width, height);
     const FrameStats stats =
         maker->Renderer().Submit(list, width, height, nullptr, image.Framebuffer());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
