@@ -21,12 +21,11 @@ using gl::FrameStats;
 constexpr int Width = 108;
 constexpr int Height = 240;
 
-class PhoneFrameTest : public ::testing::Test {
+class PhoneFrameTest : public testing::PictureFixture {
  protected:
   void SetUp() override {
-    std::string whyNot;
-    maker = testing::PictureMaker::Get(whyNot);
-    if (maker == nullptr) GTEST_SKIP() << "no OpenGL ES 3 context here: " << whyNot;
+    PictureFixture::SetUp();
+    if (IsSkipped()) return;
     while (glGetError() != GL_NO_ERROR) {
     }
   }
@@ -51,8 +50,6 @@ class PhoneFrameTest : public ::testing::Test {
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     return stats;
   }
-
-  testing::PictureMaker* maker = nullptr;
 };
 
 // What is written out: the sun's map, the resolved image and the output;
