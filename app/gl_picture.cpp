@@ -1,113 +1,20 @@
 #include "app/gl_picture.h"
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
-#include <GLES3/gl3.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
+#include <stdexcept>
 
 namespace qor::app {
-namespace {
-
-std::string EglError(const char* step) {
-  char code[16];
-  std::snprintf(code, sizeof code, "0x%04x", static_cast<unsigned>(eglGetError()));
-  return std::string(step) + " failed (EGL error " + code + ")";
-}
-
-}  // namespace
 
 std::unique_ptr<GlPicture> GlPicture::Create(int width, int height, std::string& whyNot) {
-  setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-
-  const char* extensions = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-  if (extensions == nullptr ||
-      std::string(extensions).find("EGL_MESA_platform_surfaceless") == std::string::npos) {
-    whyNot = "EGL has no surfaceless platform (Mesa's EGL is needed)";
-    return nullptr;
-  }
-  const auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-      eglGetProcAddress("eglGetPlatformDisplayEXT"));
-  if (getPlatformDisplay == nullptr) {
-    whyNot = "EGL cannot open a platform display";
-    return nullptr;
-  }
-  EGLDisplay display =
-      getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-  if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) != EGL_TRUE) {
-    whyNot = EglError("eglInitialize");
-    return nullptr;
-  }
-  const auto fail = [&](const char* step) {
-    whyNot = EglError(step);
-    eglTerminate(display);
-    return nullptr;
-  };
-  if (eglBindAPI(EGL_OPENGL_ES_API) != EGL_TRUE) return fail("eglBindAPI");
-  const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE,
-                                     EGL_PBUFFER_BIT, EGL_NONE};
-  EGLConfig config = nullptr;
-  EGLint configs = 0;
-  if (eglChooseConfig(display, configAttributes, &config, 1, &configs) != EGL_TRUE || configs < 1)
-    return fail("eglChooseConfig (OpenGL ES 3)");
-  const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
-                                      EGL_NONE};
-  EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-  if (context == EGL_NO_CONTEXT) return fail("eglCreateContext (OpenGL ES 3.0)");
-  if (eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) != EGL_TRUE) {
-    eglDestroyContext(display, context);
-    return fail("eglMakeCurrent");
-  }
   std::unique_ptr<GlPicture> made(new GlPicture());
-  made->display_ = display;
-  made->context_ = context;
-  made->width_ = width;
-  made->height_ = height;
-
-  glGenRenderbuffers(1, &made->color_);
-  glBindRenderbuffer(GL_RENDERBUFFER, made->color_);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glGenFramebuffers(1, &made->framebuffer_);
-  glBindFramebuffer(GL_FRAMEBUFFER, made->framebuffer_);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, made->color_);
-  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (!complete) {
-    whyNot = "the driver cannot render an image of that size";
+  made->context_ = SurfacelessContext::Create(whyNot);
+  if (!made->context_) return nullptr;
+  try {
+    made->image_.emplace(width, height);
+  } catch (const std::runtime_error& error) {
+    whyNot = error.what();
     return nullptr;
   }
   return made;
-}
-
-GlPicture::~GlPicture() {
-  glDeleteFramebuffers(1, &framebuffer_);
-  glDeleteRenderbuffers(1, &color_);
-  eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-  eglDestroyContext(display_, context_);
-  eglTerminate(display_);
-}
-
-std::vector<std::uint8_t> GlPicture::ReadRgba() const {
-  const size_t row = static_cast<size_t>(width_) * 4;
-  std::vector<std::uint8_t> pixels(row * static_cast<size_t>(height_));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-  // GL counts rows from the bottom.
-  for (int y = 0; y < height_ / 2; ++y) {
-    std::swap_ranges(pixels.begin() + static_cast<std::ptrdiff_t>(y * row),
-                     pixels.begin() + static_cast<std::ptrdiff_t>((y + 1) * row),
-                     pixels.begin() + static_cast<std::ptrdiff_t>((height_ - 1 - y) * row));
-  }
-  return pixels;
-}
-
-std::string GlPicture::RendererName() const {
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  return name == nullptr ? std::string() : std::string(name);
 }
 
 }  // namespace qor::app

@@ -6,8 +6,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "app/offscreen_image.h"
+#include "app/surfaceless_context.h"
 
 namespace qor::app {
 
@@ -17,25 +21,19 @@ class GlPicture {
   // set, when EGL has no surfaceless OpenGL ES 3 context or the driver no
   // framebuffer of that size.
   static std::unique_ptr<GlPicture> Create(int width, int height, std::string& whyNot);
-  ~GlPicture();
-  GlPicture(const GlPicture&) = delete;
-  GlPicture& operator=(const GlPicture&) = delete;
 
-  unsigned Framebuffer() const { return framebuffer_; }
+  unsigned Framebuffer() const { return image_->Framebuffer(); }
   // RGBA, rows from the top.
-  std::vector<std::uint8_t> ReadRgba() const;
+  std::vector<std::uint8_t> ReadRgba() const { return image_->ReadRgba(); }
   // The GL driver's name for its renderer.
-  std::string RendererName() const;
+  std::string RendererName() const { return context_->RendererName(); }
 
  private:
   GlPicture() = default;
 
-  void* display_ = nullptr;
-  void* context_ = nullptr;
-  unsigned framebuffer_ = 0;
-  unsigned color_ = 0;
-  int width_ = 0;
-  int height_ = 0;
+  // Declared first so that the image goes before its context.
+  std::unique_ptr<SurfacelessContext> context_;
+  std::optional<OffscreenImage> image_;
 };
 
 }  // namespace qor::app

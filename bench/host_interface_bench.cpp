@@ -3,15 +3,13 @@
 // renderer, and the audio thread's pull of one 10 ms block at 48 kHz stereo
 // (goal: under 0.1 ms) while the game plays.
 
-#include <EGL/egl.h>
-#include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "app/gl_picture.h"
 #include "qor.h"
 
 namespace {
@@ -35,65 +33,22 @@ qor_game* StartedGame(int width, int height) {
   return game;
 }
 
-struct Context {
-  EGLDisplay display = EGL_NO_DISPLAY;
-  EGLContext context = EGL_NO_CONTEXT;
-  GLuint framebuffer = 0;
-  GLuint color = 0;
-
-  bool Make(int width, int height) {
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 0);
-    const auto getDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (getDisplay == nullptr) return false;
-    display = getDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-    if (display == EGL_NO_DISPLAY || eglInitialize(display, nullptr, nullptr) != EGL_TRUE)
-      return false;
-    eglBindAPI(EGL_OPENGL_ES_API);
-    const EGLint configAttributes[] = {EGL_RENDERABLE_TYPE, EGL_OPENGL_ES3_BIT, EGL_SURFACE_TYPE,
-                                       EGL_PBUFFER_BIT, EGL_NONE};
-    EGLConfig config = nullptr;
-    EGLint configs = 0;
-    if (eglChooseConfig(display, configAttributes, &config, 1, &configs) != EGL_TRUE ||
-        configs < 1)
-      return false;
-    const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_NONE};
-    context = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-    if (context == EGL_NO_CONTEXT ||
-        eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, context) != EGL_TRUE)
-      return false;
-    glGenRenderbuffers(1, &color);
-    glBindRenderbuffer(GL_RENDERBUFFER, color);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glGenFramebuffers(1, &framebuffer);
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  }
-  ~Context() {
-    if (context == EGL_NO_CONTEXT) return;
-    glDeleteFramebuffers(1, &framebuffer);
-    glDeleteRenderbuffers(1, &color);
-    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
-    eglDestroyContext(display, context);
-    eglTerminate(display);
-  }
-};
-
 // One frame of the game and its picture, finished (glFinish), as a host's
 // frame would be; the frame alone is timed too, to tell the picture's share.
 void BM_RenderAFrame(benchmark::State& state) {
-  Context gl;
-  if (!gl.Make(540, 1200)) {
+  std::string whyNot;
+  const auto picture = qor::app::GlPicture::Create(540, 1200, whyNot);
+  if (!picture) {
     state.SkipWithError("no surfaceless OpenGL ES 3 context");
     return;
   }
   qor_game* game = StartedGame(540, 1200);
-  qor_render(game, gl.framebuffer);  // the shaders and the first uploads
+  qor_render(game, picture->Framebuffer());  // the shaders and the first uploads
   glFinish();
   for (auto _ : state) {
     qor_frame(game, Frame);
-    if (qor_render(game, gl.framebuffer) != QOR_OK) state.SkipWithError("qor_render failed");
+    if (qor_render(game, picture->Framebuffer()) != QOR_OK)
+      state.SkipWithError("qor_render failed");
     glFinish();
   }
   qor_render_stats stats{};

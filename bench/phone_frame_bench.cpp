@@ -15,9 +15,9 @@
 #include <optional>
 #include <string>
 
-#include "render/gl/offscreen_image.h"
+#include "app/offscreen_image.h"
+#include "app/surfaceless_context.h"
 #include "render/gl/renderer.h"
-#include "render/gl/surfaceless_context.h"
 #include "staged_run.h"
 
 namespace qor {
@@ -27,7 +27,7 @@ constexpr int Width = 1080;
 constexpr int Height = 2400;
 
 struct Gpu {
-  std::unique_ptr<render::gl::SurfacelessContext> context;
+  std::unique_ptr<app::SurfacelessContext> context;
   std::optional<render::gl::Renderer> renderer;
   std::string whyNot;
 };
@@ -35,7 +35,7 @@ struct Gpu {
 Gpu& TheGpu() {
   static Gpu gpu;
   if (!gpu.context && gpu.whyNot.empty()) {
-    gpu.context = render::gl::SurfacelessContext::Create(gpu.whyNot);
+    gpu.context = app::SurfacelessContext::Create(gpu.whyNot);
     if (gpu.context) gpu.renderer.emplace();
   }
   return gpu;
@@ -50,7 +50,7 @@ void PhoneFrame(benchmark::State& state) {
   testing::StagedRun staged(static_cast<int>(state.range(0)), 2.0f, Width, Height);
   staged.Scene().Render().shadowQuality = static_cast<int>(state.range(1));
   render::gl::Renderer& renderer = *gpu.renderer;
-  render::gl::OffscreenImage image(Width, Height);
+  app::OffscreenImage image(Width, Height);
 
   renderer.CountFragments(true);
   const render::gl::FrameStats counted =

@@ -14,10 +14,10 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "app/offscreen_image.h"
 #include "app/png_file.h"
-#include "render/gl/offscreen_image.h"
+#include "app/surfaceless_context.h"
 #include "render/gl/renderer.h"
-#include "render/gl/surfaceless_context.h"
 #include "staged_run.h"
 
 namespace qor {
@@ -34,11 +34,11 @@ struct Frame {
 const Frame& PhoneFrame() {
   static const Frame frame = [] {
     Frame made;
-    const auto context = render::gl::SurfacelessContext::Create(made.whyNot);
+    const auto context = app::SurfacelessContext::Create(made.whyNot);
     if (!context) return made;
     testing::StagedRun staged(10, 2.0f, Width, Height);
     render::gl::Renderer renderer;
-    render::gl::OffscreenImage image(Width, Height);
+    app::OffscreenImage image(Width, Height);
     renderer.Render(staged.Scene(), Width, Height, nullptr, image.Framebuffer());
     made.rgba = image.ReadRgba();
     return made;

@@ -1,7 +1,8 @@
-// The desktop player is a host of the game's C interface alone: compiled
-// with its include path, no header of the game can be found, only qor.h and
-// the host's own. (Built into each of its libraries, so a path that lets a
-// game header in fails the build.)
+// The desktop player and the window commands (`qor play`, `qor shot`) are
+// hosts of the game's C interface alone: compiled with their include path,
+// no header of the game can be found, only qor.h and the host's own. (Built
+// into each of their libraries, so a path that lets a game header in fails
+// the build.)
 
 #if !__has_include("qor.h")
 #error "the interface's header is not on the include path"

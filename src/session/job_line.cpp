@@ -203,28 +203,8 @@ class Scanner {
   // One UTF-8 character beyond ASCII: no overlong forms, no surrogates,
   // nothing past U+10FFFF.
   bool Utf8Character() {
-    const auto lead = static_cast<unsigned char>(text_[at_]);
-    size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xbf;
-    if (lead >= 0xc2 && lead <= 0xdf) {
-      length = 2;
-    } else if (lead >= 0xe0 && lead <= 0xef) {
-      length = 3;
-      if (lead == 0xe0) low = 0xa0;
-      if (lead == 0xed) high = 0x9f;
-    } else if (lead >= 0xf0 && lead <= 0xf4) {
-      length = 4;
-      if (lead == 0xf0) low = 0x90;
-      if (lead == 0xf4) high = 0x8f;
-    } else {
-      return false;
-    }
-    if (text_.size() - at_ < length) return false;
-    for (size_t i = 1; i < length; ++i) {
-      const auto next = static_cast<unsigned char>(text_[at_ + i]);
-      if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xbf)) return false;
-    }
+    const size_t length = engine::Utf8Length(text_.substr(at_));
+    if (length == 0) return false;
     at_ += length;
     return true;
   }

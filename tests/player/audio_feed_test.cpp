@@ -100,18 +100,28 @@ TEST_F(AudioFeedTest, SourcesBeyondTheMixersSlotsAreCountedNotHeard) {
   EXPECT_EQ(feed.UnheardSources(), 1u);
 }
 
+// A game of seed 7 in its default scene, its sound mixed at 22050 Hz.
+struct GameWithSound {
+  GameWithSound() { world.art = defaults.art; }
+
+  host::CaptureBridge host{R"({"seed":7})"};
+  host::ScopedBridge installed{host};
+  engine::Scene scene;
+  const art::DefaultScene defaults = art::BuildDefaultScene(scene);
+  RunnerWorld& world = defaults.world->AddComponent<RunnerWorld>();
+  AudioMixer mixer{22050};
+  AudioFeed feed{mixer};
+};
+
 // The game's own sources through the feed: the music plays from the start,
 // and the world's Sound command silences it and its effects, then brings
 // them back.
 TEST(AudioFeedOfAGame, TheSoundCommandSilencesTheRunAndBringsItBack) {
-  host::CaptureBridge host(R"({"seed":7})");
-  host::ScopedBridge installed(host);
-  engine::Scene scene;
-  const art::DefaultScene defaults = art::BuildDefaultScene(scene);
-  RunnerWorld& world = defaults.world->AddComponent<RunnerWorld>();
-  world.art = defaults.art;
-  AudioMixer mixer(22050);
-  AudioFeed feed(mixer);
+  GameWithSound game;
+  engine::Scene& scene = game.scene;
+  RunnerWorld& world = game.world;
+  AudioMixer& mixer = game.mixer;
+  AudioFeed& feed = game.feed;
   const auto frame = [&] {
     scene.RunFrame(1.0f / 60);
     feed.Update(scene);
@@ -140,14 +150,11 @@ TEST(AudioFeedOfAGame, TheSoundCommandSilencesTheRunAndBringsItBack) {
 TEST(AudioFeedOfAGame, ACollectSoundsOnTheSideOfItsLane) {
   for (const float lane : {-3.225f, 3.225f}) {
     SCOPED_TRACE(lane);
-    host::CaptureBridge host(R"({"seed":7})");
-    host::ScopedBridge installed(host);
-    engine::Scene scene;
-    const art::DefaultScene defaults = art::BuildDefaultScene(scene);
-    RunnerWorld& world = defaults.world->AddComponent<RunnerWorld>();
-    world.art = defaults.art;
-    AudioMixer mixer(22050);
-    AudioFeed feed(mixer);
+    GameWithSound game;
+    engine::Scene& scene = game.scene;
+    RunnerWorld& world = game.world;
+    AudioMixer& mixer = game.mixer;
+    AudioFeed& feed = game.feed;
     scene.RunFrame(1.0f / 60);
     world.musicSource->mute = true;  // the effect alone
     world.runner->SetPosition({lane, 0, 0});

@@ -124,15 +124,7 @@ Joins LookAlongJoins(testing::PictureMaker& maker, const std::string& launch, fl
   return joins;
 }
 
-class GroundTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string whyNot;
-    maker = testing::PictureMaker::Get(whyNot);
-    if (maker == nullptr) GTEST_SKIP() << "no OpenGL ES 3 context here: " << whyNot;
-  }
-  testing::PictureMaker* maker = nullptr;
-};
+using GroundTest = testing::PictureFixture;
 
 // Sections moved a frame at a time from different starting frames drift
 // apart by a thousandth or two over a run; the two runs pass every biome.

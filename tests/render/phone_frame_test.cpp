@@ -8,8 +8,8 @@
 
 #include <vector>
 
+#include "app/offscreen_image.h"
 #include "picture.h"
-#include "render/gl/offscreen_image.h"
 #include "render/gl/renderer.h"
 #include "staged_run.h"
 
@@ -21,12 +21,11 @@ using gl::FrameStats;
 constexpr int Width = 108;
 constexpr int Height = 240;
 
-class PhoneFrameTest : public ::testing::Test {
+class PhoneFrameTest : public testing::PictureFixture {
  protected:
   void SetUp() override {
-    std::string whyNot;
-    maker = testing::PictureMaker::Get(whyNot);
-    if (maker == nullptr) GTEST_SKIP() << "no OpenGL ES 3 context here: " << whyNot;
+    PictureFixture::SetUp();
+    if (IsSkipped()) return;
     while (glGetError() != GL_NO_ERROR) {
     }
   }
@@ -37,7 +36,7 @@ class PhoneFrameTest : public ::testing::Test {
   // Draws the scene's frame (or `list`, when given) and reads it back.
   FrameStats Draw(const engine::Scene& scene, int width, int height,
                   std::vector<std::uint8_t>* pixels = nullptr) {
-    gl::OffscreenImage image(width, height);
+    app::OffscreenImage image(width, height);
     const FrameStats stats =
         maker->Renderer().Render(scene, width, height, nullptr, image.Framebuffer());
     if (pixels != nullptr) *pixels = image.ReadRgba();
@@ -45,14 +44,12 @@ class PhoneFrameTest : public ::testing::Test {
     return stats;
   }
   FrameStats Submit(const DrawList& list, int width, int height) {
-    gl::OffscreenImage image(width, height);
+    app::OffscreenImage image(width, height);
     const FrameStats stats =
         maker->Renderer().Submit(list, width, height, nullptr, image.Framebuffer());
     EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     return stats;
   }
-
-  testing::PictureMaker* maker = nullptr;
 };
 
 // What is written out: the sun's map, the resolved image and the output;

@@ -5,11 +5,11 @@
 #include <cstdlib>
 #include <optional>
 
+#include "app/offscreen_image.h"
 #include "app/png_file.h"
+#include "app/surfaceless_context.h"
 #include "engine/components/camera.h"
-#include "render/gl/offscreen_image.h"
 #include "render/gl/renderer.h"
-#include "render/gl/surfaceless_context.h"
 
 namespace qor::testing {
 
@@ -58,7 +58,7 @@ glm::vec3 PixelOf(const engine::Scene& scene, const Picture& picture, const glm:
 }
 
 struct PictureMaker::Parts {
-  std::unique_ptr<render::gl::SurfacelessContext> context;
+  std::unique_ptr<app::SurfacelessContext> context;
   std::optional<render::gl::Renderer> renderer;
 };
 
@@ -67,7 +67,7 @@ PictureMaker* PictureMaker::Get(std::string& whyNot) {
   static std::unique_ptr<PictureMaker> maker = [] {
     auto made = std::unique_ptr<PictureMaker>(new PictureMaker());
     made->parts_ = std::make_shared<Parts>();
-    made->parts_->context = render::gl::SurfacelessContext::Create(reason);
+    made->parts_->context = app::SurfacelessContext::Create(reason);
     if (!made->parts_->context) return std::unique_ptr<PictureMaker>();
     made->parts_->renderer.emplace();
     return made;
@@ -78,7 +78,7 @@ PictureMaker* PictureMaker::Get(std::string& whyNot) {
 
 Picture PictureMaker::Render(const engine::Scene& scene, int width, int height,
                              const render::Overlay* overlay) {
-  render::gl::OffscreenImage image(width, height);
+  app::OffscreenImage image(width, height);
   parts_->renderer->Render(scene, width, height, overlay, image.Framebuffer());
   return {width, height, image.ReadRgba()};
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <glm/vec3.hpp>
+#include <gtest/gtest.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,6 +57,19 @@ class PictureMaker {
   struct Parts;
   PictureMaker() = default;
   std::shared_ptr<Parts> parts_;
+};
+
+// Tests that draw pictures: skipped, with the reason, where there is no
+// OpenGL ES 3 context.
+class PictureFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string whyNot;
+    maker = PictureMaker::Get(whyNot);
+    if (maker == nullptr) GTEST_SKIP() << "no OpenGL ES 3 context here: " << whyNot;
+  }
+
+  PictureMaker* maker = nullptr;
 };
 
 }  // namespace qor::testing

@@ -26,16 +26,9 @@ using testing::StagedRun;
 constexpr int Width = 108;  // a phone's shape, small enough to draw quickly
 constexpr int Height = 240;
 
-class PictureTest : public ::testing::Test {
+class PictureTest : public testing::PictureFixture {
  protected:
-  void SetUp() override {
-    std::string whyNot;
-    maker = testing::PictureMaker::Get(whyNot);
-    if (maker == nullptr) GTEST_SKIP() << "no OpenGL ES 3 context here: " << whyNot;
-  }
   Picture Render(const engine::Scene& scene) { return maker->Render(scene, Width, Height); }
-
-  testing::PictureMaker* maker = nullptr;
 };
 
 TEST_F(PictureTest, TheTopRowsAreTheStagesSkyAndTheRoadLiesLowInTheMiddle) {

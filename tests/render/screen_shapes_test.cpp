@@ -19,15 +19,7 @@ namespace {
 using testing::Picture;
 using testing::PixelOf;
 
-class ScreenShapesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string whyNot;
-    maker = testing::PictureMaker::Get(whyNot);
-    if (maker == nullptr) GTEST_SKIP() << "no OpenGL ES 3 context here: " << whyNot;
-  }
-  testing::PictureMaker* maker = nullptr;
-};
+using ScreenShapesTest = testing::PictureFixture;
 
 // Both outer lanes where the runner meets what comes (10 units ahead).
 constexpr float OuterLanes[] = {-3.225f, 3.225f};

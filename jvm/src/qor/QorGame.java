@@ -1,10 +1,6 @@
 package qor;
 
-import java.nio.ByteBuffer;
-import java.nio.CharBuffer;
 import java.nio.charset.CharacterCodingException;
-import java.nio.charset.CodingErrorAction;
-import java.nio.charset.StandardCharsets;
 
 /**
  * One run of the game inside a JVM host application.
@@ -208,13 +204,7 @@ public final class QorGame implements AutoCloseable {
     // cannot carry, is refused rather than sent as '?'.
     private static byte[] utf8(String text, String what) {
         try {
-            ByteBuffer bytes = StandardCharsets.UTF_8.newEncoder()
-                .onMalformedInput(CodingErrorAction.REPORT)
-                .onUnmappableCharacter(CodingErrorAction.REPORT)
-                .encode(CharBuffer.wrap(text));
-            byte[] out = new byte[bytes.remaining()];
-            bytes.get(out);
-            return out;
+            return Utf8.strict(text);
         } catch (CharacterCodingException unpaired) {
             throw new IllegalArgumentException("a command's " + what + " has an unpaired surrogate", unpaired);
         }

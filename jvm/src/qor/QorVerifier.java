@@ -1,10 +1,7 @@
 package qor;
 
 import java.io.ByteArrayOutputStream;
-import java.nio.ByteBuffer;
-import java.nio.CharBuffer;
 import java.nio.charset.CharacterCodingException;
-import java.nio.charset.CodingErrorAction;
 import java.nio.charset.StandardCharsets;
 
 /**
@@ -64,20 +61,13 @@ public final class QorVerifier {
         return new String(result, StandardCharsets.UTF_8);
     }
 
-    // The UTF-8 bytes of `text` (null stays null). The JVM's own encoder would
-    // write an unpaired surrogate as '?', so that two different texts could
-    // pass as one; here it keeps the three bytes of its code unit, which no
-    // UTF-8 reader takes, and the verifier refuses the text as ill-formed.
+    // The UTF-8 bytes of `text` (null stays null). An unpaired surrogate keeps
+    // the three bytes of its code unit, which no UTF-8 reader takes, and the
+    // verifier refuses the text as ill-formed.
     static byte[] utf8(String text) {
         if (text == null) return null;
         try {
-            ByteBuffer bytes = StandardCharsets.UTF_8.newEncoder()
-                .onMalformedInput(CodingErrorAction.REPORT)
-                .onUnmappableCharacter(CodingErrorAction.REPORT)
-                .encode(CharBuffer.wrap(text));
-            byte[] out = new byte[bytes.remaining()];
-            bytes.get(out);
-            return out;
+            return Utf8.strict(text);
         } catch (CharacterCodingException unpaired) {
             return keepingSurrogates(text);
         }

@@ -45,9 +45,8 @@ std::string Escape(std::string_view text, size_t maxChars, bool escapeQuotes) {
   return out;
 }
 
-// The length of the UTF-8 character at the start of `text`, or 0 when it
-// does not start with one (overlong forms, surrogates and code points past
-// U+10FFFF included).
+}  // namespace
+
 size_t Utf8Length(std::string_view text) {
   const auto lead = static_cast<unsigned char>(text[0]);
   if (lead < 0x80) return 1;
@@ -74,8 +73,6 @@ size_t Utf8Length(std::string_view text) {
   }
   return length;
 }
-
-}  // namespace
 
 std::string Utf8Words(std::string_view text, size_t maxBytes) {
   std::string words;

@@ -22,6 +22,12 @@ std::string EchoText(std::string_view text, size_t maxChars = EchoMaxChars);
 // to `maxChars` with "...".
 std::string OneLine(std::string_view message, size_t maxChars);
 
+// The length of the UTF-8 character at the start of `text` (1 for ASCII),
+// or 0 when it does not start with one: overlong forms, surrogates, code
+// points past U+10FFFF and a character cut short are none. `text` is not
+// empty.
+size_t Utf8Length(std::string_view text);
+
 // Words from outside for a log line, where UTF-8 is kept: at most `maxBytes`
 // bytes of `text` (cut where a character begins, and ended with "..."),
 // each byte that is not part of a UTF-8 character replaced by U+FFFD.

@@ -1,5 +1,7 @@
 package qor;
 
+import static qor.Checks.check;
+
 import java.io.ByteArrayOutputStream;
 import java.io.IOException;
 import java.io.InputStream;
@@ -28,7 +30,6 @@ import java.util.regex.Pattern;
 public final class VerifierChecks {
     private static final int Threads = 8;
     private static final int Rounds = 25;
-    private static int failures;
 
     private VerifierChecks() {}
 
@@ -45,8 +46,7 @@ public final class VerifierChecks {
                 files.sorted(java.util.Comparator.reverseOrder()).forEach(p -> p.toFile().delete());
             }
         }
-        System.out.println(failures == 0 ? "all checks passed" : failures + " checks FAILED");
-        System.exit(failures);
+        Checks.exit();
     }
 
     // --- The checks ------------------------------------------------------------
@@ -206,16 +206,5 @@ public final class VerifierChecks {
     static String field(String json, String key) {
         Matcher m = Pattern.compile("\"" + key + "\":([a-z0-9-]+)").matcher(json);
         return m.find() ? m.group(1) : "?";
-    }
-
-    static void check(String what, boolean passed, Object seen) {
-        if (passed) {
-            System.out.println("ok      " + what);
-        } else {
-            ++failures;
-            String shown = String.valueOf(seen);
-            if (shown.length() > 600) shown = shown.substring(0, 600) + "...";
-            System.out.println("FAILED  " + what + "\n        saw: " + shown);
-        }
     }
 }

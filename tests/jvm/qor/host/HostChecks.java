@@ -1,5 +1,7 @@
 package qor.host;
 
+import static qor.Checks.check;
+
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -9,6 +11,7 @@ import java.util.function.Supplier;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 
+import qor.Checks;
 import qor.QorGame;
 import qor.QorLog;
 
@@ -22,7 +25,6 @@ import qor.QorLog;
  */
 public final class HostChecks {
     private static final float Frame = 1f / 60f;
-    private static int failures;
 
     private HostChecks() {}
 
@@ -39,8 +41,7 @@ public final class HostChecks {
         activityHandedOverFromAnotherThread();
         unpairedSurrogatesAreRefused();
         threadAndLifetimeRules();
-        System.out.println(failures == 0 ? "all checks passed" : failures + " checks FAILED");
-        System.exit(failures);
+        Checks.exit();
     }
 
     // --- The checks ------------------------------------------------------------
@@ -474,16 +475,5 @@ public final class HostChecks {
         List<Double> out = new ArrayList<>();
         for (String hud : ofType(messages, "hud")) out.add(number(hud, "progress"));
         return out;
-    }
-
-    static void check(String what, boolean passed, Object seen) {
-        if (passed) {
-            System.out.println("ok      " + what);
-        } else {
-            ++failures;
-            String shown = String.valueOf(seen);
-            if (shown.length() > 600) shown = shown.substring(0, 600) + "...";
-            System.out.println("FAILED  " + what + "\n        saw: " + shown);
-        }
     }
 }

@@ -1,5 +1,7 @@
 package qor.host;
 
+import static qor.Checks.check;
+
 import java.nio.charset.StandardCharsets;
 import java.nio.file.Files;
 import java.nio.file.Path;
@@ -10,6 +12,7 @@ import java.util.concurrent.atomic.AtomicBoolean;
 import java.util.regex.Matcher;
 import java.util.regex.Pattern;
 
+import qor.Checks;
 import qor.QorGame;
 import qor.QorLog;
 
@@ -24,7 +27,6 @@ import qor.QorLog;
  */
 public final class PlayerChecks {
     private static final float Frame = 1f / 60f;
-    private static int failures;
     private static String launch;  // {"course":...}: a verified run, whose replay shows the lanes taken
 
     private PlayerChecks() {}
@@ -37,8 +39,7 @@ public final class PlayerChecks {
         picture();
         soundFromAnAudioThread();
         adoptedByANewThread();
-        System.out.println(failures == 0 ? "all checks passed" : failures + " checks FAILED");
-        System.exit(failures);
+        Checks.exit();
     }
 
     // --- The checks ------------------------------------------------------------
@@ -305,17 +306,6 @@ public final class PlayerChecks {
             return false;
         } catch (IllegalStateException expected) {
             return true;
-        }
-    }
-
-    static void check(String what, boolean passed, Object seen) {
-        if (passed) {
-            System.out.println("ok      " + what);
-        } else {
-            ++failures;
-            String shown = String.valueOf(seen);
-            if (shown.length() > 600) shown = shown.substring(0, 600) + "...";
-            System.out.println("FAILED  " + what + "\n        saw: " + shown);
         }
     }
 }

@@ -1,11 +1,11 @@
-#include "render/gl/offscreen_image.h"
+#include "app/offscreen_image.h"
 
 #include <GLES3/gl3.h>
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace qor::render::gl {
+namespace qor::app {
 
 OffscreenImage::OffscreenImage(int width, int height) : width_(width), height_(height) {
   glGenRenderbuffers(1, &color_);
@@ -14,9 +14,14 @@ OffscreenImage::OffscreenImage(int width, int height) : width_(width), height_(h
   glGenFramebuffers(1, &framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-    throw std::runtime_error("the driver cannot render an image of that size");
+  const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!complete) {
+    // The destructor does not run for an object that was never made.
+    glDeleteFramebuffers(1, &framebuffer_);
+    glDeleteRenderbuffers(1, &color_);
+    throw std::runtime_error("the driver cannot render an image of that size");
+  }
 }
 
 OffscreenImage::~OffscreenImage() {
@@ -40,4 +45,4 @@ std::vector<std::uint8_t> OffscreenImage::ReadRgba() const {
   return pixels;
 }
 
-}  // namespace qor::render::gl
+}  // namespace qor::app

@@ -1,12 +1,13 @@
-#include "render/gl/surfaceless_context.h"
+#include "app/surfaceless_context.h"
 
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
 
+#include <cstdio>
 #include <cstdlib>
 
-namespace qor::render::gl {
+namespace qor::app {
 namespace {
 
 std::string EglError(const char* step) {
@@ -77,4 +78,4 @@ std::string SurfacelessContext::RendererName() const {
   return name == nullptr ? std::string() : std::string(name);
 }
 
-}  // namespace qor::render::gl
+}  // namespace qor::app

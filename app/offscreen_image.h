@@ -5,11 +5,12 @@
 #include <cstdint>
 #include <vector>
 
-namespace qor::render::gl {
+namespace qor::app {
 
 class OffscreenImage {
  public:
-  // Needs a current GLES 3 context.
+  // Needs a current GLES 3 context; throws std::runtime_error when the
+  // driver has no framebuffer of that size.
   OffscreenImage(int width, int height);
   ~OffscreenImage();
   OffscreenImage(const OffscreenImage&) = delete;
@@ -29,4 +30,4 @@ class OffscreenImage {
   unsigned color_ = 0;
 };
 
-}  // namespace qor::render::gl
+}  // namespace qor::app

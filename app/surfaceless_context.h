@@ -1,13 +1,14 @@
 #pragma once
 // A window-less OpenGL ES 3 context for drawing pictures with no display:
 // EGL's surfaceless platform, on Mesa's software renderer unless the
-// environment asks otherwise (LIBGL_ALWAYS_SOFTWARE). Only `qor shot` and the
-// render tests make one; a windowed host makes its own context.
+// environment asks otherwise (LIBGL_ALWAYS_SOFTWARE). `qor shot`, the render
+// tests and the benchmarks make one; a windowed host makes its own context.
+// Host code: it includes no header of the game, so any host may use it.
 
 #include <memory>
 #include <string>
 
-namespace qor::render::gl {
+namespace qor::app {
 
 class SurfacelessContext {
  public:
@@ -27,4 +28,4 @@ class SurfacelessContext {
   void* context_ = nullptr;
 };
 
-}  // namespace qor::render::gl
+}  // namespace qor::app
