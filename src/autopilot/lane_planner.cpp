@@ -78,7 +78,7 @@ void LanePlanner::Survey(const RunnerWorld& world) {
     for (size_t f = 0; f < frames; ++f) {
       moved_[f + 1] = moved_[f] + speed * dt_;
       travel += speed * dt_;
-      if (!switched && travel > world.stageEnd && session.Stage() < 10) {
+      if (!switched && travel > world.stageEnd && session.Stage() < StageCount) {
         speed = StagePlan::For(session.Stage() + 1).speed;
         switched = true;
       }

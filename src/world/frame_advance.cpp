@@ -81,8 +81,9 @@ void RunnerWorld::Advance(float dt) {
     // The bag sways with the stride and leans into lane changes.
     bag->SetLocalRotation(engine::Euler(4 * std::sin(9 * elapsed), 0, -3 * xVelocity));
     if (engine::Animator* model = animator.Get()) {
-      model->SetSpeed(std::clamp(plan.speed / 10.5f, 1.0f, 1.95f));
-      model->SetFloat("Pace", static_cast<float>(session.Stage() - 1) / 9.0f);
+      model->SetSpeed(std::clamp(plan.speed / Stages[0].speed, 1.0f, 1.95f));
+      model->SetFloat("Pace",
+                      static_cast<float>(session.Stage() - 1) / static_cast<float>(StageCount - 1));
     }
 
     const float step = plan.speed * dt;
