@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "course/item_kind.h"
 #include "course/stage_table.h"
 #include "verified/input_limits.h"
 
@@ -61,8 +62,8 @@ std::optional<std::string> CheckItem(const std::vector<VerifiedItem>& items, siz
            std::to_string(index);
   }
   // A field's name is spelt only for the message of a refused value.
-  if (!InRange(item.kind, 0, 5))
-    return OutsideRange(name.Element("items", index, "kind"), item.kind, 0, 5);
+  if (!IsKnownKind(item.kind))
+    return OutsideRange(name.Element("items", index, "kind"), item.kind, 0, KindCount - 1);
   if (!InRange(item.lane, 0, 3))
     return OutsideRange(name.Element("items", index, "lane"), item.lane, 0, 3);
   if (!InRange(item.stage, 1, StageCount)) {

@@ -144,7 +144,9 @@ void VerifiedRun::ScanItems(int32_t height) {
     }
     const int64_t apart = itemX > state_.x ? itemX - state_.x : state_.x - itemX;
     if (apart >= static_cast<int64_t>(item.radius) + RunnerHalfWidth) continue;
-    const bool collectible = IsKind(item, Kind::Litter) || IsKind(item, Kind::Sapling);
+    // Unknown kinds count as hazards, so a jump clears them as it clears rocks.
+    const bool collectible =
+        IsKnownKind(item.kind) && TraitsOf(static_cast<Kind>(item.kind)).collectible;
     if (!collectible && height > item.height) continue;  // jumped over
 
     word |= used;

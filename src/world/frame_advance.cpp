@@ -38,14 +38,6 @@ float HighestTop(const Node& node, float floor) {
   return top;
 }
 
-bool IsHazard(Kind kind) {
-  return kind == Kind::Forbidden || kind == Kind::Rock;
-}
-
-bool JumpableKind(Kind kind) {
-  return kind == Kind::Forbidden || kind == Kind::Rock || kind == Kind::Pit || kind == Kind::Animal;
-}
-
 }  // namespace
 
 void RunnerWorld::OnFrame() {
@@ -144,7 +136,7 @@ bool RunnerWorld::StepItem(size_t index, float step) {
 
   // Swept through the runner's depth this frame, so nothing tunnels through.
   if (previous >= -ContactWindow && !item.used && z <= ContactWindow) {
-    const bool cleared = JumpableKind(item.kind) && jumpHeight > JumpClearance(item);
+    const bool cleared = TraitsOf(item.kind).jumpedOver && jumpHeight > JumpClearance(item);
     if (!cleared &&
         std::fabs(node->Position().x - runner->Position().x) < item.radius + RunnerHalfWidth) {
       Hit(item);
@@ -174,7 +166,7 @@ void RunnerWorld::CrossingWalk(Item& item, float z) {
   float climb = 0;
   for (const Item& other : items) {
     const Node* obstacle = other.root.Get();
-    if (!obstacle || !IsHazard(other.kind)) continue;
+    if (!obstacle || !TraitsOf(other.kind).obstacle) continue;
     if (std::fabs(obstacle->Position().z - z) > 1.1f) continue;
     const float reach = other.radius + 1.05f;
     const float apart = std::fabs(x - obstacle->Position().x);
