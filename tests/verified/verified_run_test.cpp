@@ -14,14 +14,14 @@ namespace {
 
 constexpr int32_t Litter = 0, Forbidden = 1, Rock = 2, Sapling = 3, Pit = 4, Animal = 5;
 
-// A course under construction: ten stage ends far away unless set, and items
+// A course under construction: every stage's end far away unless set, and items
 // added in rising z with their ids.
 struct CourseBuilder {
   VerifiedCourse course;
 
   CourseBuilder() {
     course.version = 1;
-    for (int32_t stage = 1; stage <= 10; ++stage)
+    for (int32_t stage = 1; stage <= StageCount; ++stage)
       course.ends.push_back(stage * 10'000'000);
   }
   CourseBuilder& Ends(std::vector<int32_t> ends) {
