@@ -23,13 +23,14 @@ inline VerifiedCourse LongHostCourse(int32_t seed, int32_t ticks) {
   VerifiedCourse course = host_course::BuildHostCourse(seed);
   // Steps to the last stage, at each stage's speed.
   int64_t steps = 0;
-  for (size_t stage = 0; stage < 9; ++stage) {
+  constexpr size_t last = StageCount - 1;
+  for (size_t stage = 0; stage < last; ++stage) {
     const int64_t length = course.ends[stage] - (stage > 0 ? course.ends[stage - 1] : 0);
     steps += length * 30 / VerifiedRun::Speeds[stage];
   }
-  const int32_t lastStart = course.ends[8];
-  const int32_t lastLength = course.ends[9] - lastStart;
-  const int64_t wanted = lastStart + (ticks - steps) * VerifiedRun::Speeds[9] / 30;
+  const int32_t lastStart = course.ends[last - 1];
+  const int32_t lastLength = course.ends[last] - lastStart;
+  const int64_t wanted = lastStart + (ticks - steps) * VerifiedRun::Speeds[last] / 30;
   std::vector<VerifiedItem> lastItems;
   for (const VerifiedItem& item : course.items) {
     if (item.z > lastStart) lastItems.push_back(item);
@@ -38,7 +39,7 @@ inline VerifiedCourse LongHostCourse(int32_t seed, int32_t ticks) {
   for (const VerifiedWave& wave : course.waves) {
     if (wave.stage == 10) lastWaves.push_back(wave);
   }
-  for (int32_t shift = lastLength; course.ends[9] < wanted; shift += lastLength) {
+  for (int32_t shift = lastLength; course.ends[last] < wanted; shift += lastLength) {
     for (VerifiedWave wave : lastWaves) {
       wave.distance += shift;
       course.waves.push_back(wave);
@@ -48,7 +49,7 @@ inline VerifiedCourse LongHostCourse(int32_t seed, int32_t ticks) {
       item.id = static_cast<int32_t>(course.items.size());
       course.items.push_back(item);
     }
-    course.ends[9] += lastLength;
+    course.ends[last] += lastLength;
   }
   return course;
 }

@@ -39,10 +39,6 @@ constexpr float CloseCost = 20;        // at zero clearance, falling off to none
 constexpr float EdgeLaneCost = 0.02f;  // per frame headed for an outer lane
 constexpr float LaneChangeCost = 0.05f;
 
-bool Deadly(Kind kind) {
-  return kind == Kind::Forbidden || kind == Kind::Rock || kind == Kind::Animal;
-}
-
 bool Used(const uint64_t* used, size_t i) {
   return (used[i / 64] >> (i % 64) & 1u) != 0;
 }
@@ -78,7 +74,7 @@ void LanePlanner::Survey(const RunnerWorld& world) {
     for (size_t f = 0; f < frames; ++f) {
       moved_[f + 1] = moved_[f] + speed * dt_;
       travel += speed * dt_;
-      if (!switched && travel > world.stageEnd && session.Stage() < 10) {
+      if (!switched && travel > world.stageEnd && session.Stage() < StageCount) {
         speed = StagePlan::For(session.Stage() + 1).speed;
         switched = true;
       }
@@ -167,7 +163,7 @@ void LanePlanner::PlayFrame(Candidate& p, uint64_t* used, int32_t f, int32_t lan
             : contact::CrossingX(item.crossingX, item.direction, z, item.crossingSpeed);
     const float apart = std::fabs(itemX - p.x);
     const float reach = item.radius + RunnerHalfWidth;
-    const bool danger = Deadly(item.kind) || (item.kind == Kind::Pit && !p.sapling);
+    const bool danger = TraitsOf(item.kind).hazard || (item.kind == Kind::Pit && !p.sapling);
     if (apart >= reach) {
       if (danger && apart < reach + Clearance) {
         p.score -= CloseCost * (reach + Clearance - apart) / Clearance;

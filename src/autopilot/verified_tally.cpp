@@ -10,14 +10,11 @@
 namespace qor {
 namespace {
 
-constexpr std::array<const char*, 6> Names = {"litter", "a forbidden item", "a rock", "a sapling",
-                                              "a pit",  "an animal"};
-
 std::string Loss(const VerifiedItem& item, const VerifiedState& state) {
-  const bool known = item.kind >= 0 && static_cast<size_t>(item.kind) < Names.size();
   std::ostringstream text;
-  text << (known ? Names[static_cast<size_t>(item.kind)] : "a rock") << " in stage " << state.stage
-       << " in lane " << item.lane << ", runner at x " << static_cast<float>(state.x) / 1000.0f;
+  text << (IsKnownKind(item.kind) ? TraitsOf(static_cast<Kind>(item.kind)).name : "a rock")
+       << " in stage " << state.stage << " in lane " << item.lane << ", runner at x "
+       << static_cast<float>(state.x) / 1000.0f;
   return text.str();
 }
 

@@ -10,7 +10,7 @@ int32_t StageWaveSeed(int32_t runSeed, int32_t stage) {
 Journey PlanJourney(int32_t runSeed) {
   Journey journey;
   float stageStart = 0;
-  for (int32_t stage = 1; stage <= 10; ++stage) {
+  for (int32_t stage = 1; stage <= StageCount; ++stage) {
     const StagePlan plan = StagePlan::For(stage);
     for (WaveLayout wave : WaveLayout::Create(plan, StageWaveSeed(runSeed, stage))) {
       wave.stage = stage;

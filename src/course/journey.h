@@ -12,7 +12,7 @@ namespace qor {
 
 struct Journey {
   std::vector<WaveLayout> layouts;    // every wave, in rising distance from the run start
-  std::array<float, 10> stageEnds{};  // end of each stage from the run start, index stage - 1
+  std::array<float, StageCount> stageEnds{};  // end of each stage from the run start, by stage - 1
 };
 
 // The seed of stage `stage`'s waves: runSeed + 97 * stage, wrapping at 32 bits.

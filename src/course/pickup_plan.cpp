@@ -8,7 +8,6 @@
 #include "course/lane_geometry.h"
 #include "course/stage_plan.h"
 #include "engine/core/subtractive_random.h"
-#include "rules/run_session.h"
 
 namespace qor {
 namespace {
@@ -61,9 +60,8 @@ int32_t LaneBeforeNextWave(const std::vector<WaveLayout>& layouts, float z, int3
 
 float AvailablePoints() {
   float points = 0;
-  for (size_t s = 0; s < 10; ++s) {
-    points += RunSession::LitterValues[s] *
-              static_cast<float>(WaveLayout::LitterCounts[s] + 5 * WaveLayout::GardenCounts[s]);
+  for (const StageRow& row : Stages) {
+    points += row.litterValue * static_cast<float>(row.litter + 5 * row.gardens);
   }
   return points;
 }
@@ -72,7 +70,7 @@ bool ClearOfSaplings(const std::vector<WaveLayout>& layouts, float worldZ) {
   for (const WaveLayout& wave : layouts) {
     if (!wave.garden) continue;
     // The plan's speed, without building a whole plan for every slot.
-    const float speed = StagePlan::Speeds[static_cast<size_t>(std::clamp(wave.stage, 1, 10) - 1)];
+    const float speed = StageRowOf(std::clamp(wave.stage, 1, StageCount)).speed;
     const float seedZ = wave.distance - speed * SeedLeadSeconds;
     if (std::fabs(seedZ - worldZ) < std::max(SaplingClearance, 0.6f * speed)) return false;
   }
@@ -80,14 +78,14 @@ bool ClearOfSaplings(const std::vector<WaveLayout>& layouts, float worldZ) {
 }
 
 std::vector<Pickup> PlanPickups(const std::vector<WaveLayout>& layouts,
-                                const std::array<float, 10>& stageEnds, int32_t runSeed,
+                                const std::array<float, StageCount>& stageEnds, int32_t runSeed,
                                 int32_t litterModels) {
   engine::SubtractiveRandom random(runSeed ^ 140814);
   std::vector<Pickup> pickups;
-  for (size_t s = 0; s < 10; ++s) {
+  for (size_t s = 0; s < Stages.size(); ++s) {
     const float start = s == 0 ? 0 : stageEnds[s - 1];
     const std::vector<float> slots = StageSlots(layouts, start, stageEnds[s]);
-    const int32_t count = WaveLayout::LitterCounts[s];
+    const int32_t count = Stages[s].litter;
     if (slots.size() < static_cast<size_t>(count)) {
       throw std::runtime_error("Insufficient collectible budget slots");
     }

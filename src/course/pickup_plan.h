@@ -32,7 +32,7 @@ bool ClearOfSaplings(const std::vector<WaveLayout>& layouts, float worldZ);
 // runSeed XOR 140814. Throws std::runtime_error("Insufficient collectible
 // budget slots") when a stage has fewer free slots than litter to place.
 std::vector<Pickup> PlanPickups(const std::vector<WaveLayout>& layouts,
-                                const std::array<float, 10>& stageEnds, int32_t runSeed,
+                                const std::array<float, StageCount>& stageEnds, int32_t runSeed,
                                 int32_t litterModels);
 inline std::vector<Pickup> PlanPickups(const Journey& journey, int32_t runSeed,
                                        int32_t litterModels) {

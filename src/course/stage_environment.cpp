@@ -10,12 +10,8 @@ namespace {
 
 using engine::Color;
 
-constexpr std::array<Biome, 10> BiomeByStage = {
-    Biome::City,     Biome::Park, Biome::Meadow, Biome::River, Biome::Beach,
-    Biome::Mountain, Biome::Park, Biome::Beach,  Biome::River, Biome::Mountain};
-
-// One biome's palette. Only the biomes that occur in stages 8..10 have a
-// late sun angle, which replaces the early one there.
+// One biome's palette. Only the biomes that occur at the stages marked for a
+// late sun have a late angle, which replaces the early one there.
 struct BiomeLook {
   Color ground;
   Color road;
@@ -57,12 +53,13 @@ const BiomeLook& LookOf(Biome biome) {
 }  // namespace
 
 StageEnvironment StageEnvironment::For(int32_t stage) {
-  if (stage < 1 || stage > 10) {
+  if (stage < 1 || stage > StageCount) {
     throw std::out_of_range("StageEnvironment::For: stage " + std::to_string(stage) +
-                            " is outside 1..10");
+                            " is outside 1.." + std::to_string(StageCount));
   }
+  const StageRow& row = StageRowOf(stage);
   StageEnvironment environment;
-  environment.kind = BiomeByStage[static_cast<size_t>(stage - 1)];
+  environment.kind = row.biome;
   const BiomeLook& look = LookOf(environment.kind);
   environment.ground = look.ground;
   environment.road = look.road;
@@ -70,7 +67,7 @@ StageEnvironment StageEnvironment::For(int32_t stage) {
   environment.skyBottom = look.skyBottom;
   environment.sun = look.sun;
   environment.sunAngle = look.earlyAngle;
-  if (stage >= 8 && look.lateAngle) environment.sunAngle = *look.lateAngle;
+  if (row.lateSun && look.lateAngle) environment.sunAngle = *look.lateAngle;
   return environment;
 }
 

@@ -1,15 +1,16 @@
 #pragma once
-// The look of each stage: its biome, the colours of ground, road, sky and sun,
-// and the sun's elevation. A pure function of the stage number.
+// The look of each stage: its biome (from the stage table), the colours of ground, road, sky and
+// sun, and the sun's elevation. A pure function of the stage number.
 
 #include <cstdint>
 
+#include "course/stage_table.h"
 #include "engine/core/color.h"
 
 namespace qor {
 
 struct StageEnvironment {
-  enum class Biome : int32_t { City = 0, Park = 1, Meadow = 2, River = 3, Beach = 4, Mountain = 5 };
+  using Biome = qor::Biome;
 
   Biome kind = Biome::City;
   engine::Color ground;     // soil and verges
@@ -19,12 +20,10 @@ struct StageEnvironment {
   engine::Color sun{1, 1, 1, 1};
   float sunAngle = 48;  // sun elevation, degrees
 
-  // The look of `stage` (1..10); throws std::out_of_range for any other stage.
+  // The look of `stage` (1..StageCount); throws std::out_of_range for any other stage.
   static StageEnvironment For(int32_t stage);
 
   friend bool operator==(const StageEnvironment&, const StageEnvironment&) = default;
 };
-
-using Biome = StageEnvironment::Biome;
 
 }  // namespace qor

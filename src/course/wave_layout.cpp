@@ -9,9 +9,6 @@
 
 namespace qor {
 
-const std::array<int32_t, 10> WaveLayout::GardenCounts = {2, 3, 4, 5, 5, 5, 5, 10, 15, 16};
-const std::array<int32_t, 10> WaveLayout::LitterCounts = {15, 20, 20, 25, 25, 25, 25, 25, 25, 20};
-
 namespace {
 
 // Seconds of running added to a garden wave's spacing on top of the sapling's
@@ -54,7 +51,7 @@ std::vector<WaveLayout> WaveLayout::Create(const StagePlan& plan, int32_t seed) 
     wave.garden = IsGardenWave(i, waves, gardens);
     if (wave.garden) {
       wave.pit = random.Next(2) != 0 ? (wave.safe + 3) % 4 : (wave.safe + 1) % 4;
-      if (plan.number >= 8) {
+      if (StageRowOf(std::clamp(plan.number, 1, StageCount)).mandatoryPits) {
         if (wave.pit == previousSafe) wave.pit = (previousSafe + 1) % 4;
         wave.mandatory = true;
         wave.safe = wave.pit;

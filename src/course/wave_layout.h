@@ -12,7 +12,7 @@
 namespace qor {
 
 struct WaveLayout {
-  int32_t stage = 0;       // 0 from Create; the journey sets the stage, 1..10
+  int32_t stage = 0;       // 0 from Create; the journey sets the stage, 1..StageCount
   float distance = 0;      // world units: from the stage start (Create) or the run start
   int32_t safe = 0;        // the free lane, 0..3
   int32_t pit = -1;        // the pit's lane for a garden wave, else -1
@@ -20,8 +20,8 @@ struct WaveLayout {
   bool mandatory = false;  // a garden wave whose pit lies in the safe lane (stages 8..10)
 
   // Garden waves and litter items per stage, indexed by stage - 1.
-  static const std::array<int32_t, 10> GardenCounts;
-  static const std::array<int32_t, 10> LitterCounts;
+  static constexpr std::array<int32_t, StageCount> GardenCounts = StageColumn(&StageRow::gardens);
+  static constexpr std::array<int32_t, StageCount> LitterCounts = StageColumn(&StageRow::litter);
 
   // The lane of the sapling that belongs to a pit in lane `pit`: the lane to
   // its right, or lane 2 for a pit in the rightmost lane.

@@ -50,10 +50,10 @@ int32_t StageOf(const SpawnedItem& item, const OrdinaryRun& run) {
     }
     throw std::runtime_error("a sapling lies beyond the last garden wave");
   }
-  for (int32_t stage = 1; stage < 10; ++stage) {
+  for (int32_t stage = 1; stage < StageCount; ++stage) {
     if (item.distance < run.stageEnds[static_cast<size_t>(stage - 1)]) return stage;
   }
-  return 10;
+  return StageCount;
 }
 
 }  // namespace

@@ -20,13 +20,13 @@ struct SpawnedItem {
   Kind kind = Kind::Litter;
   int32_t lane = 0;     // 0..3; an animal's is the lane it crosses at the runner
   double distance = 0;  // from the start of the run, world units
-  int32_t stage = 1;    // the stage it belongs to, 1..10
+  int32_t stage = 1;    // the stage it belongs to, 1..StageCount
   float radius = 0;     // lateral reach, world units
 };
 
 struct OrdinaryRun {
   std::vector<WaveLayout> layouts;    // the journey's waves
-  std::array<float, 10> stageEnds{};  // end of each stage, index stage - 1
+  std::array<float, StageCount> stageEnds{};  // end of each stage, index stage - 1
   std::vector<SpawnedItem> items;     // every item, in the order it appeared
 };
 

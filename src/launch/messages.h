@@ -23,7 +23,7 @@ struct Hud {
   std::string name;      // the current stage's display name
   float score = 0;       // points of the run so far
   float banked = 0;      // points secured at the last checkpoint
-  int32_t level = 1;     // current stage, 1..10
+  int32_t level = 1;     // current stage, 1..StageCount
   int32_t bag = 0;       // litter collected
   int32_t missed = 0;    // missed pits
   int32_t shield = 0;    // shields left

@@ -11,7 +11,7 @@ struct RunEvent {
   std::string type;   // "ready", "checkpoint" or "finish"
   float score = 0;    // points banked at the moment of the event
   int32_t level = 0;  // the stage the event refers to
-  bool win = false;   // true only on the finish of a run that completed stage 10
+  bool win = false;   // true only on the finish of a run that completed the last stage
 
   friend bool operator==(const RunEvent&, const RunEvent&) = default;
 };

@@ -78,10 +78,10 @@ void RunSession::CompleteStage() {
   banked_ = score_;
   Emit("checkpoint", stage_, false);
   // The checkpoint's handlers have run; the stage is read again after them.
-  if (stage_ == 10) {
+  if (stage_ == StageCount) {
     ended_ = true;
     won_ = true;
-    Emit("finish", 10, true);
+    Emit("finish", StageCount, true);
   } else {
     ++stage_;
   }

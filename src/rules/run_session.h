@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "course/stage_table.h"
 #include "engine/core/event.h"
 #include "launch/run_event.h"
 
@@ -19,7 +20,7 @@ class VerifiedRun;
 class RunSession {
  public:
   // Points for one litter item, by stage - 1; planting earns five times as much.
-  static constexpr std::array<float, 10> LitterValues = {1, 1, 1, 1, 1.5f, 1.5f, 2, 2, 2, 2.5f};
+  static constexpr std::array<float, StageCount> LitterValues = StageColumn(&StageRow::litterValue);
 
   // Raised with each "checkpoint" and the one "finish"; handlers run in the
   // order they subscribed, inside the operation that raises.
@@ -38,7 +39,7 @@ class RunSession {
   void Lose();
   void ApplyVerified(const VerifiedRun& model);
 
-  int32_t Stage() const { return stage_; }  // 1..10
+  int32_t Stage() const { return stage_; }  // 1..StageCount
   float Score() const { return score_; }    // whole points of the run so far
   float Banked() const { return banked_; }  // points secured at the last checkpoint
   float Cap() const { return cap_; }        // upper limit of Score

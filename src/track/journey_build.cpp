@@ -39,7 +39,7 @@ void RunnerWorld::BuildJourney() {
 // frame that first builds a stage's road makes none.
 void RunnerWorld::TintStageGround() {
   const ArtLibrary& library = *art;
-  for (int32_t stage = 1; stage <= 10; ++stage) {
+  for (int32_t stage = 1; stage <= StageCount; ++stage) {
     const StageEnvironment look = StageEnvironment::For(stage);
     const auto index = static_cast<size_t>(stage - 1);
     roads[index] = library.road ? library.road->Copy() : nullptr;
@@ -48,7 +48,7 @@ void RunnerWorld::TintStageGround() {
     if (soils[index]) soils[index]->SetMainColor(look.ground);
   }
   blendedGround.clear();
-  for (int32_t stage = 2; stage <= 10; ++stage)
+  for (int32_t stage = 2; stage <= StageCount; ++stage)
     blendedGround[stage] = BlendedGround(stage);
 }
 

@@ -153,7 +153,7 @@ void RunnerWorld::BuildRehearsedRoad() {
   const StageEnvironment keptLook = environment;
   const size_t keptChunks = chunks.size();
   std::vector<Biome> done;
-  for (int32_t stage = 1; stage <= 10; ++stage) {
+  for (int32_t stage = 1; stage <= StageCount; ++stage) {
     environment = StageEnvironment::For(stage);
     if (std::find(done.begin(), done.end(), environment.kind) != done.end()) continue;
     done.push_back(environment.kind);

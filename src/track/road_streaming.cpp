@@ -114,9 +114,10 @@ std::array<engine::MaterialPtr, 2> RunnerWorld::BlendedGround(int32_t stage) con
   // "_BlendColor" (this stage's) from "_BlendStart" over "_BlendLength".
   const auto own = static_cast<size_t>(stage - 1);
   std::array<engine::MaterialPtr, 2> pair;
-  const std::array<const std::array<engine::MaterialPtr, 10>*, 2> sources = {&roads, &soils};
+  const std::array<const std::array<engine::MaterialPtr, StageCount>*, 2> sources = {&roads,
+                                                                                     &soils};
   for (size_t i = 0; i < 2; ++i) {
-    const std::array<engine::MaterialPtr, 10>& list = *sources[i];
+    const std::array<engine::MaterialPtr, StageCount>& list = *sources[i];
     if (!list.at(own)) continue;
     pair[i] = list[own]->Copy();
     if (list.at(own - 1)) pair[i]->SetMainColor(list[own - 1]->MainColor());
@@ -135,10 +136,10 @@ std::array<engine::MaterialPtr, 2> RunnerWorld::BlendedGround(int32_t stage) con
 
 // A distance exactly at a stage's end belongs to the next stage.
 int32_t RunnerWorld::StageAt(float distance) const {
-  for (int32_t i = 1; i <= 9; ++i) {
+  for (int32_t i = 1; i < StageCount; ++i) {
     if (distance < stageEnds[static_cast<size_t>(i - 1)]) return i;
   }
-  return 10;
+  return StageCount;
 }
 
 }  // namespace qor

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "course/item_kind.h"
+#include "course/stage_table.h"
 #include "verified/input_limits.h"
 
 namespace qor {
@@ -35,8 +37,9 @@ std::optional<std::string> AboveLimit(const std::string& field, size_t count, si
 }
 
 std::optional<std::string> CheckEnds(const std::vector<int32_t>& ends, const FieldNames& name) {
-  if (ends.size() < 10) {
-    return name("ends") + " has " + std::to_string(ends.size()) + " entries, expected at least 10";
+  if (ends.size() < static_cast<size_t>(StageCount)) {
+    return name("ends") + " has " + std::to_string(ends.size()) + " entries, expected at least " +
+           std::to_string(StageCount);
   }
   for (size_t i = 1; i < ends.size(); ++i) {
     if (ends[i] <= ends[i - 1]) {
@@ -59,12 +62,12 @@ std::optional<std::string> CheckItem(const std::vector<VerifiedItem>& items, siz
            std::to_string(index);
   }
   // A field's name is spelt only for the message of a refused value.
-  if (!InRange(item.kind, 0, 5))
-    return OutsideRange(name.Element("items", index, "kind"), item.kind, 0, 5);
+  if (!IsKnownKind(item.kind))
+    return OutsideRange(name.Element("items", index, "kind"), item.kind, 0, KindCount - 1);
   if (!InRange(item.lane, 0, 3))
     return OutsideRange(name.Element("items", index, "lane"), item.lane, 0, 3);
-  if (!InRange(item.stage, 1, 10)) {
-    return OutsideRange(name.Element("items", index, "stage"), item.stage, 1, 10);
+  if (!InRange(item.stage, 1, StageCount)) {
+    return OutsideRange(name.Element("items", index, "stage"), item.stage, 1, StageCount);
   }
   if (index > 0 && item.z < items[index - 1].z) {
     return name.Element("items", index, "z") + " " + std::to_string(item.z) + " is below " +

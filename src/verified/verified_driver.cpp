@@ -420,8 +420,9 @@ void RunnerWorld::PlaceVerifiedWorld(float dt) {
   scene.Render().SetGlobalFloat("_QorTravel", renderTravel);
   const RunSession& session = *run;
   if (engine::Animator* body = animator.Get()) {
-    body->SetSpeed(std::clamp(plan.speed / 10.5f, 1.0f, 1.95f));
-    body->SetFloat("Pace", static_cast<float>(session.Stage() - 1) / 9.0f);
+    body->SetSpeed(std::clamp(plan.speed / Stages[0].speed, 1.0f, 1.95f));
+    body->SetFloat("Pace",
+                   static_cast<float>(session.Stage() - 1) / static_cast<float>(StageCount - 1));
   }
   bag->SetLocalRotation(
       engine::Euler(std::sin(elapsed * 9) * 4, 0, (Units(state.x) - previousX) * -40));

@@ -11,7 +11,7 @@ namespace qor {
 
 struct VerifiedWave {
   int32_t distance = 0;    // thousandths from the run start
-  int32_t stage = 0;       // 1..10
+  int32_t stage = 0;       // 1..StageCount
   int32_t safe = 0;        // free lane, 0..3
   int32_t pit = 0;         // lane of a garden wave's pit, else -1
   bool garden = false;     // the road has a pit at this wave
@@ -23,7 +23,7 @@ struct VerifiedItem {
   int32_t kind = 0;       // a Kind value, 0..5
   int32_t lane = 0;       // 0..3
   int32_t z = 0;          // thousandths from the run start
-  int32_t stage = 0;      // 1..10; an animal crosses at that stage's speed
+  int32_t stage = 0;      // 1..StageCount; an animal crosses at that stage's speed
   int32_t radius = 0;     // collision half-width, thousandths
   int32_t height = 0;     // clearance, thousandths: a higher jump passes over
   int32_t direction = 0;  // an animal's sense of crossing, +1 or -1

@@ -21,16 +21,15 @@ constexpr int64_t RunnerHalfWidth = 290;
 // An animal crosses sideways at 2.8 units per second and never leaves the road's surroundings.
 constexpr int64_t AnimalCrossingSpeed = 2800;
 constexpr int64_t AnimalReach = 6200;
-constexpr int32_t LastStage = 10;
 constexpr int32_t ScoreCap = 1000;
 
 // Course values are arbitrary 32-bit integers, so the positions derived from
 // them are computed in 64 bits. On every course whose values fit the 32-bit
 // arithmetic the results are the same; on hostile ones nothing overflows.
 int32_t StageSpeed(int32_t stage) {
-  if (stage < 1 || stage > LastStage) {
-    throw std::out_of_range("verified course: stage " + std::to_string(stage) +
-                            " is outside 1..10");
+  if (stage < 1 || stage > StageCount) {
+    throw std::out_of_range("verified course: stage " + std::to_string(stage) + " is outside 1.." +
+                            std::to_string(StageCount));
   }
   return VerifiedRun::Speeds[static_cast<size_t>(stage - 1)];
 }
@@ -145,7 +144,9 @@ void VerifiedRun::ScanItems(int32_t height) {
     }
     const int64_t apart = itemX > state_.x ? itemX - state_.x : state_.x - itemX;
     if (apart >= static_cast<int64_t>(item.radius) + RunnerHalfWidth) continue;
-    const bool collectible = IsKind(item, Kind::Litter) || IsKind(item, Kind::Sapling);
+    // Unknown kinds count as hazards, so a jump clears them as it clears rocks.
+    const bool collectible =
+        IsKnownKind(item.kind) && TraitsOf(static_cast<Kind>(item.kind)).collectible;
     if (!collectible && height > item.height) continue;  // jumped over
 
     word |= used;
@@ -197,7 +198,7 @@ void VerifiedRun::EndStageIfPassed() {
   if (state_.travel <= course_->ends.at(static_cast<size_t>(state_.stage - 1))) return;
   state_.banked = state_.score;
   state_.completed = state_.stage;
-  if (state_.stage == LastStage) {
+  if (state_.stage == StageCount) {
     state_.ended = true;  // won
   } else {
     ++state_.stage;

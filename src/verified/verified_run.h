@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "course/stage_table.h"
 #include "verified/verified_records.h"
 
 namespace qor {
@@ -20,7 +21,7 @@ struct VerifiedState {
   int32_t tick = 0;               // steps taken
   int32_t travel = 0;             // distance run from the start
   int32_t x = 1075;               // runner's sideways position (1075: lane 2)
-  int32_t stage = 1;              // stage being run, 1..10
+  int32_t stage = 1;              // stage being run, 1..StageCount
   int32_t score = 0;              // whole points, never above 1000
   int32_t banked = 0;             // points secured by the last completed stage
   int32_t completed = 0;          // last completed stage, 0 if none
@@ -31,10 +32,10 @@ struct VerifiedState {
   int32_t distanceRemainder = 0;  // carried thousandths of travel, 0..29
   int32_t cursor = 0;             // first course item still worth scanning
   bool hasSapling = false;        // the runner carries a sapling
-  bool ended = false;             // lost, or won after stage 10
+  bool ended = false;             // lost, or won after the last stage
 
   // The run ended with the last stage completed.
-  bool Won() const { return ended && completed == 10; }
+  bool Won() const { return ended && completed == StageCount; }
 
   friend bool operator==(const VerifiedState&, const VerifiedState&) = default;
 };
@@ -42,10 +43,9 @@ struct VerifiedState {
 class VerifiedRun final {
  public:
   // Thousandths per second of running, by stage - 1.
-  static constexpr std::array<int32_t, 10> Speeds = {10500, 12000, 14000, 16000, 19000,
-                                                     25000, 32000, 40000, 48000, 56000};
+  static constexpr std::array<int32_t, StageCount> Speeds = StageColumn(&StageRow::speedMilli);
   // Half points per litter item, by stage - 1.
-  static constexpr std::array<int32_t, 10> Values = {2, 2, 2, 2, 3, 3, 4, 4, 4, 5};
+  static constexpr std::array<int32_t, StageCount> Values = StageColumn(&StageRow::litterHalves);
   // Height of the runner in each of the 26 steps of a jump, thousandths:
   // 3200 * sin(pi * (i + 1) / 26), rounded.
   static constexpr std::array<int32_t, 26> JumpHeights = {
@@ -60,8 +60,8 @@ class VerifiedRun final {
   // step, in course order; the list is reused and stays valid until the next
   // Step. After the end nothing changes and the list is empty.
   //
-  // A malformed course (fewer than 10 stage ends, an animal whose stage lies
-  // outside 1..10) throws std::out_of_range where the bad value is first used.
+  // A malformed course (fewer stage ends than stages, an animal whose stage
+  // lies outside 1..StageCount) throws std::out_of_range where the bad value is first used.
   const std::vector<int32_t>& Step(int32_t lane, bool jump);
 
   const VerifiedState& State() const { return state_; }

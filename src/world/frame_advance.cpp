@@ -38,14 +38,6 @@ float HighestTop(const Node& node, float floor) {
   return top;
 }
 
-bool IsHazard(Kind kind) {
-  return kind == Kind::Forbidden || kind == Kind::Rock;
-}
-
-bool JumpableKind(Kind kind) {
-  return kind == Kind::Forbidden || kind == Kind::Rock || kind == Kind::Pit || kind == Kind::Animal;
-}
-
 }  // namespace
 
 void RunnerWorld::OnFrame() {
@@ -81,8 +73,9 @@ void RunnerWorld::Advance(float dt) {
     // The bag sways with the stride and leans into lane changes.
     bag->SetLocalRotation(engine::Euler(4 * std::sin(9 * elapsed), 0, -3 * xVelocity));
     if (engine::Animator* model = animator.Get()) {
-      model->SetSpeed(std::clamp(plan.speed / 10.5f, 1.0f, 1.95f));
-      model->SetFloat("Pace", static_cast<float>(session.Stage() - 1) / 9.0f);
+      model->SetSpeed(std::clamp(plan.speed / Stages[0].speed, 1.0f, 1.95f));
+      model->SetFloat("Pace",
+                      static_cast<float>(session.Stage() - 1) / static_cast<float>(StageCount - 1));
     }
 
     const float step = plan.speed * dt;
@@ -143,7 +136,7 @@ bool RunnerWorld::StepItem(size_t index, float step) {
 
   // Swept through the runner's depth this frame, so nothing tunnels through.
   if (previous >= -ContactWindow && !item.used && z <= ContactWindow) {
-    const bool cleared = JumpableKind(item.kind) && jumpHeight > JumpClearance(item);
+    const bool cleared = TraitsOf(item.kind).jumpedOver && jumpHeight > JumpClearance(item);
     if (!cleared &&
         std::fabs(node->Position().x - runner->Position().x) < item.radius + RunnerHalfWidth) {
       Hit(item);
@@ -173,7 +166,7 @@ void RunnerWorld::CrossingWalk(Item& item, float z) {
   float climb = 0;
   for (const Item& other : items) {
     const Node* obstacle = other.root.Get();
-    if (!obstacle || !IsHazard(other.kind)) continue;
+    if (!obstacle || !TraitsOf(other.kind).obstacle) continue;
     if (std::fabs(obstacle->Position().z - z) > 1.1f) continue;
     const float reach = other.radius + 1.05f;
     const float apart = std::fabs(x - obstacle->Position().x);

@@ -98,10 +98,10 @@ class RunnerWorld : public engine::Behaviour {
   std::optional<std::vector<WaveLayout>> layouts;  // the journey's waves; absent until built
   int32_t wave = 0;                                // next layout to spawn
   float roadAt = 0;                                // journey distance of the next section's centre
-  std::array<float, 10> stageEnds{};               // end of each stage, index stage - 1
+  std::array<float, StageCount> stageEnds{};       // end of each stage, index stage - 1
   float stageEnd = 0;                              // end of the current stage
-  std::array<engine::MaterialPtr, 10> roads;       // per-stage road materials
-  std::array<engine::MaterialPtr, 10> soils;       // per-stage ground materials
+  std::array<engine::MaterialPtr, StageCount> roads;  // per-stage road materials
+  std::array<engine::MaterialPtr, StageCount> soils;  // per-stage ground materials
   std::map<int32_t, std::array<engine::MaterialPtr, 2>> blendedGround;
   // What a road section builds itself, as templates of this scene, so that
   // it comes from pools like the scenery does (track/section_assembly.cpp).
@@ -207,9 +207,9 @@ class RunnerWorld : public engine::Behaviour {
   // previous stage's colours.
   std::array<engine::MaterialPtr, 2> GroundAt(float distance, int32_t stage);
   // A new pair of `stage`'s road and soil blending in from the previous
-  // stage's colours (stage 2..10).
+  // stage's colours (stage 2..StageCount).
   std::array<engine::MaterialPtr, 2> BlendedGround(int32_t stage) const;
-  int32_t StageAt(float distance) const;  // 1..10
+  int32_t StageAt(float distance) const;  // 1..StageCount
   // Fills the pools at start-up, so that no frame of the run allocates
   // (track/road_pools.cpp): a road of every kind of stage built out of
   // sight and given straight back, then every model's stock, each new copy

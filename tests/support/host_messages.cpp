@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "course/stage_table.h"
 #include "engine/core/json_record.h"
 
 namespace qor::testing {
@@ -63,7 +64,7 @@ std::optional<std::string> CheckHostMessages(const std::vector<std::string>& mes
     } else if (type == "finish") {
       ++counts.finishes;
       counts.won = message.value("win", false);
-      if (counts.won != (counts.checkpoints == 10)) {
+      if (counts.won != (counts.checkpoints == StageCount)) {
         return At(i, "finish says win " + message["win"].dump() + " after " +
                          std::to_string(counts.checkpoints) + " checkpoints");
       }

@@ -26,7 +26,7 @@ int32_t StageAt(const std::vector<int32_t>& ends, int32_t z) {
   for (size_t i = 0; i < ends.size(); ++i) {
     if (z <= ends[i]) return static_cast<int32_t>(i) + 1;
   }
-  return 10;
+  return StageCount;
 }
 
 }  // namespace
@@ -36,9 +36,9 @@ VerifiedCourse MakeCourse(const CourseShape& shape) {
   VerifiedCourse course;
   course.version = 1;
   course.seed = shape.seed;
-  for (int32_t stage = 1; stage <= 10; ++stage) {
-    const int64_t end = static_cast<int64_t>(shape.stageLength) * std::min(stage, 9) +
-                        (stage == 10 ? shape.lastStageLength : 0);
+  for (int32_t stage = 1; stage <= StageCount; ++stage) {
+    const int64_t end = static_cast<int64_t>(shape.stageLength) * std::min(stage, StageCount - 1) +
+                        (stage == StageCount ? shape.lastStageLength : 0);
     course.ends.push_back(static_cast<int32_t>(std::min<int64_t>(end, INT32_MAX)));
   }
 
@@ -96,7 +96,7 @@ int64_t Outlook(const VerifiedRun& from, int32_t lane, bool jump, int32_t horizo
   for (int32_t i = 1; i < horizon && !run.State().ended; ++i)
     run.Step(lane, false);
   const VerifiedState& state = run.State();
-  const bool lost = state.ended && state.completed < 10;
+  const bool lost = state.ended && state.completed < StageCount;
   const int64_t survived = lost ? state.tick - startTick : horizon;
   return survived * 1'000'000 + state.score * 100 + state.shield * 10 + (state.hasSapling ? 5 : 0) -
          (jump ? 1 : 0);

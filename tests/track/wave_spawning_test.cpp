@@ -60,7 +60,7 @@ int32_t Count(const Spawned& spawned, Kind kind) {
 }
 
 TEST_F(WaveSpawning, PlainWavesHaveTwoObstaclesToStageFourAndThreeFromFive) {
-  for (int32_t stage = 1; stage <= 10; ++stage) {
+  for (int32_t stage = 1; stage <= StageCount; ++stage) {
     const Spawned spawned = Spawn(stage, 1, false, 2);
     ASSERT_EQ(spawned.kinds.size(), stage >= 5 ? 3u : 2u) << stage;
     // The lanes after the safe one, in turn; the safe lane stays free.
@@ -101,7 +101,7 @@ TEST_F(WaveSpawning, AnimalsTakeTheLastPlaceOnTheStagesRhythm) {
 }
 
 TEST_F(WaveSpawning, GardensAreGuardedFromStageFive) {
-  for (int32_t stage = 1; stage <= 10; ++stage) {
+  for (int32_t stage = 1; stage <= StageCount; ++stage) {
     const Spawned spawned = Spawn(stage, 1, true, 0, 1);
     ASSERT_GE(spawned.kinds.size(), 1u);
     EXPECT_EQ(spawned.kinds[0], Kind::Sapling);

@@ -4,13 +4,15 @@
 
 #include <functional>
 
+#include "course/stage_table.h"
+
 namespace qor {
 namespace {
 
 VerifiedCourse GoodCourse() {
   VerifiedCourse course;
   course.version = 1;
-  for (int32_t i = 1; i <= 10; ++i)
+  for (int32_t i = 1; i <= StageCount; ++i)
     course.ends.push_back(i * 1000);
   course.items.push_back(VerifiedItem{0, 0, 1, 500, 1, 500, 0, 0});
   course.items.push_back(VerifiedItem{1, 5, 2, 500, 1, 700, 1200, 1});

@@ -10,7 +10,7 @@ namespace {
 std::shared_ptr<const VerifiedCourse> OpenRoad() {
   auto course = std::make_shared<VerifiedCourse>();
   course->version = 1;
-  for (int32_t i = 1; i <= 10; ++i)
+  for (int32_t i = 1; i <= StageCount; ++i)
     course->ends.push_back(i * 100'000'000);
   return course;
 }

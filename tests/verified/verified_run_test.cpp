@@ -7,19 +7,21 @@
 #include <stdexcept>
 #include <vector>
 
+#include "course/item_kind.h"
+
 namespace qor {
 namespace {
 
 constexpr int32_t Litter = 0, Forbidden = 1, Rock = 2, Sapling = 3, Pit = 4, Animal = 5;
 
-// A course under construction: ten stage ends far away unless set, and items
+// A course under construction: every stage's end far away unless set, and items
 // added in rising z with their ids.
 struct CourseBuilder {
   VerifiedCourse course;
 
   CourseBuilder() {
     course.version = 1;
-    for (int32_t stage = 1; stage <= 10; ++stage)
+    for (int32_t stage = 1; stage <= StageCount; ++stage)
       course.ends.push_back(stage * 10'000'000);
   }
   CourseBuilder& Ends(std::vector<int32_t> ends) {
@@ -182,6 +184,32 @@ TEST(VerifiedRun, JumpPassesOverHazardsButNotOverCollectibles) {
   EXPECT_EQ(hits, (std::vector<int32_t>{0}));
   EXPECT_FALSE(run.State().ended);
   EXPECT_EQ(run.State().score, 1);
+}
+
+// The simulation treats each kind as the item kind table says the ordinary
+// frame and the planners do: a hazard costs a shield, and a jump passes over
+// exactly the kinds marked as jumped over (the timing of the test above).
+TEST(VerifiedRun, EveryKindActsAsTheKindTableSays) {
+  for (const KindTraits& traits : Kinds) {
+    SCOPED_TRACE(traits.name);
+    const auto kind = static_cast<int32_t>(traits.kind);
+
+    CourseBuilder walked;
+    walked.Item(kind, 2, 3000);
+    VerifiedRun run(walked.Build(), 1, 0);
+    EXPECT_EQ(RunPast(run, 2, 3000), (std::vector<int32_t>{0}));
+    EXPECT_EQ(run.State().shield, traits.hazard ? 0 : 1);
+
+    CourseBuilder jumped;
+    jumped.Item(kind, 2, 1760, 500, 1000);
+    VerifiedRun jumper(jumped.Build(), 1, 1);
+    std::vector<int32_t> hits;
+    for (int step = 0; step < 12; ++step) {
+      for (const int32_t id : jumper.Step(2, step == 0))
+        hits.push_back(id);
+    }
+    EXPECT_EQ(hits.empty(), traits.jumpedOver);
+  }
 }
 
 TEST(VerifiedRun, ItemsMissedSidewaysStayEligibleWhileInTheWindow) {

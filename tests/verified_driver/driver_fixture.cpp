@@ -7,7 +7,7 @@ namespace qor::testing {
 VerifiedCourse EmptyCourse(int32_t stageLength) {
   VerifiedCourse course;
   course.version = 1;
-  for (int32_t stage = 1; stage <= 10; ++stage)
+  for (int32_t stage = 1; stage <= StageCount; ++stage)
     course.ends.push_back(stageLength * stage);
   return course;
 }

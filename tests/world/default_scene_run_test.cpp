@@ -48,7 +48,7 @@ TEST(DefaultSceneRun, AWonRunTurnsTheRunnerToIdle) {
   engine::Animator* animator = run.world().animator.Get();
   ASSERT_TRUE(animator->CurrentStateInfo().IsName("Run"));
   animator->SetSpeed(1.6f);
-  for (int stage = 1; stage <= 10; ++stage)
+  for (int stage = 1; stage <= StageCount; ++stage)
     run.world().run->CompleteStage();
   ASSERT_TRUE(run.world().run->Won());
   EXPECT_TRUE(animator->NextStateInfo().IsName("Idle"));

@@ -37,7 +37,7 @@ struct FinishedRun {
     world().audioSource->ClearPlayLog();
     particlesBefore = ParticlesInBursts(world());
     if (win) {
-      for (int stage = 1; stage <= 10; ++stage)
+      for (int stage = 1; stage <= StageCount; ++stage)
         world().run->CompleteStage();
     } else {
       world().run->Lose();
