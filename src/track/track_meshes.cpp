@@ -1,7 +1,7 @@
 // The generated geometry of the track: flat road pieces (with or without the
 // square cut of a pit), the pit's funnel walls, the noise-shaped hills beside
 // the road and the danger ring under forbidden items. Road pieces and the ring
-// are shared through process-wide caches; pit walls and shoulders are new
+// are shared through the game's caches; pit walls and shoulders are new
 // meshes that belong to the object that shows them.
 
 #include <algorithm>
