@@ -21,7 +21,7 @@ void ThrowStatus(JNIEnv* env, qor_status status) {
                        "called from a thread other than the one that started the game");
     case QOR_BUSY:
       return ThrowJava(env, "java/lang/IllegalStateException",
-                       "another game is running, or the call came from inside a callback");
+                       "the call came from inside a callback");
     case QOR_FAILED:
       return ThrowJava(env, "java/lang/IllegalStateException", "the game library failed");
   }

@@ -1,12 +1,16 @@
 #include "art/art_set.h"
 
+#include <optional>
+
 #include "art/animation_clips.h"
 #include "art/carried_items.h"
 #include "art/characters.h"
 #include "art/creatures.h"
+#include "art/model_kit.h"
 #include "art/scenery.h"
 #include "art/shop.h"
 #include "art/track_items.h"
+#include "engine/core/game_context.h"
 
 namespace qor::art {
 namespace {
@@ -67,9 +71,23 @@ ModelTemplates Handles(const std::vector<engine::Node*>& nodes) {
 
 }  // namespace
 
+namespace {
+
+// The current game's art set, built at its first use; its templates live in
+// the game's template scene.
+struct GameArtSet {
+  std::optional<ArtSet> set;
+};
+
+}  // namespace
+
 const ArtSet& SharedArtSet() {
-  static const ArtSet set = BuildArtSet();
-  return set;
+  // The template scene first, so that it goes after the set that points
+  // into it.
+  TemplateScene();
+  std::optional<ArtSet>& set = engine::CurrentGame().Slot<GameArtSet>().set;
+  if (!set) set.emplace(BuildArtSet());
+  return *set;
 }
 
 SurfaceMaterials FillCatalogue(ArtLibrary& art) {

@@ -51,7 +51,8 @@ struct ArtSet {
   std::vector<ShopVisual> shop;
 };
 
-// The process's art set. Main thread only.
+// The current game's art set (engine/core/game_context.h), built at its
+// first use. The game's thread only.
 const ArtSet& SharedArtSet();
 
 // Points every field of `art` at the shared set, with new surface materials

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstddef>
 
+#include "engine/core/game_context.h"
+
 namespace qor::art {
 namespace {
 
@@ -190,6 +192,11 @@ MaterialPtr MakeMaterial(std::string name, const char* shader, Color color) {
   return material;
 }
 
+// The current game's one material per paint.
+struct PaintMaterials {
+  std::array<MaterialPtr, Paints.size()> paints;
+};
+
 }  // namespace
 
 engine::Color PaintColor(Paint paint) {
@@ -197,7 +204,8 @@ engine::Color PaintColor(Paint paint) {
 }
 
 engine::MaterialPtr PaintMaterial(Paint paint) {
-  static std::array<MaterialPtr, Paints.size()> materials;
+  std::array<MaterialPtr, Paints.size()>& materials =
+      engine::CurrentGame().Slot<PaintMaterials>().paints;
   const PaintEntry& entry = Entry(paint);
   MaterialPtr& material = materials[static_cast<size_t>(paint)];
   // Made again if someone destroyed it, like the engine's shared meshes.

@@ -1,12 +1,12 @@
 #include "art/model_kit.h"
 
 #include "engine/components/mesh_renderer.h"
+#include "engine/core/game_context.h"
 
 namespace qor::art {
 
 engine::Scene& TemplateScene() {
-  static engine::Scene scene;
-  return scene;
+  return engine::CurrentGame().Slot<engine::Scene>();
 }
 
 engine::Node& AddPart(engine::Node& parent, std::string name, engine::MeshPtr mesh,

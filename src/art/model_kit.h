@@ -18,9 +18,9 @@
 
 namespace qor::art {
 
-// The scene whose template trees are the art set. It never runs a frame;
-// instances made from its templates live in the scene that copies them.
-// Main thread only.
+// The scene whose template trees are the current game's art set
+// (engine/core/game_context.h). It never runs a frame; instances made from
+// its templates live in the scene that copies them. The game's thread only.
 engine::Scene& TemplateScene();
 
 // A node under `parent` drawing `mesh` with `material`.

@@ -24,20 +24,12 @@ engine::LogSink HostLog(const qor_host& host) {
   };
 }
 
-// The process's input starts afresh for every game; the scene maps its
-// pointer positions onto the game's screen.
-bool ResetInput() {
-  engine::GlobalInput() = engine::InputState();
-  return true;
-}
-
 }  // namespace
 
 EmbeddedGame::EmbeddedGame(const qor_launch* launch, const qor_host& host)
     : bridge_(launch, host),
       installedBridge_(bridge_),
       installedLog_(HostLog(host)),
-      inputReset_(ResetInput()),
       scene_(ScreenWidth, ScreenHeight) {}
 
 EmbeddedGame::~EmbeddedGame() {

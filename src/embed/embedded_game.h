@@ -1,6 +1,8 @@
 #pragma once
 // One game run by an embedding host: the default scene with the runner
-// world, the host's bridge and log installed for the game's lifetime, and
+// world, the host's bridge and log installed in the current game
+// (engine/core/game_context.h, which the caller keeps current for every call
+// but ReadAudio) for the game's lifetime, and
 // the frame driver a host calls once per frame, with what the host hands it
 // between frames (the surface, pointer and key events, an input script) and
 // what it takes from it (the picture into the host's GL context, the mixed
@@ -99,7 +101,6 @@ class EmbeddedGame {
   CallbackBridge bridge_;
   host::ScopedBridge installedBridge_;
   engine::ScopedLogSink installedLog_;
-  bool inputReset_;  // the process's input, made fresh before the scene reads it
   app::RunScene scene_;
   bool autopilot_ = false;
   std::optional<ContainedAutopilot> pilot_;  // made at the first frame it plays

@@ -15,9 +15,14 @@
 #include <type_traits>
 
 #include "embed/embedded_game.h"
+#include "engine/core/game_context.h"
 #include "engine/input/input_script.h"
 
 struct qor_game {
+  // Everything the game keeps (its input, bridge, log, caches) is here, so
+  // games run side by side; it is current on the game's thread for each
+  // call, and outlives the game.
+  qor::engine::GameContext state;
   std::unique_ptr<qor::embed::EmbeddedGame> game;
   // The game's main thread: the one that started it, or adopted it since.
   std::atomic<std::thread::id> thread;
@@ -25,10 +30,6 @@ struct qor_game {
 };
 
 namespace {
-
-// The game and engine keep process-wide state (the host bridge, the input,
-// the log sink), so one game runs at a time.
-std::atomic<bool> gameRunning{false};
 
 qor_status Checked(qor_game* game) {
   if (game == nullptr) return QOR_INVALID_ARGUMENT;
@@ -61,10 +62,12 @@ void CopyOut(const std::string& text, char* out, size_t capacity) {
   out[length] = '\0';
 }
 
-// Runs `call` with every exception turned into QOR_FAILED.
+// Runs `call` with `game` current and every exception turned into
+// QOR_FAILED.
 template <class Call>
-qor_status Contained(Call&& call) {
+qor_status Contained(qor_game* game, Call&& call) {
   try {
+    const qor::engine::ScopedGame current(game->state);
     call();
     return QOR_OK;
   } catch (...) {
@@ -83,14 +86,17 @@ qor_status qor_start(const qor_launch* launch, const qor_host* host, qor_game** 
   if (launch != nullptr && launch->text == nullptr && launch->length != 0) {
     return QOR_INVALID_ARGUMENT;
   }
-  if (gameRunning.exchange(true)) return QOR_BUSY;
-  const qor_status status = Contained([&] {
-    auto made = std::make_unique<qor_game>();
-    made->thread = std::this_thread::get_id();
+  std::unique_ptr<qor_game> made;
+  try {
+    made = std::make_unique<qor_game>();
+  } catch (...) {
+    return QOR_FAILED;
+  }
+  made->thread = std::this_thread::get_id();
+  const qor_status status = Contained(made.get(), [&] {
     made->game = std::make_unique<qor::embed::EmbeddedGame>(launch, *host);
-    *game = made.release();
   });
-  if (status != QOR_OK) gameRunning = false;
+  if (status == QOR_OK) *game = made.release();
   return status;
 }
 
@@ -99,7 +105,7 @@ qor_status qor_frame(qor_game* game, float seconds) {
   if (!std::isfinite(seconds) || seconds < 0) return QOR_INVALID_ARGUMENT;
   if (game->inFrame) return QOR_BUSY;
   game->inFrame = true;
-  const qor_status status = Contained([&] { game->game->Frame(seconds); });
+  const qor_status status = Contained(game, [&] { game->game->Frame(seconds); });
   game->inFrame = false;
   return status;
 }
@@ -107,19 +113,19 @@ qor_status qor_frame(qor_game* game, float seconds) {
 qor_status qor_command(qor_game* game, const char* name, const char* text, size_t length) {
   if (const qor_status status = Checked(game); status != QOR_OK) return status;
   if (name == nullptr || (text == nullptr && length != 0)) return QOR_INVALID_ARGUMENT;
-  return Contained([&] {
+  return Contained(game, [&] {
     game->game->Command(name, text != nullptr ? std::string(text, length) : std::string());
   });
 }
 
 qor_status qor_application_pause(qor_game* game, int paused) {
   if (const qor_status status = Checked(game); status != QOR_OK) return status;
-  return Contained([&] { game->game->ApplicationPause(paused != 0); });
+  return Contained(game, [&] { game->game->ApplicationPause(paused != 0); });
 }
 
 qor_status qor_autopilot(qor_game* game, int on) {
   if (const qor_status status = Checked(game); status != QOR_OK) return status;
-  return Contained([&] { game->game->SetAutopilot(on != 0); });
+  return Contained(game, [&] { game->game->SetAutopilot(on != 0); });
 }
 
 qor_status qor_stop(qor_game* game) {
@@ -127,9 +133,8 @@ qor_status qor_stop(qor_game* game) {
   if (const qor_status status = Checked(game); status != QOR_OK) return status;
   if (game->inFrame) return QOR_BUSY;  // a callback may not pull its scene away
   game->inFrame = true;                // the scene's teardown may still call back
-  const qor_status status = Contained([&] { game->game.reset(); });
+  const qor_status status = Contained(game, [&] { game->game.reset(); });
   delete game;
-  gameRunning = false;
   return status;
 }
 
@@ -140,7 +145,7 @@ qor_status qor_surface(qor_game* game, int width, int height) {
       height > EmbeddedGame::MaxSurfaceSide) {
     return QOR_INVALID_ARGUMENT;
   }
-  return Contained([&] { game->game->Surface(width, height); });
+  return Contained(game, [&] { game->game->Surface(width, height); });
 }
 
 qor_status qor_pointer(qor_game* game, qor_pointer_phase phase, int id, float x, float y) {
@@ -148,7 +153,7 @@ qor_status qor_pointer(qor_game* game, qor_pointer_phase phase, int id, float x,
   if (!std::isfinite(x) || !std::isfinite(y)) return QOR_INVALID_ARGUMENT;
   const int phaseValue = RawValue(phase);
   if (phaseValue < QOR_POINTER_DOWN || phaseValue > QOR_POINTER_CANCEL) return QOR_INVALID_ARGUMENT;
-  return Contained([&] { game->game->Pointer(phase, id, x, y); });
+  return Contained(game, [&] { game->game->Pointer(phase, id, x, y); });
 }
 
 qor_status qor_key(qor_game* game, qor_key_code key, int down) {
@@ -156,7 +161,7 @@ qor_status qor_key(qor_game* game, qor_key_code key, int down) {
   const int keyValue = RawValue(key);
   if (keyValue < QOR_KEY_LEFT || keyValue > QOR_KEY_BACK) return QOR_INVALID_ARGUMENT;
   if (down == 0) return QOR_OK;
-  return Contained([&] { game->game->Key(key); });
+  return Contained(game, [&] { game->game->Key(key); });
 }
 
 qor_status qor_render(qor_game* game, unsigned framebuffer) {
@@ -172,7 +177,7 @@ qor_status qor_render_overlay(qor_game* game, unsigned framebuffer, const qor_ov
     }
   }
   game->inFrame = true;  // the renderer's log may call the host
-  const qor_status status = Contained([&] { game->game->Render(framebuffer, overlay); });
+  const qor_status status = Contained(game, [&] { game->game->Render(framebuffer, overlay); });
   game->inFrame = false;
   return status;
 }
@@ -186,7 +191,7 @@ qor_status qor_get_render_stats(qor_game* game, qor_render_stats* stats) {
 
 qor_status qor_graphics_lost(qor_game* game) {
   if (const qor_status status = Between(game); status != QOR_OK) return status;
-  return Contained([&] { game->game->GraphicsLost(); });
+  return Contained(game, [&] { game->game->GraphicsLost(); });
 }
 
 qor_status qor_audio_format(qor_game* game, int sample_rate, int channels) {
@@ -195,7 +200,7 @@ qor_status qor_audio_format(qor_game* game, int sample_rate, int channels) {
     return QOR_INVALID_ARGUMENT;
   }
   qor_status status = QOR_OK;
-  const qor_status made = Contained([&] {
+  const qor_status made = Contained(game, [&] {
     if (!game->game->AudioFormat(sample_rate, channels)) status = QOR_BUSY;
   });
   return made != QOR_OK ? made : status;
@@ -219,6 +224,7 @@ qor_status qor_input_script(qor_game* game, const char* text, size_t length, cha
   if (text == nullptr && length != 0) return QOR_INVALID_ARGUMENT;
   CopyOut("", error, capacity);
   try {
+    const qor::engine::ScopedGame current(game->state);
     game->game->InputScript(std::string_view(text != nullptr ? text : "", length));
     return QOR_OK;
   } catch (const qor::engine::InputScriptError& bad) {
@@ -235,6 +241,7 @@ qor_status qor_input_script(qor_game* game, const char* text, size_t length, cha
 size_t qor_autopilot_summary(qor_game* game, char* summary, size_t capacity) {
   if (Checked(game) != QOR_OK) return 0;
   try {
+    const qor::engine::ScopedGame current(game->state);
     const std::string text = game->game->AutopilotSummary();
     CopyOut(text, summary, capacity);
     return text.size();

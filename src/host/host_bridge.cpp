@@ -1,11 +1,17 @@
 #include "host/host_bridge.h"
 
+#include "engine/core/game_context.h"
+
 namespace qor::host {
 namespace {
 
+// The current game's bridge; the game never owns it.
+struct InstalledBridge {
+  HostBridge* bridge = nullptr;
+};
+
 HostBridge*& Installed() {
-  static HostBridge* bridge = nullptr;
-  return bridge;
+  return engine::CurrentGame().Slot<InstalledBridge>().bridge;
 }
 
 }  // namespace

@@ -4,8 +4,9 @@
 // through it. On a phone it is the platform's bridge to the host activity; on
 // a desktop the `qor` tool installs its own (stdout, a capture for tests).
 //
-// At most one bridge is installed at a time. The game never owns it: whoever
-// installs a bridge keeps it alive until it is removed.
+// Each game has at most one bridge installed at a time (the current game's,
+// engine/core/game_context.h). The game never owns it: whoever installs a
+// bridge keeps it alive until it is removed.
 
 #include <optional>
 #include <stdexcept>
@@ -49,10 +50,11 @@ class HostCallFailed : public std::runtime_error, public engine::ForeignFailure 
   std::string typeName_;
 };
 
-// Installs `bridge` (nullptr removes it) and returns the one it replaces.
+// Installs `bridge` (nullptr removes it) for the current game and returns the
+// one it replaces.
 HostBridge* InstallBridge(HostBridge* bridge);
 
-// The installed bridge; throws BridgeUnavailable when there is none.
+// The current game's bridge; throws BridgeUnavailable when there is none.
 HostBridge& Bridge();
 
 // Installs a bridge for its lifetime and restores the previous one afterwards.

@@ -1,9 +1,9 @@
 #pragma once
 // The messages the game sends its host, each one JSON object whose "type"
 // names it, and the channel that carries them. Records write their fields in
-// declaration order; floats in the shortest form that reads back the same.
-// Sending writes the text straight into one reused buffer: the same bytes
-// as the records' JSON trees would dump, without building them.
+// declaration order; floats in the shortest form that reads back the same,
+// a float that is not finite as null. Each record has one writer, which
+// sends it straight into one reused buffer without building a JSON tree.
 
 #include <cstdint>
 #include <optional>
@@ -54,12 +54,7 @@ inline constexpr std::string_view ReadyText = R"({"type":"ready"})";
 inline constexpr std::string_view PauseRequestedText = R"({"type":"pauseRequested"})";
 inline constexpr std::string_view SaplingDroppedText = R"({"type":"saplingDropped"})";
 
-engine::Json ToJson(const RunEvent& event);
-engine::Json ToJson(const Hud& hud);
-engine::Json ToJson(const Reward& reward);
-engine::Json ToJson(const ReplayEvent& event);
-
-// The same messages written as text, field by field.
+// The messages written as text, field by field.
 void WriteJson(engine::JsonWriter& out, const RunEvent& event);
 void WriteJson(engine::JsonWriter& out, const Hud& hud);
 void WriteJson(engine::JsonWriter& out, const Reward& reward);
@@ -67,6 +62,15 @@ void WriteJson(engine::JsonWriter& out, const ReplayEvent& event);
 // A "replay" message of `replay`, written where it is, without a copy.
 void WriteReplayMessage(engine::JsonWriter& out, const VerifiedReplay& replay,
                         const std::optional<std::string>& runId);
+
+// The text of `message`, as it is sent.
+template <class Message>
+std::string MessageText(const Message& message) {
+  std::string text;
+  engine::JsonWriter out(text);
+  WriteJson(out, message);
+  return text;
+}
 
 // Delivers one message to the host through the installed bridge. Nothing is
 // retried or queued; a failure propagates to the caller.

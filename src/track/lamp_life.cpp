@@ -5,6 +5,7 @@
 
 #include "engine/assets/bounds.h"
 #include "engine/components/mesh_renderer.h"
+#include "engine/core/game_context.h"
 #include "engine/scene/scene.h"
 
 namespace qor {
@@ -28,18 +29,26 @@ void GatherBounds(const engine::Node& node, std::optional<engine::Bounds>& box) 
 
 }  // namespace
 
-engine::MeshPtr LampLife::quad_;
+namespace {
+
+// The current game's one lamp glow quad, which all its lamps share.
+struct SharedQuadMesh {
+  engine::MeshPtr mesh;
+};
+
+}  // namespace
 
 engine::MeshPtr LampLife::Quad() {
-  if (engine::IsLive(quad_)) return quad_;
+  engine::MeshPtr& kept = engine::CurrentGame().Slot<SharedQuadMesh>().mesh;
+  if (engine::IsLive(kept)) return kept;
   auto mesh = std::make_shared<engine::Mesh>("Warm lamp glow");
   mesh->SetVertices({{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0}});
   mesh->SetColors(std::vector<engine::Color>(4, engine::Color{1, 1, 1, 1}));
   mesh->SetUvs({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
   mesh->SetTriangles({0, 1, 2, 0, 2, 3});
   mesh->RecalculateNormals();
-  quad_ = std::move(mesh);
-  return quad_;
+  kept = std::move(mesh);
+  return kept;
 }
 
 void LampLife::OnStart() {

@@ -34,7 +34,6 @@ class LampLife : public engine::Behaviour {
   engine::NodeHandle glow_;
   engine::ComponentHandle<engine::Light> bulb_;
   engine::ComponentHandle<engine::Camera> view_;
-  static engine::MeshPtr quad_;
 };
 
 }  // namespace qor

@@ -4,15 +4,24 @@
 #include <typeinfo>
 
 #include "engine/components/mesh_renderer.h"
+#include "engine/core/game_context.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/scene.h"
 
 namespace qor {
 
-engine::MeshPtr PitGuide::arrow_;
+namespace {
+
+// The current game's one plant-here arrow, which all its pit guides share.
+struct SharedArrowMesh {
+  engine::MeshPtr mesh;
+};
+
+}  // namespace
 
 engine::MeshPtr PitGuide::Arrow() {
-  if (engine::IsLive(arrow_)) return arrow_;
+  engine::MeshPtr& kept = engine::CurrentGame().Slot<SharedArrowMesh>().mesh;
+  if (engine::IsLive(kept)) return kept;
   auto mesh = std::make_shared<engine::Mesh>("Plant here arrow");
   mesh->SetVertices({{-0.1f, 0.5f, 0},
                      {0.1f, 0.5f, 0},
@@ -23,8 +32,8 @@ engine::MeshPtr PitGuide::Arrow() {
                      {0, -0.32f, 0}});
   mesh->SetTriangles({0, 1, 2, 0, 2, 3, 4, 5, 6});
   mesh->RecalculateNormals();
-  arrow_ = std::move(mesh);
-  return arrow_;
+  kept = std::move(mesh);
+  return kept;
 }
 
 bool PitGuide::AssignFrom(const engine::Component& source) {

@@ -30,7 +30,6 @@ class PitGuide : public engine::Behaviour {
 
  private:
   engine::ComponentHandle<engine::Camera> camera_;  // the main camera when started
-  static engine::MeshPtr arrow_;
 };
 
 }  // namespace qor

@@ -1,12 +1,13 @@
 // The generated geometry of the track: flat road pieces (with or without the
 // square cut of a pit), the pit's funnel walls, the noise-shaped hills beside
 // the road and the danger ring under forbidden items. Road pieces and the ring
-// are shared through process-wide caches; pit walls and shoulders are new
+// are shared through the game's caches; pit walls and shoulders are new
 // meshes that belong to the object that shows them.
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
@@ -15,8 +16,10 @@
 #include "engine/components/mesh_renderer.h"
 #include "engine/core/bit_cast.h"
 #include "engine/core/number_text.h"
+#include "engine/core/game_context.h"
 #include "engine/platform/gradient_noise.h"
 #include "engine/scene/scene.h"
+#include "track/track_mesh_cache.h"
 #include "world/runner_world.h"
 
 namespace qor {
@@ -86,8 +89,9 @@ float SquareReach(float theta) {
 
 }  // namespace
 
-std::map<RunnerWorld::RoadKey, engine::MeshPtr> RunnerWorld::roadMeshes;
-engine::MeshPtr RunnerWorld::warningMesh;
+TrackMeshCache& TrackMeshes() {
+  return engine::CurrentGame().Slot<TrackMeshCache>();
+}
 
 RunnerWorld::RoadKey RunnerWorld::RoadKeyOf(float width, float length, float hole) {
   // Every hole-less piece under one key, whatever bits its NaN carries.
@@ -100,6 +104,7 @@ engine::MeshPtr RunnerWorld::RoadMesh(float width, float length, float hole) {
   // Looked up by the values' bits, which name a piece exactly as its text
   // name does, since every section asks.
   const RoadKey found = RoadKeyOf(width, length, hole);
+  std::map<RoadKey, engine::MeshPtr>& roadMeshes = TrackMeshes().roads;
   if (const auto cached = roadMeshes.find(found);
       cached != roadMeshes.end() && engine::IsLive(cached->second)) {
     return cached->second;
@@ -267,6 +272,7 @@ engine::MeshPtr RunnerWorld::RefillShoulderMesh(engine::MeshPtr& kept, int32_t s
 }
 
 engine::MeshPtr RunnerWorld::WarningMesh() {
+  engine::MeshPtr& warningMesh = TrackMeshes().warning;
   if (engine::IsLive(warningMesh)) return warningMesh;
   constexpr int32_t Pieces = 40;
   constexpr float Outer = 0.91f;

@@ -272,13 +272,12 @@ class RunnerWorld : public engine::Behaviour {
   ShoulderStock shoulderLists;               // lists a kept shoulder is refilled from; no mesh
   std::vector<engine::MeshPtr> pitStock;     // PitMesh funnels made at start-up, one per pit
   static engine::MeshPtr WarningMesh();  // the shared danger ring
-  // The process-wide caches behind RoadMesh and WarningMesh.
-  // The bits of a road piece's width, length and hole.
+  // RoadMesh and WarningMesh keep what they made with the current game
+  // (engine/core/game_context.h); a road piece by the bits of its width,
+  // length and hole.
   using RoadKey = std::array<uint32_t, 3>;
   static RoadKey RoadKeyOf(float width, float length, float hole);
   float RoadWidth() const;  // the road piece's, its lanes and margin
-  static std::map<RoadKey, engine::MeshPtr> roadMeshes;
-  static engine::MeshPtr warningMesh;
 
   // --- Environment and bursts (track/) ---------------------------------------
   void BlendEnvironment(float dt);

@@ -201,7 +201,7 @@ TEST(EmbedTest, CallsFromInsideACallbackThatWouldPullTheSceneAwayAreRefused) {
   EXPECT_EQ(qor_stop(game), QOR_OK);
 }
 
-TEST(EmbedTest, OnlyTheGamesThreadMayCallItAndOneGameRunsAtATime) {
+TEST(EmbedTest, OnlyTheGamesThreadMayCallIt) {
   TestHost host;
   const qor_launch launch{nullptr, 0, nullptr};
   const qor_host callbacks = host.Host();
@@ -218,12 +218,65 @@ TEST(EmbedTest, OnlyTheGamesThreadMayCallItAndOneGameRunsAtATime) {
                                      QOR_WRONG_THREAD, QOR_WRONG_THREAD));
   EXPECT_TRUE(host.messages.empty());
 
-  qor_game* second = reinterpret_cast<qor_game*>(1);
-  EXPECT_EQ(qor_start(&launch, &callbacks, &second), QOR_BUSY);
-  EXPECT_EQ(second, nullptr);
   EXPECT_EQ(qor_stop(game), QOR_OK);
-  ASSERT_EQ(qor_start(&launch, &callbacks, &second), QOR_OK);
-  EXPECT_EQ(qor_stop(second), QOR_OK);
+}
+
+// Games side by side share nothing: each, played by the autopilot, sends
+// the messages it sends alone, whether they take turns on one thread or run
+// on two at once.
+const std::string VerifiedConfig =
+    R"({"runId":"r","course":{"version":1,"ends":[20000,40000,60000,80000,100000,120000,)"
+    R"(140000,160000,180000,200000],"waves":[],"items":[]}})";
+constexpr int PilotedFrames = 900;
+
+// Starts a game of `config` for `host`, with the autopilot on.
+qor_game* StartPiloted(const std::string& config, TestHost& host) {
+  const qor_launch launch = Text(config);
+  const qor_host callbacks = host.Host();
+  qor_game* game = nullptr;
+  EXPECT_EQ(qor_start(&launch, &callbacks, &game), QOR_OK);
+  EXPECT_EQ(qor_autopilot(game, 1), QOR_OK);
+  return game;
+}
+
+std::vector<std::string> PlayedAlone(const std::string& config) {
+  TestHost host;
+  qor_game* game = StartPiloted(config, host);
+  for (int frame = 0; frame < PilotedFrames; ++frame) EXPECT_EQ(qor_frame(game, Frame), QOR_OK);
+  EXPECT_EQ(qor_stop(game), QOR_OK);
+  return host.messages;
+}
+
+TEST(EmbedGamesTest, TwoGamesTakingTurnsOnOneThreadEachSendWhatTheySendAlone) {
+  const std::vector<std::string> configs = {R"({"seed":7})", VerifiedConfig};
+  const std::vector<std::string> first = PlayedAlone(configs[0]);
+  const std::vector<std::string> second = PlayedAlone(configs[1]);
+  ASSERT_GT(first.size(), 50u);
+  ASSERT_GT(second.size(), 50u);
+
+  TestHost hosts[2];
+  qor_game* games[2] = {StartPiloted(configs[0], hosts[0]), StartPiloted(configs[1], hosts[1])};
+  for (int frame = 0; frame < PilotedFrames; ++frame) {
+    for (qor_game* game : games) ASSERT_EQ(qor_frame(game, Frame), QOR_OK);
+  }
+  for (qor_game* game : games) EXPECT_EQ(qor_stop(game), QOR_OK);
+  EXPECT_TRUE(hosts[0].messages == first);
+  EXPECT_TRUE(hosts[1].messages == second);
+}
+
+TEST(EmbedGamesTest, TwoGamesOnTwoThreadsAtOnceEachSendWhatTheySendAlone) {
+  const std::vector<std::string> configs = {R"({"seed":42})", VerifiedConfig};
+  std::vector<std::string> alone[2] = {PlayedAlone(configs[0]), PlayedAlone(configs[1])};
+  std::vector<std::string> together[2];
+  std::vector<std::thread> threads;
+  for (size_t i = 0; i < 2; ++i) {
+    threads.emplace_back([&, i] { together[i] = PlayedAlone(configs[i]); });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_GT(alone[i].size(), 50u);
+    EXPECT_TRUE(together[i] == alone[i]) << "game " << i;
+  }
 }
 
 // A course the game plays on despite its faults stops the autopilot, with

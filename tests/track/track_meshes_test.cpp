@@ -7,6 +7,7 @@
 
 #include "engine/components/mesh_renderer.h"
 #include "engine/scene/scene.h"
+#include "track/track_mesh_cache.h"
 #include "world/runner_world.h"
 
 namespace qor {
@@ -66,10 +67,10 @@ TEST(RoadMesh, IsCachedPerSizeAndHoleAndRebuiltOnceDestroyed) {
   const engine::MeshPtr right = RunnerWorld::RoadMesh(RoadWidth, SectionLength, 1.075f);
   EXPECT_NE(left, plain);
   EXPECT_NE(left, right);
-  const size_t entries = RunnerWorld::roadMeshes.size();
+  const size_t entries = TrackMeshes().roads.size();
   EXPECT_EQ(RunnerWorld::RoadMesh(RoadWidth, SectionLength, NoHole), plain);
   EXPECT_EQ(RunnerWorld::RoadMesh(RoadWidth, SectionLength, -1.075f), left);
-  EXPECT_EQ(RunnerWorld::roadMeshes.size(), entries);
+  EXPECT_EQ(TrackMeshes().roads.size(), entries);
 
   plain->Destroy();
   const engine::MeshPtr rebuilt = RunnerWorld::RoadMesh(RoadWidth, SectionLength, NoHole);
@@ -78,7 +79,7 @@ TEST(RoadMesh, IsCachedPerSizeAndHoleAndRebuiltOnceDestroyed) {
   EXPECT_EQ(rebuilt->VertexCount(), 4u);
   // The rebuilt piece replaced the dead one under the same key.
   EXPECT_EQ(RunnerWorld::RoadMesh(RoadWidth, SectionLength, NoHole), rebuilt);
-  EXPECT_EQ(RunnerWorld::roadMeshes.size(), entries);
+  EXPECT_EQ(TrackMeshes().roads.size(), entries);
 }
 
 // A piece is found by its sizes' exact values: every NaN is the one piece
@@ -325,7 +326,7 @@ TEST(ShoulderMesh, AKeptHillIsRefilledInPlaceAsTheHillBuiltAnew) {
 TEST(WarningMesh, IsOneSharedFlatRingRebuiltOnceDestroyed) {
   const engine::MeshPtr ring = RunnerWorld::WarningMesh();
   EXPECT_EQ(RunnerWorld::WarningMesh(), ring);
-  EXPECT_EQ(RunnerWorld::warningMesh, ring);
+  EXPECT_EQ(TrackMeshes().warning, ring);
   ASSERT_EQ(ring->VertexCount(), 160u);
   EXPECT_EQ(ring->TriangleCount(), 80u);
   ExpectFacesUp(*ring);

@@ -21,8 +21,10 @@
  * and changes nothing. Inside a callback the host may deliver commands, the
  * pause notice and input (they are queued for the next frame) but may not
  * run a frame, change the surface, draw, adopt or stop the game (QOR_BUSY).
- * One game runs in a process at a time; a new run is a new start. Nothing
- * the library does throws across this interface. */
+ * Several games may run in a process at once, on one thread or on several:
+ * each keeps its own state (input, log, caches) and shares none with
+ * another, so each sends the messages it would send alone. A new run is a
+ * new start. Nothing the library does throws across this interface. */
 #ifndef QOR_H
 #define QOR_H
 
@@ -48,7 +50,8 @@ typedef enum qor_status {
   QOR_INVALID_ARGUMENT = 1,
   /* Not the thread that started the game. */
   QOR_WRONG_THREAD = 2,
-  /* Another game is running, or the call came from inside a callback. */
+  /* The call came from inside a callback, or is refused for the game's
+   * state (a second sound format). */
   QOR_BUSY = 3,
   /* The library itself failed (out of memory, say). */
   QOR_FAILED = 4

@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/game_context.h"
+
 namespace qor::engine {
 namespace {
 
@@ -174,8 +176,17 @@ MeshPtr BuildPrimitiveMesh(PrimitiveShape shape) {
   throw std::out_of_range("unknown primitive shape " + std::to_string(static_cast<int>(shape)));
 }
 
+namespace {
+
+// The current game's primitive meshes, one per shape.
+struct PrimitiveMeshes {
+  std::array<MeshPtr, 4> shapes;
+};
+
+}  // namespace
+
 MeshPtr SharedPrimitiveMesh(PrimitiveShape shape) {
-  static std::array<MeshPtr, 4> cache;
+  std::array<MeshPtr, 4>& cache = CurrentGame().Slot<PrimitiveMeshes>().shapes;
   const auto index = static_cast<size_t>(shape);
   if (index >= cache.size()) {
     throw std::out_of_range("unknown primitive shape " + std::to_string(index));

@@ -4,17 +4,22 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
+#include "engine/core/game_context.h"
 #include "engine/scene/node.h"
 #include "engine/scene/scene.h"
 
 namespace qor::engine {
 namespace {
 
-// Each system gets its own fixed seed in creation order, so a headless run
-// sprays the same particles every time.
+// Each system gets its own fixed seed in its game's creation order, so a
+// headless run sprays the same particles every time, whatever other game
+// runs beside it.
+struct ParticleSeeds {
+  int32_t next = 7919;
+};
+
 int32_t NextParticleSeed() {
-  static int32_t seed = 7919;
-  return seed++;
+  return CurrentGame().Slot<ParticleSeeds>().next++;
 }
 
 // Visits the particle systems on `node` and its descendants, depth first,

@@ -1,12 +1,22 @@
 #include "engine/components/primitives.h"
 
 #include "engine/components/mesh_renderer.h"
+#include "engine/core/game_context.h"
 #include "engine/scene/scene.h"
 
 namespace qor::engine {
 
+namespace {
+
+// The current game's one default material for its primitives.
+struct PrimitiveMaterial {
+  MaterialPtr material;
+};
+
+}  // namespace
+
 MaterialPtr DefaultPrimitiveMaterial() {
-  static MaterialPtr material;
+  MaterialPtr& material = CurrentGame().Slot<PrimitiveMaterial>().material;
   if (!IsLive(material)) {
     material = std::make_shared<Material>("Default");
     material->SetMainColor({1, 1, 1, 1});

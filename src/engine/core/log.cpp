@@ -5,12 +5,13 @@
 #include <string>
 #include <utility>
 
+#include "engine/core/game_context.h"
+
 namespace qor::engine {
 namespace {
 
 LogSink& CurrentSink() {
-  static LogSink sink;
-  return sink;
+  return CurrentGame().Sink();
 }
 
 const char* LevelTag(LogLevel level) {

@@ -1,6 +1,7 @@
 #pragma once
-// The diagnostic log: one line per record, handed to one sink. The tool writes
-// to stderr; tests install a sink that captures the lines.
+// The diagnostic log: one line per record, handed to the current game's sink
+// (engine/core/game_context.h). The tool writes to stderr; tests install a
+// sink that captures the lines.
 
 #include <functional>
 #include <string_view>
@@ -12,8 +13,8 @@ enum class LogLevel { Info, Warning, Error };
 // Receives one record; the text never contains a line break.
 using LogSink = std::function<void(LogLevel level, std::string_view line)>;
 
-// Replaces the sink and returns the one it replaces; an empty sink restores
-// the default (stderr).
+// Replaces the current game's sink and returns the one it replaces; an empty
+// sink restores the default (stderr).
 LogSink SetLogSink(LogSink sink);
 
 void Log(LogLevel level, std::string_view line);

@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/game_context.h"
 #include "engine/time/display.h"
 
 namespace qor::engine {
@@ -60,8 +61,7 @@ glm::vec2 InputState::PointerPosition() const {
 }
 
 InputState& GlobalInput() {
-  static InputState input;
-  return input;
+  return CurrentGame().Slot<InputState>();
 }
 
 }  // namespace qor::engine

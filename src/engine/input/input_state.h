@@ -68,8 +68,9 @@ class InputState {
   const Display* display_ = nullptr;
 };
 
-// The process-wide input that the frame driver feeds and behaviours read.
-// Tests may make their own instances instead. Main thread only.
+// The current game's input, which the frame driver feeds and behaviours read
+// (engine/core/game_context.h). Tests may make their own instances instead.
+// The game's thread only.
 InputState& GlobalInput();
 
 }  // namespace qor::engine

@@ -5,6 +5,8 @@
 #include <glm/geometric.hpp>
 #include <numbers>
 
+#include "engine/core/game_context.h"
+
 namespace qor::engine {
 
 UnseededRandom::UnseededRandom() {
@@ -54,8 +56,7 @@ glm::vec3 UnseededRandom::OnUnitSphere() {
 }
 
 UnseededRandom& GeneralRandom() {
-  static UnseededRandom source;
-  return source;
+  return CurrentGame().Slot<UnseededRandom>();
 }
 
 }  // namespace qor::engine

@@ -35,7 +35,8 @@ class UnseededRandom {
   std::mt19937_64 engine_;
 };
 
-// The process-wide source. Main thread only, like the rest of the scene.
+// The current game's source (engine/core/game_context.h). The game's thread
+// only, like the rest of the scene.
 UnseededRandom& GeneralRandom();
 
 }  // namespace qor::engine

@@ -381,7 +381,14 @@ public final class HostChecks {
         int before = host.activity.messages().size();
         game.frames(20, Frame);
         check("the game runs on afterwards", host.activity.messages().size() > before, host.activity.messages().size());
-        check("a second game at once is refused", throwsIllegalState(() -> QorGame.start(new Activity(null, false))), "");
+        // A second game runs beside the first, and the first runs on.
+        try (QorGame beside = QorGame.start(new Activity(new Intent(), false))) {
+            beside.frame(Frame);
+            int sent = host.activity.messages().size();
+            game.frames(20, Frame);
+            check("a second game at once runs beside the first", host.activity.messages().size() > sent,
+                    host.activity.messages().size());
+        }
         game.close();
         game.close();
         check("a stopped game refuses frames", throwsIllegalState(() -> {
