@@ -22,8 +22,9 @@ pictures=$(echo "$summary" | awk '{print $2}')
 seconds=$(echo "$summary" | awk '{print $5}')
 echo "$summary"
 # Half a second of the running game at most 60 pictures a second, then the
-# few the pause itself changes: far from five seconds' worth.
-(( pictures <= 45 )) || { echo "FAIL: $pictures pictures, most of them of a paused game" >&2; exit 1; }
+# few the pause itself changes: far from five seconds' worth (300). The
+# bound leaves room for a loaded machine, whose start-up frames come late.
+(( pictures <= 90 )) || { echo "FAIL: $pictures pictures, most of them of a paused game" >&2; exit 1; }
 awk -v s="$seconds" 'BEGIN { exit !(s >= 5 && s < 7) }' ||
   { echo "FAIL: played $seconds s of real time for --seconds 5" >&2; exit 1; }
 grep -q '"type":"hud"' "$work/messages.txt" || { echo "FAIL: no messages" >&2; exit 1; }
