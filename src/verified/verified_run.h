@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "course/run_goal.h"
 #include "verified/verified_records.h"
 
 namespace qor {
@@ -34,7 +35,7 @@ struct VerifiedState {
   bool ended = false;             // lost, or won after stage 10
 
   // The run ended with the last stage completed.
-  bool Won() const { return ended && completed == 10; }
+  bool Won() const { return ended && WinsRun(completed); }
 
   friend bool operator==(const VerifiedState&, const VerifiedState&) = default;
 };

@@ -1,0 +1,16 @@
+#pragma once
+// How a run is won, read by the ordinary rules and by the verified
+// simulation alike, so that the two cannot disagree on it.
+
+#include <cstdint>
+
+namespace qor {
+
+inline constexpr int32_t StagesToWin = 10;
+
+// Whether a run with `completed` stages behind it is won.
+inline constexpr bool WinsRun(int32_t completed) {
+  return completed == StagesToWin;
+}
+
+}  // namespace qor
