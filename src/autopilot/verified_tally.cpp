@@ -27,8 +27,8 @@ VerifiedTally TallyVerifiedRun(const RunnerWorld& world) {
   VerifiedTally tally;
   if (!world.verified || !world.launch.course) return tally;
   VerifiedRun shadow(world.launch.course, world.launch.shield, world.launch.jump);
-  VerifiedReplay sofar = world.replay;
-  sofar.ticks = world.verified->State().tick;
+  VerifiedReplay sofar = world.verified.replay;
+  sofar.ticks = world.verified.sim->State().tick;
   // In a step that loses, the contact that lost is the last one: the
   // simulation stops looking at items there.
   RerunReplay(shadow, sofar, [&](const VerifiedRun& run, const std::vector<int32_t>& hits) {

@@ -25,7 +25,6 @@ using engine::Node;
 constexpr float Pi = 3.14159265f;
 constexpr glm::vec3 Up(0, 1, 0);
 constexpr glm::vec3 Forward(0, 0, 1);
-constexpr float JumpSeconds = 0.85f;
 constexpr float JumpPeak = 3.2f;
 constexpr int32_t RingPoints = 48;
 

@@ -26,7 +26,7 @@ std::string LogNumber(float value) {
 
 void RunnerWorld::BuildJourney() {
   if (verified) {
-    BuildVerifiedJourney();  // the host's course replaces the planner
+    verified.BuildJourney(*this);  // the host's course replaces the planner
     return;
   }
   Journey journey = PlanJourney(runSeed);

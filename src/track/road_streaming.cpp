@@ -83,7 +83,7 @@ void RunnerWorld::SpawnRoad() {
       item.kind = Kind::Pit;
       item.radius = PitRadius;
       items.push_back(item);
-      IdentifyVerifiedPit(items.back(), roadAt);
+      verified.IdentifyPit(items.back(), roadAt);
     }
   }
   roadAt += SectionLength;

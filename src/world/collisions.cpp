@@ -93,7 +93,7 @@ void RunnerWorld::ReachFor(const glm::vec3& position) {
 bool RunnerWorld::PlantsPit(const Item& item) {
   RunSession& session = *run;
   if (!verified) return session.EnterPit();
-  if (item.verifiedId == verifiedFailure) return false;
+  if (item.verifiedId == verified.failure) return false;
   // Credits the points the reward shows; with no sapling it would end the run.
   if (session.HasSapling()) session.EnterPit();
   return true;
@@ -106,7 +106,7 @@ bool RunnerWorld::ShieldHolds(const Item& item) {
     session.Lose();
     return false;
   }
-  if (item.verifiedId == verifiedFailure) return false;
+  if (item.verifiedId == verified.failure) return false;
   // Spends the shield the sound reports; the simulation's count replaces it.
   session.Protect();
   return true;
@@ -169,7 +169,7 @@ Color RunnerWorld::CollectionColour() const {
 // wholly from one speaker.
 void RunnerWorld::PlayEffect(const engine::AudioClipPtr& clip, float volume) {
   if (!audioSource.IsLive() || !clip) return;
-  constexpr float OuterLaneX = 3.225f;
+  constexpr float OuterLaneX = LaneX(LaneCount - 1);
   constexpr float OuterLanePan = 0.7f;
   const float x = runner.IsLive() ? runner->Position().x : 0.0f;
   audioSource->PlayOneShot(clip, volume, OuterLanePan * std::clamp(x / OuterLaneX, -1.0f, 1.0f));

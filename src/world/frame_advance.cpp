@@ -9,7 +9,6 @@
 
 #include "engine/components/mesh_renderer.h"
 #include "engine/math/rotation.h"
-#include "engine/platform/unseeded_random.h"
 #include "engine/scene/scene.h"
 #include "track/track_distances.h"
 #include "world/contact_geometry.h"
@@ -21,7 +20,6 @@ namespace {
 
 using engine::Node;
 
-constexpr glm::vec3 Up(0, 1, 0);
 using contact::ContactWindow;
 using contact::PitPassedDepth;
 using contact::RunnerHalfWidth;
@@ -61,7 +59,7 @@ void RunnerWorld::OnFrame() {
 
 void RunnerWorld::Advance(float dt) {
   if (verified) {
-    AdvanceVerified(dt);
+    verified.Advance(*this, dt);
     return;
   }
   if (musicSource.IsLive()) musicSource->volume = musicLevel;
@@ -69,21 +67,13 @@ void RunnerWorld::Advance(float dt) {
   RunSession& session = *run;
 
   if (!paused && !session.Ended()) {
-    if (transition > 0) {
-      transition -= dt;
-      if (transition <= 0 && animator.IsLive()) animator->CrossFade("Run", 0.2f);
-      HudTick();
-      return;  // nothing moves during the countdown
-    }
+    if (CountingDown(dt)) return;
     InputStep();
     MoveRunnerAcross(dt);
 
     // The bag sways with the stride and leans into lane changes.
     bag->SetLocalRotation(engine::Euler(4 * std::sin(9 * elapsed), 0, -3 * xVelocity));
-    if (engine::Animator* model = animator.Get()) {
-      model->SetSpeed(std::clamp(plan.speed / 10.5f, 1.0f, 1.95f));
-      model->SetFloat("Pace", static_cast<float>(session.Stage() - 1) / 9.0f);
-    }
+    PaceRunner();
 
     const float step = plan.speed * dt;
     elapsed += dt;
@@ -108,7 +98,7 @@ void RunnerWorld::Advance(float dt) {
     root.SetLocalScale(root.LocalScale() + (glm::vec3(0.15f) - root.LocalScale()) * fraction);
     root.Translate(glm::vec3(0, -1.4f * dt, 0));
   }
-  FollowWithCamera(dt);
+  FollowWithCamera(dt, true);
   RefreshGuides();
   HudTick();
 }
@@ -222,21 +212,6 @@ void RunnerWorld::CompleteStageIfPassed() {
   if (session.Ended()) return;
   plan = StagePlan::For(session.Stage());
   stageEnd = stageEnds.at(static_cast<size_t>(session.Stage() - 1));
-}
-
-void RunnerWorld::FollowWithCamera(float dt) {
-  Node& camera = cam->GetNode();
-  const float x = 0.9f * runner->Position().x;
-  const glm::vec3 seat(x, 4.6f, -7.6f);
-  camera.SetPosition(camera.Position() +
-                     (seat - camera.Position()) * std::clamp(10 * dt, 0.0f, 1.0f));
-  const glm::quat look = engine::LookRotation(glm::vec3(x, 1, 6) - camera.Position(), Up);
-  camera.SetRotation(engine::Slerp(camera.Rotation(), look, 7 * dt));
-
-  if (shake > 0) {
-    shake -= dt;
-    camera.Translate(engine::GeneralRandom().InsideUnitSphere() * 0.07f * shake);
-  }
 }
 
 }  // namespace qor

@@ -48,9 +48,9 @@
 #include "track/sapling_beacon.h"
 #include "track/shown_items.h"
 #include "track/track_item.h"
-#include "verified/verified_records.h"
-#include "verified/verified_run.h"
+#include "verified/verified_driver.h"
 #include "world/lane_gesture.h"
+#include "world/presentation.h"
 #include "world/run_session_component.h"
 
 namespace qor {
@@ -66,7 +66,7 @@ class RunnerWorld : public engine::Behaviour {
   // --- Configuration and mode ----------------------------------------------
   GameLaunch launch;                    // read first at start-up
   bool showcase = false;                // a shop preview instead of a run
-  std::optional<VerifiedRun> verified;  // the simulation of a verified run
+  VerifiedDriver verified;  // drives a verified run; empty in an ordinary one
   int32_t runSeed = 0;                  // seed of this run's course
   engine::SubtractiveRandom rng{0};     // spawn-time draws, seeded with runSeed
 
@@ -150,23 +150,6 @@ class RunnerWorld : public engine::Behaviour {
   float musicLevel = 0.85f;        // music volume applied every frame of an ordinary run
   engine::NodeHandle display;      // the shown shop item
   glm::vec2 previewPointer{0.0f};  // pointer at the previous drag frame, pixels
-
-  // --- Verified run --------------------------------------------------------
-  VerifiedReplay replay;
-  ShownItems verifiedVisuals;
-  std::vector<int32_t> verifiedHits;  // the items the last step touched
-  float verifiedAccumulator = 0;
-  float renderTravel = 0;
-  float previousTravel = 0;
-  float previousX = 1.075f;
-  int32_t verifiedSpawn = 0;
-  int32_t lastVerifiedLane = 2;
-  bool verifiedJump = false;
-  bool replaySent = false;
-  // The id of the course item the simulation failed at in the step being
-  // shown, -1 when it did not fail: a verified Hit shows that outcome and
-  // leaves ending the run to the simulation.
-  int32_t verifiedFailure = -1;
 
   // --- Start-up and stages (world_startup.cpp) ------------------------------
   void BeginStage();
@@ -309,20 +292,16 @@ class RunnerWorld : public engine::Behaviour {
   void BeginShowcase();
   void ShowcaseStep(float dt);
 
-  // --- Verified runs (verified driver) ---------------------------------------
-  void InitVerified();
-  void BuildVerifiedJourney();
-  void SpawnVerifiedItems();  // the course items within 160 units
-  void AdvanceVerified(float dt);
-  void PlaceVerifiedItems(const VerifiedCourse& course);
-  void SendVerifiedReplay(bool final);
-  // Links a pit item to the verified course's pit at journey distance `at`.
-  void IdentifyVerifiedPit(Item& item, float at);
-  // One simulation step with its effects on the world; `hits` receives the
-  // ids it touched.
-  void StepVerified(VerifiedRun& model, std::vector<int32_t>& hits);
-  // Draws the world between the last two simulation states.
-  void PlaceVerifiedWorld(float dt);
+  // --- What both kinds of run show (world/presentation.cpp) -------------------
+  // Counts the start countdown down; true while it lasts, and in the frame in
+  // which it ends: nothing moves in those frames.
+  bool CountingDown(float dt);
+  void PaceRunner();  // the runner model's stride to the stage's speed
+  void ShowJump();    // a jump's start: its clock, clip and burst
+  // Brings the camera toward its seat behind the runner; `shaking` lets a
+  // knock shake it.
+  void FollowWithCamera(float dt, bool shaking);
+  void DropChunksBehind();
 
  protected:
   void OnStart() override;
@@ -337,10 +316,8 @@ class RunnerWorld : public engine::Behaviour {
   void WalkItems(float step);
   bool StepItem(size_t index, float step);  // false once the run ended in a hit
   void CrossingWalk(Item& item, float z);
-  void DropChunksBehind();
   void StreamAhead();
   void CompleteStageIfPassed();
-  void FollowWithCamera(float dt);
   void SetLook(const StageEnvironment& look);
   // The runner's free hand out toward a collected item, by pose or carry rig.
   void ReachFor(const glm::vec3& position);

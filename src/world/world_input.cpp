@@ -39,14 +39,12 @@ void RunnerWorld::InputStep() {
 void RunnerWorld::Jump(std::string_view) {
   if (verified) {
     // The simulation takes it at its next step.
-    if (WorldActive()) verifiedJump = true;
+    if (WorldActive()) verified.jumpAsked = true;
     return;
   }
   if (!WorldActive() || jumpClock > 0) return;
   if (!run->Jump()) return;
-  jumpClock = 0.85f;
-  if (engine::Animator* model = animator.Get()) model->CrossFade("Jump", 0.08f);
-  Burst(runner->Position(), engine::Color{0.4f, 0.9f, 1, 1}, 18);
+  ShowJump();
 }
 
 // "0" resumes; any other text pauses.
@@ -81,7 +79,7 @@ void RunnerWorld::Sound(std::string_view value) {
 }
 
 void RunnerWorld::Leave(std::string_view) {
-  SendVerifiedReplay(true);
+  verified.SendReplay(*this, true);
   if (run.IsLive() && !run->Ended()) run->Lose();
 }
 

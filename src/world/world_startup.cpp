@@ -132,7 +132,7 @@ void RunnerWorld::OnStart() {
 
   // 22-25. The loadout, a verified course, the first stage, and the host told.
   InitLoadout();
-  InitVerified();
+  verified.Init(*this);
   BeginStage();
   Send(RunEvent{"ready", 0, 1, false});
 }
@@ -176,10 +176,10 @@ void RunnerWorld::BuildRunner() {
 }
 
 void RunnerWorld::PlaceCamera() {
-  const float x = 0.9f * runner->Position().x;
+  const glm::vec3 seat = CameraSeatFor(runner->Position().x);
   Node& camera = cam->GetNode();
-  camera.SetPosition(glm::vec3(x, 4.6f, -7.6f));
-  camera.SetRotation(engine::LookRotation(glm::vec3(x, 1, 6) - camera.Position(), Up));
+  camera.SetPosition(seat);
+  camera.SetRotation(engine::LookRotation(glm::vec3(seat.x, 1, 6) - camera.Position(), Up));
 }
 
 void RunnerWorld::BeginStage() {

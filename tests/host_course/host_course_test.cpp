@@ -304,7 +304,7 @@ TEST(HostCourse, HeightsAreTheClearancesOfTheModelsAVerifiedRunShows) {
     }
   }
   ASSERT_TRUE(played.Ended());
-  EXPECT_GT(world.verified->State().travel, course.ends[0])
+  EXPECT_GT(world.verified.sim->State().travel, course.ends[0])
       << "the run ended too soon to show much";
   EXPECT_GT(rocks, 10);
 }

@@ -63,7 +63,7 @@ TEST(MalformedCourseTest, RefusedCourseGivesTheDefaultsAndTheHostHearsTheRun) {
     ASSERT_FALSE(f.log.Lines().empty());
     EXPECT_EQ(f.log.Lines()[0],
               "Game config unavailable: CourseRefused (" + *CheckCourse(m.course, "course") + ")");
-    EXPECT_FALSE(f.world->verified.has_value());
+    EXPECT_FALSE(f.world->verified.sim.has_value());
     EXPECT_EQ(f.world->launch.shield, 0);  // the defaults, not the refused launch
     EXPECT_FALSE(f.world->launch.runId.has_value());
     const std::vector<std::string> first = f.MessageTypes();
@@ -115,7 +115,7 @@ TEST(MalformedCourseTest, AnyVerifiedLaunchStartsAndIsVerifiedExactlyWhenAccepte
     DriverFixture f;
     f.Start(LaunchText(course));
     EXPECT_EQ(Count(f.MessageTypes(), "ready"), 1);
-    EXPECT_EQ(f.world->verified.has_value(), accepted);
+    EXPECT_EQ(f.world->verified.sim.has_value(), accepted);
     f.Frames(80, 0.05f);
     f.world->Leave("");
     f.Frames(2, 0.05f);

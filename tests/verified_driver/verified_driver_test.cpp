@@ -35,7 +35,7 @@ TEST(VerifiedDriverTest, CourseOfAnotherVersionPlaysAnOrdinaryRun) {
   VerifiedCourse course = EmptyCourse();
   course.version = 2;
   f.Start(LaunchText(course));
-  EXPECT_FALSE(f.world->verified.has_value());
+  EXPECT_FALSE(f.world->verified.sim.has_value());
   f.PastCountdown();
   f.Frames(10, 0.05f);
   EXPECT_GT(f.world->travel, 0.0f);
@@ -45,10 +45,10 @@ TEST(VerifiedDriverTest, CourseOfAnotherVersionPlaysAnOrdinaryRun) {
 TEST(VerifiedDriverTest, NoStepDuringOrAtTheEndOfTheCountdown) {
   DriverFixture f;
   f.Start(LaunchText(EmptyCourse()));
-  ASSERT_TRUE(f.world->verified.has_value());
+  ASSERT_TRUE(f.world->verified.sim.has_value());
   f.PastCountdown();
   EXPECT_EQ(f.Sim().tick, 0);
-  EXPECT_EQ(f.world->verifiedAccumulator, 0.0f);
+  EXPECT_EQ(f.world->verified.accumulator, 0.0f);
   EXPECT_EQ(f.world->travel, 0.0f);
 }
 
@@ -57,7 +57,7 @@ TEST(VerifiedDriverTest, CappedFramesTakeOneThenTwoSteps) {
   f.Play(EmptyCourse());
   f.Frames(1, 0.05f);
   EXPECT_EQ(f.Sim().tick, 1);
-  EXPECT_NEAR(f.world->verifiedAccumulator, 0.05f - 1.0f / 30, 1e-6f);
+  EXPECT_NEAR(f.world->verified.accumulator, 0.05f - 1.0f / 30, 1e-6f);
   EXPECT_FLOAT_EQ(f.world->travel, 0.35f);
   // In 32-bit floats 1/60 + 0.05 falls a hair short of two steps, so the
   // second step waits for the third frame, which then takes two.
@@ -74,14 +74,14 @@ TEST(VerifiedDriverTest, RenderedWorldLiesBetweenTheLastTwoStates) {
   DriverFixture f;
   f.Play(EmptyCourse());
   f.Frames(1, 0.05f);  // one step, half a step left over
-  const float alpha = f.world->verifiedAccumulator * 30;
+  const float alpha = f.world->verified.accumulator * 30;
   EXPECT_GT(alpha, 0.4f);
   EXPECT_LT(alpha, 0.6f);
-  EXPECT_FLOAT_EQ(f.world->previousTravel, 0.0f);
-  EXPECT_NEAR(f.world->renderTravel, 0.35f * alpha, 1e-5f);
+  EXPECT_FLOAT_EQ(f.world->verified.previousTravel, 0.0f);
+  EXPECT_NEAR(f.world->verified.renderTravel, 0.35f * alpha, 1e-5f);
   for (const Chunk& chunk : f.world->chunks) {
     ASSERT_TRUE(chunk.obj.IsLive());
-    EXPECT_NEAR(chunk.obj->Position().z, chunk.worldCenter - f.world->renderTravel, 1e-4f);
+    EXPECT_NEAR(chunk.obj->Position().z, chunk.worldCenter - f.world->verified.renderTravel, 1e-4f);
   }
 }
 
@@ -90,9 +90,9 @@ TEST(VerifiedDriverTest, SwipeBeforeTheFirstStepRecordsOneInput) {
   f.Play(EmptyCourse());
   f.PressKey(engine::Key::RightArrow, OneStep);
   ASSERT_EQ(f.Sim().tick, 1);
-  EXPECT_TRUE(SameInputs(f.world->replay.inputs, {{1, 3, false}}));
+  EXPECT_TRUE(SameInputs(f.world->verified.replay.inputs, {{1, 3, false}}));
   f.Frames(40, OneStep);
-  EXPECT_TRUE(SameInputs(f.world->replay.inputs, {{1, 3, false}}));
+  EXPECT_TRUE(SameInputs(f.world->verified.replay.inputs, {{1, 3, false}}));
   EXPECT_EQ(f.Sim().x, 3225);  // the simulation reached lane 3's centre
 
   f.world->Leave("");
@@ -122,7 +122,7 @@ TEST(VerifiedDriverTest, RecordsOnlyLaneChangesAndCountsEveryStep) {
   f.Frames(2, OneStep);
   f.PressKey(engine::Key::RightArrow, OneStep);  // step 6: back to lane 2
   f.Frames(3, OneStep);
-  EXPECT_TRUE(SameInputs(f.world->replay.inputs, {{3, 1, false}, {6, 2, false}}));
+  EXPECT_TRUE(SameInputs(f.world->verified.replay.inputs, {{3, 1, false}, {6, 2, false}}));
   EXPECT_EQ(f.Sim().tick, 9);
 }
 
@@ -131,11 +131,11 @@ TEST(VerifiedDriverTest, JumpsDuringTheCountdownAndDuringAJump) {
   f.Start(LaunchText(EmptyCourse(), 0, 2));
   f.Frames(1, 0.05f);
   f.world->Jump("");  // still counting down: ignored
-  EXPECT_FALSE(f.world->verifiedJump);
+  EXPECT_FALSE(f.world->verified.jumpAsked);
   f.PastCountdown();
   f.Frames(1, OneStep);
   EXPECT_EQ(f.Sim().jumps, 2);
-  EXPECT_TRUE(f.world->replay.inputs.empty());
+  EXPECT_TRUE(f.world->verified.replay.inputs.empty());
 
   f.world->Jump("");
   f.Frames(1, OneStep);
@@ -147,7 +147,7 @@ TEST(VerifiedDriverTest, JumpsDuringTheCountdownAndDuringAJump) {
   f.world->Jump("");  // the jump in progress swallows it, the replay keeps it
   f.Frames(1, OneStep);
   EXPECT_EQ(f.Sim().jumps, 1);
-  EXPECT_TRUE(SameInputs(f.world->replay.inputs, {{2, 2, true}, {3, 2, true}}));
+  EXPECT_TRUE(SameInputs(f.world->verified.replay.inputs, {{2, 2, true}, {3, 2, true}}));
 
   f.Frames(30, OneStep);
   EXPECT_EQ(f.Sim().jumpIndex, -1);
@@ -164,7 +164,7 @@ TEST(VerifiedDriverTest, StageCompletionSendsAReplayBeforeTheCheckpoint) {
   ASSERT_EQ(f.Sim().completed, 1);
   EXPECT_EQ(Outcome(f), (std::vector<std::string>{"replay", "checkpoint"}));
   EXPECT_EQ(f.Replays()[0].replay.ticks, 6);
-  EXPECT_FALSE(f.world->replaySent);
+  EXPECT_FALSE(f.world->verified.replaySent);
   EXPECT_EQ(f.world->run->Stage(), 2);
   f.Frames(1, OneStep);
   EXPECT_EQ(f.Replays().size(), 1u);
@@ -195,7 +195,7 @@ TEST(VerifiedDriverTest, FailureSendsTheFinalReplayBeforeTheFinish) {
   EXPECT_FALSE(f.world->run->Won());
   EXPECT_EQ(Outcome(f), (std::vector<std::string>{"replay", "finish"}));
   EXPECT_EQ(f.Replays()[0].replay.ticks, f.Sim().tick);
-  EXPECT_TRUE(f.world->replaySent);
+  EXPECT_TRUE(f.world->verified.replaySent);
 
   // Leaving afterwards sends nothing more.
   f.world->Leave("");
@@ -212,7 +212,7 @@ TEST(VerifiedDriverTest, ShieldAbsorbsAHazardAndTheRunGoesOn) {
   EXPECT_FALSE(f.Sim().ended);
   EXPECT_EQ(f.Sim().shield, 0);
   EXPECT_EQ(f.world->run->Shield(), 0);
-  EXPECT_FALSE(f.world->verifiedVisuals.at(0).root.IsLive());  // the hazard is gone
+  EXPECT_FALSE(f.world->verified.shown.at(0).root.IsLive());  // the hazard is gone
 }
 
 // The rule state holds at most three shields, the simulation the launch's
@@ -230,7 +230,7 @@ TEST(VerifiedDriverTest, ManyShieldsAbsorbFourHazardsInOneStepAndTheRunFinishesO
   EXPECT_EQ(f.Sim().shield, 2147483643);
   EXPECT_FALSE(f.world->run->Ended());
   EXPECT_TRUE(Outcome(f).empty());
-  EXPECT_FALSE(f.world->verifiedVisuals.at(3).root.IsLive());  // absorbed, not shown as a loss
+  EXPECT_FALSE(f.world->verified.shown.at(3).root.IsLive());  // absorbed, not shown as a loss
   EXPECT_TRUE(f.world->bag->IsActiveSelf());
 
   f.Frames(20, OneStep);
@@ -252,7 +252,7 @@ TEST(VerifiedDriverTest, HazardWithoutAShieldShowsTheLossTheSimulationDecided) {
   ASSERT_TRUE(f.Sim().ended);
   EXPECT_TRUE(f.world->run->Ended());
   EXPECT_FALSE(f.world->bag->IsActiveSelf());                  // the loss is shown
-  EXPECT_FALSE(f.world->verifiedVisuals.at(0).root.IsLive());  // the first was absorbed
+  EXPECT_FALSE(f.world->verified.shown.at(0).root.IsLive());  // the first was absorbed
   EXPECT_EQ(Outcome(f), (std::vector<std::string>{"replay", "finish"}));
 }
 
@@ -266,14 +266,14 @@ TEST(VerifiedDriverTest, ItemsSpawnInCourseOrderWithin160UnitsAndPitsNever) {
   AddItem(course, Kind::Litter, 0, 170000);
   f.Play(course);
   f.Frames(1, OneStep);
-  EXPECT_EQ(f.world->verifiedSpawn, 3);
-  ASSERT_TRUE(f.world->verifiedVisuals.contains(0));
-  EXPECT_EQ(f.world->verifiedVisuals.at(0).kind, Kind::Litter);
-  EXPECT_EQ(f.world->verifiedVisuals.at(2).kind, Kind::Animal);
-  EXPECT_FALSE(f.world->verifiedVisuals.contains(3));
+  EXPECT_EQ(f.world->verified.nextSpawn, 3);
+  ASSERT_TRUE(f.world->verified.shown.contains(0));
+  EXPECT_EQ(f.world->verified.shown.at(0).kind, Kind::Litter);
+  EXPECT_EQ(f.world->verified.shown.at(2).kind, Kind::Animal);
+  EXPECT_FALSE(f.world->verified.shown.contains(3));
   // The pit is the road's, linked to its course record.
-  ASSERT_TRUE(f.world->verifiedVisuals.contains(1));
-  EXPECT_EQ(f.world->verifiedVisuals.at(1).kind, Kind::Pit);
+  ASSERT_TRUE(f.world->verified.shown.contains(1));
+  EXPECT_EQ(f.world->verified.shown.at(1).kind, Kind::Pit);
   int32_t spawned = 0;
   for (const Item& item : f.world->items) {
     if (item.kind == Kind::Pit) continue;
@@ -281,13 +281,13 @@ TEST(VerifiedDriverTest, ItemsSpawnInCourseOrderWithin160UnitsAndPitsNever) {
     EXPECT_GE(item.verifiedId, 0);
   }
   EXPECT_EQ(spawned, 2);
-  const Item& litter = f.world->verifiedVisuals.at(0);
-  EXPECT_NEAR(litter.root->Position().z, 100.0f - f.world->renderTravel, 1e-3f);
+  const Item& litter = f.world->verified.shown.at(0);
+  EXPECT_NEAR(litter.root->Position().z, 100.0f - f.world->verified.renderTravel, 1e-3f);
   EXPECT_NEAR(litter.root->Position().x, -0.5f * 2.15f, 1e-5f);
 
   while (f.Sim().travel <= 10000)
     f.Frames(1, OneStep);
-  EXPECT_EQ(f.world->verifiedSpawn, 4);
+  EXPECT_EQ(f.world->verified.nextSpawn, 4);
 }
 
 TEST(VerifiedDriverTest, SaplingPassedOverAPitFallsAndPlantingKeepsIt) {
