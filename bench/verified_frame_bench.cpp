@@ -40,7 +40,7 @@ struct VerifiedWorld {
         run(1080, 2400) {
     run.Scene().RunFrame(1.0f / 60);
     RunnerWorld& world = run.World();
-    while (world.transition > 0)
+    while (world.flow.transition > 0)
       run.Scene().RunFrame(0.05f);
   }
   bench::DiscardingHost host;  // keeps no message: what allocates is the game's

@@ -46,7 +46,7 @@ VerifiedTally TallyVerifiedRun(const RunnerWorld& world) {
     }
   });
   // Lost without a contact: the step limit, or the host made the player leave.
-  if (world.run.IsLive() && world.run->Ended() && !world.run->Won() && tally.lostTo.empty()) {
+  if (world.rig.run.IsLive() && world.rig.run->Ended() && !world.rig.run->Won() && tally.lostTo.empty()) {
     tally.lostTo = "the end of the run";
   }
   return tally;

@@ -99,11 +99,11 @@ std::vector<WaveLayout> VerifiedWaveLayouts(const VerifiedCourse& course) {
 void VerifiedDriver::BuildJourney(RunnerWorld& world) {
   const VerifiedCourse& course = sim->Course();
   std::vector<WaveLayout> waves = VerifiedWaveLayouts(course);
-  for (size_t index = 0; index < world.stageEnds.size(); ++index) {
-    world.stageEnds[index] = Units(course.ends.at(index));  // fewer than ten ends: an index error
+  for (size_t index = 0; index < world.track.stageEnds.size(); ++index) {
+    world.track.stageEnds[index] = Units(course.ends.at(index));  // fewer than ten ends: an index error
   }
   world.TintStageGround();
-  world.layouts = std::move(waves);
+  world.track.layouts = std::move(waves);
   shown.Reset(course.items.size());
   hits.reserve(64);
   // A run records at most one input a step; the room is only claimed, not
@@ -111,8 +111,8 @@ void VerifiedDriver::BuildJourney(RunnerWorld& world) {
   replay.inputs.reserve(TickLimit + 2);
   ReserveReplayMessage(TickLimit + 2, world.launch.runId);
   // The course brings its own litter: nothing is planned.
-  world.pickups.clear();
-  world.pickupIndex = 0;
+  world.track.pickups.clear();
+  world.track.pickupIndex = 0;
 }
 
 namespace {
@@ -133,9 +133,9 @@ size_t MostAtOnce(const std::vector<float>& zs) {
 }  // namespace
 
 void RunnerWorld::StockVerifiedCourse(const FirstLives& lives) {
-  if (!verified || !art) return;
+  if (!verified || !rig.art) return;
   const VerifiedCourse& course = verified.sim->Course();
-  const ArtLibrary& library = *art;
+  const ArtLibrary& library = *rig.art;
   // The course places of the items each model shows, as SpawnVerifiedItems
   // chooses it. A rock, an animal and a forbidden item's ring may show as
   // one of several models, so each of those gets its kind's whole count.
@@ -192,8 +192,8 @@ void RunnerWorld::StockVerifiedCourse(const FirstLives& lives) {
   StockPool(library.thorn, rocksAtOnce);
   const size_t animalsAtOnce = most(animals);
   for (const ModelTemplate& model : library.animals) StockPool(model, animalsAtOnce, lives.animal);
-  if (dangerRing.IsLive()) StockPool(dangerRing, most(forbidden));
-  items.reserve(most(all) + 16);  // and the road's pits
+  if (pools.dangerRing.IsLive()) StockPool(pools.dangerRing, most(forbidden));
+  track.items.reserve(most(all) + 16);  // and the road's pits
 }
 
 void VerifiedDriver::IdentifyPit(Item& item, float at) {
@@ -210,14 +210,14 @@ void VerifiedDriver::IdentifyPit(Item& item, float at) {
 void VerifiedDriver::SpawnItems(RunnerWorld& world) {
   if (!sim) return;
   const VerifiedCourse& course = sim->Course();
-  const ArtLibrary& library = *world.art;
-  const StagePlan kept = world.plan;
+  const ArtLibrary& library = *world.rig.art;
+  const StagePlan kept = world.track.plan;
   while (static_cast<size_t>(nextSpawn) < course.items.size()) {
     const VerifiedItem& r = course.items[static_cast<size_t>(nextSpawn)];
-    if (!(Units(r.z) - world.travel < WavesAhead)) break;
+    if (!(Units(r.z) - world.motion.travel < WavesAhead)) break;
     ++nextSpawn;
     if (r.kind == static_cast<int32_t>(Kind::Pit)) continue;  // the road cuts pits
-    world.plan = StagePlan::For(r.stage);  // the object takes its own stage's look and speed
+    world.track.plan = StagePlan::For(r.stage);  // the object takes its own stage's look and speed
     const float z = Units(r.z) - renderTravel;
     const glm::vec3 position(LaneX(r.lane), 0.025f, z);
     const float radius = Units(r.radius);
@@ -239,10 +239,10 @@ void VerifiedDriver::SpawnItems(RunnerWorld& world) {
         world.SpawnItem(ModelFor(library.rocks, r.id), Kind::Rock, position, radius);
         break;
     }
-    world.items.back().verifiedId = r.id;
-    shown.insert_or_assign(r.id, world.items.back());
+    world.track.items.back().verifiedId = r.id;
+    shown.insert_or_assign(r.id, world.track.items.back());
   }
-  world.plan = kept;
+  world.track.plan = kept;
 }
 
 void VerifiedDriver::SendReplay(RunnerWorld& world, bool final) {
@@ -255,9 +255,9 @@ void VerifiedDriver::SendReplay(RunnerWorld& world, bool final) {
 
 void VerifiedDriver::Advance(RunnerWorld& world, float dt) {
   // A start-up that failed before the journey was built leaves nothing to drive.
-  if (!world.run.IsLive() || !world.layouts) return;
-  RunSession& session = *world.run;
-  if (world.paused || session.Ended()) {
+  if (!world.rig.run.IsLive() || !world.track.layouts) return;
+  RunSession& session = *world.rig.run;
+  if (world.flow.paused || session.Ended()) {
     world.HudTick();
     return;
   }
@@ -279,8 +279,8 @@ void VerifiedDriver::Advance(RunnerWorld& world, float dt) {
 
 void VerifiedDriver::Step(RunnerWorld& world) {
   VerifiedRun& model = *sim;
-  RunSession& session = *world.run;
-  const int32_t lane = world.targetLane;
+  RunSession& session = *world.rig.run;
+  const int32_t lane = world.motion.targetLane;
   const bool jump = jumpAsked;
   jumpAsked = false;
   accumulator -= StepSeconds;
@@ -295,8 +295,8 @@ void VerifiedDriver::Step(RunnerWorld& world) {
   const int32_t jumpsBefore = model.State().jumps;
   hits = model.Step(lane, jump);  // copied: the simulation reuses its list
   const VerifiedState& state = model.State();
-  world.elapsed += StepSeconds;
-  world.travel = Units(state.travel);
+  world.motion.elapsed += StepSeconds;
+  world.motion.travel = Units(state.travel);
 
   if (state.jumps < jumpsBefore) world.ShowJump();
   // The host gets the replay before the rule state takes the new stage or ends.
@@ -310,7 +310,7 @@ void VerifiedDriver::Step(RunnerWorld& world) {
   // The live entry of a touched item keeps the contact too, so a pit's
   // guide goes out. A step touches an item or two, found by walking the
   // list; a crowd touched at once is found through one index of the list.
-  std::vector<Item>& items = world.items;
+  std::vector<Item>& items = world.track.items;
   std::unordered_map<int32_t, size_t> liveEntries;
   if (hits.size() > IndexedHits) {
     for (size_t i = 0; i < items.size(); ++i) {
@@ -341,10 +341,10 @@ void VerifiedDriver::Step(RunnerWorld& world) {
   if (carriedBefore && !state.hasSapling && !pitHit) world.DropSapling();
 
   session.ApplyVerified(model);
-  world.carried->SetActive(state.hasSapling && !state.ended);
-  world.plan = StagePlan::For(state.stage);
-  world.stageEnd = world.stageEnds.at(static_cast<size_t>(state.stage - 1));
-  while (world.roadAt - world.travel < RoadAhead)
+  world.rig.carried->SetActive(state.hasSapling && !state.ended);
+  world.track.plan = StagePlan::For(state.stage);
+  world.track.stageEnd = world.track.stageEnds.at(static_cast<size_t>(state.stage - 1));
+  while (world.track.roadAt - world.motion.travel < RoadAhead)
     world.SpawnRoad();
   SpawnItems(world);
 }
@@ -356,7 +356,7 @@ void VerifiedDriver::Step(RunnerWorld& world) {
 // items leaving in one frame cost no more than as many staying.
 void VerifiedDriver::PlaceItems(RunnerWorld& world) {
   const VerifiedCourse& course = sim->Course();
-  std::vector<Item>& items = world.items;
+  std::vector<Item>& items = world.track.items;
   for (size_t i = items.size(); i-- > 0;) {
     Item& item = items[i];
     engine::Node* node = item.root.Get();
@@ -386,7 +386,7 @@ void VerifiedDriver::PlaceWorld(RunnerWorld& world, float dt) {
   const float alpha = std::clamp(accumulator * 30, 0.0f, 1.0f);
   renderTravel = previousTravel + (Units(state.travel) - previousTravel) * alpha;
 
-  engine::Node& root = *world.runner;
+  engine::Node& root = *world.rig.runner;
   const float x = previousX + alpha * (Units(state.x) - previousX);
   const bool jumping = state.jumpIndex >= 0;
   const float height =
@@ -394,10 +394,10 @@ void VerifiedDriver::PlaceWorld(RunnerWorld& world, float dt) {
           ? Units(VerifiedRun::JumpHeights.at(static_cast<size_t>(std::min(25, state.jumpIndex))))
           : 0.0f;
   root.SetPlacement(glm::vec3(x, height, root.Position().z), glm::quat(1, 0, 0, 0));
-  world.jumpHeight = height;
-  world.jumpClock = jumping ? JumpSeconds : 0.0f;
+  world.motion.jumpHeight = height;
+  world.motion.jumpClock = jumping ? JumpSeconds : 0.0f;
 
-  for (const Chunk& chunk : world.chunks) {
+  for (const Chunk& chunk : world.track.chunks) {
     if (engine::Node* section = chunk.obj.Get()) {
       const glm::vec3 at = section->Position();
       section->SetPosition(glm::vec3(at.x, at.y, chunk.worldCenter - renderTravel));
@@ -410,8 +410,8 @@ void VerifiedDriver::PlaceWorld(RunnerWorld& world, float dt) {
 
   world.GetScene().Render().SetGlobalFloat("_QorTravel", renderTravel);
   world.PaceRunner();
-  world.bag->SetLocalRotation(
-      engine::Euler(std::sin(world.elapsed * 9) * 4, 0, (Units(state.x) - previousX) * -40));
+  world.rig.bag->SetLocalRotation(
+      engine::Euler(std::sin(world.motion.elapsed * 9) * 4, 0, (Units(state.x) - previousX) * -40));
   world.FollowWithCamera(dt, false);  // the simulation's runner shakes nothing
 
   world.RefreshGuides();

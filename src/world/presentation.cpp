@@ -2,12 +2,13 @@
 // verified driver alike: the countdown, the runner model's pace, a jump's
 // start and the camera following the runner.
 
+#include "world/presentation.h"
+
 #include <algorithm>
 
 #include "engine/math/rotation.h"
 #include "engine/platform/unseeded_random.h"
 #include "engine/scene/node.h"
-#include "world/presentation.h"
 #include "world/runner_world.h"
 
 namespace qor {
@@ -18,37 +19,37 @@ constexpr glm::vec3 Up(0, 1, 0);
 }  // namespace
 
 bool RunnerWorld::CountingDown(float dt) {
-  if (transition <= 0) return false;
-  transition -= dt;
-  if (transition <= 0 && animator.IsLive()) animator->CrossFade("Run", 0.2f);
+  if (flow.transition <= 0) return false;
+  flow.transition -= dt;
+  if (flow.transition <= 0 && rig.animator.IsLive()) rig.animator->CrossFade("Run", 0.2f);
   HudTick();
   return true;
 }
 
 void RunnerWorld::PaceRunner() {
-  engine::Animator* model = animator.Get();
+  engine::Animator* model = rig.animator.Get();
   if (!model) return;
-  model->SetSpeed(std::clamp(plan.speed / 10.5f, 1.0f, 1.95f));
-  model->SetFloat("Pace", static_cast<float>(run->Stage() - 1) / 9.0f);
+  model->SetSpeed(std::clamp(track.plan.speed / 10.5f, 1.0f, 1.95f));
+  model->SetFloat("Pace", static_cast<float>(rig.run->Stage() - 1) / 9.0f);
 }
 
 void RunnerWorld::ShowJump() {
-  jumpClock = JumpSeconds;
-  if (engine::Animator* model = animator.Get()) model->CrossFade("Jump", 0.08f);
-  Burst(runner->Position(), engine::Color{0.4f, 0.9f, 1, 1}, 18);
+  motion.jumpClock = JumpSeconds;
+  if (engine::Animator* model = rig.animator.Get()) model->CrossFade("Jump", 0.08f);
+  Burst(rig.runner->Position(), engine::Color{0.4f, 0.9f, 1, 1}, 18);
 }
 
 void RunnerWorld::FollowWithCamera(float dt, bool shaking) {
-  engine::Node& camera = cam->GetNode();
-  const glm::vec3 seat = CameraSeatFor(runner->Position().x);
+  engine::Node& camera = rig.cam->GetNode();
+  const glm::vec3 seat = CameraSeatFor(rig.runner->Position().x);
   camera.SetPosition(camera.Position() +
                      (seat - camera.Position()) * std::clamp(10 * dt, 0.0f, 1.0f));
   const glm::quat look = engine::LookRotation(glm::vec3(seat.x, 1, 6) - camera.Position(), Up);
   camera.SetRotation(engine::Slerp(camera.Rotation(), look, 7 * dt));
 
-  if (shaking && shake > 0) {
-    shake -= dt;
-    camera.Translate(engine::GeneralRandom().InsideUnitSphere() * 0.07f * shake);
+  if (shaking && flow.shake > 0) {
+    flow.shake -= dt;
+    camera.Translate(engine::GeneralRandom().InsideUnitSphere() * 0.07f * flow.shake);
   }
 }
 

@@ -109,7 +109,7 @@ TEST(AudioFeedOfAGame, TheSoundCommandSilencesTheRunAndBringsItBack) {
   engine::Scene scene;
   const art::DefaultScene defaults = art::BuildDefaultScene(scene);
   RunnerWorld& world = defaults.world->AddComponent<RunnerWorld>();
-  world.art = defaults.art;
+  world.rig.art = defaults.art;
   AudioMixer mixer(22050);
   AudioFeed feed(mixer);
   const auto frame = [&] {
@@ -127,7 +127,7 @@ TEST(AudioFeedOfAGame, TheSoundCommandSilencesTheRunAndBringsItBack) {
 
   world.Sound("0");
   frame();  // fading out
-  world.audioSource->PlayOneShot(world.collectSound);
+  world.rig.audioSource->PlayOneShot(world.rig.collectSound);
   EXPECT_EQ(frame(), 0.0f);
 
   world.Sound("1");
@@ -145,12 +145,12 @@ TEST(AudioFeedOfAGame, ACollectSoundsOnTheSideOfItsLane) {
     engine::Scene scene;
     const art::DefaultScene defaults = art::BuildDefaultScene(scene);
     RunnerWorld& world = defaults.world->AddComponent<RunnerWorld>();
-    world.art = defaults.art;
+    world.rig.art = defaults.art;
     AudioMixer mixer(22050);
     AudioFeed feed(mixer);
     scene.RunFrame(1.0f / 60);
-    world.musicSource->mute = true;  // the effect alone
-    world.runner->SetPosition({lane, 0, 0});
+    world.rig.musicSource->mute = true;  // the effect alone
+    world.rig.runner->SetPosition({lane, 0, 0});
     engine::Node& litter = scene.CreateNode("Litter");
     litter.SetPosition({lane, 0, 0.3f});
     Item item;

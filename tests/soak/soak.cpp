@@ -82,9 +82,9 @@ SceneCounts CountScene(app::RunScene& run) {
       node->ForEachDescendant([&streamed](engine::Node& each) { streamed.insert(&each); }, true);
     }
   };
-  for (const Chunk& chunk : world.chunks)
+  for (const Chunk& chunk : world.track.chunks)
     collect(chunk.obj);
-  for (const Item& item : world.items) {
+  for (const Item& item : world.track.items) {
     collect(item.root);
     collect(item.guide);
   }

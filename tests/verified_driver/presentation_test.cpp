@@ -2,12 +2,13 @@
 // runner to the same seat in both, and only the ordinary run's camera shakes
 // after a knock.
 
+#include "world/presentation.h"
+
 #include <gtest/gtest.h>
 
 #include <glm/vec3.hpp>
 
 #include "verified_driver/driver_fixture.h"
-#include "world/presentation.h"
 
 namespace qor::testing {
 namespace {
@@ -26,7 +27,7 @@ void StartEmpty(DriverFixture& f, RunKind kind) {
 }
 
 glm::vec3 CameraAt(const DriverFixture& f) {
-  return f.world->cam->GetNode().Position();
+  return f.world->rig.cam->GetNode().Position();
 }
 
 class PresentationTest : public ::testing::TestWithParam<RunKind> {};
@@ -38,7 +39,7 @@ TEST_P(PresentationTest, CameraSettlesAtItsSeatBehindTheRunnersLane) {
   f.Frames(180);
   const glm::vec3 seat = CameraSeatFor(LaneX(3));
   const glm::vec3 at = CameraAt(f);
-  EXPECT_NEAR(f.world->runner->Position().x, LaneX(3), 1e-3f);
+  EXPECT_NEAR(f.world->rig.runner->Position().x, LaneX(3), 1e-3f);
   EXPECT_NEAR(at.x, seat.x, 1e-3f);
   EXPECT_NEAR(at.y, seat.y, 1e-4f);
   EXPECT_NEAR(at.z, seat.z, 1e-4f);
@@ -51,9 +52,9 @@ TEST_P(PresentationTest, OnlyTheOrdinaryCameraShakesAfterAKnock) {
   const auto play = [](bool knocked, float& shakeAfter) {
     DriverFixture f;
     StartEmpty(f, GetParam());
-    if (knocked) f.world->shake = 0.4f;
+    if (knocked) f.world->flow.shake = 0.4f;
     f.Frames(6);
-    shakeAfter = f.world->shake;
+    shakeAfter = f.world->flow.shake;
     return CameraAt(f);
   };
   float calm = 0;

@@ -38,7 +38,7 @@ TEST(VerifiedDriverTest, CourseOfAnotherVersionPlaysAnOrdinaryRun) {
   EXPECT_FALSE(f.world->verified.sim.has_value());
   f.PastCountdown();
   f.Frames(10, 0.05f);
-  EXPECT_GT(f.world->travel, 0.0f);
+  EXPECT_GT(f.world->motion.travel, 0.0f);
   EXPECT_TRUE(f.Replays().empty());
 }
 
@@ -49,7 +49,7 @@ TEST(VerifiedDriverTest, NoStepDuringOrAtTheEndOfTheCountdown) {
   f.PastCountdown();
   EXPECT_EQ(f.Sim().tick, 0);
   EXPECT_EQ(f.world->verified.accumulator, 0.0f);
-  EXPECT_EQ(f.world->travel, 0.0f);
+  EXPECT_EQ(f.world->motion.travel, 0.0f);
 }
 
 TEST(VerifiedDriverTest, CappedFramesTakeOneThenTwoSteps) {
@@ -58,7 +58,7 @@ TEST(VerifiedDriverTest, CappedFramesTakeOneThenTwoSteps) {
   f.Frames(1, 0.05f);
   EXPECT_EQ(f.Sim().tick, 1);
   EXPECT_NEAR(f.world->verified.accumulator, 0.05f - 1.0f / 30, 1e-6f);
-  EXPECT_FLOAT_EQ(f.world->travel, 0.35f);
+  EXPECT_FLOAT_EQ(f.world->motion.travel, 0.35f);
   // In 32-bit floats 1/60 + 0.05 falls a hair short of two steps, so the
   // second step waits for the third frame, which then takes two.
   f.Frames(1, 0.05f);
@@ -79,7 +79,7 @@ TEST(VerifiedDriverTest, RenderedWorldLiesBetweenTheLastTwoStates) {
   EXPECT_LT(alpha, 0.6f);
   EXPECT_FLOAT_EQ(f.world->verified.previousTravel, 0.0f);
   EXPECT_NEAR(f.world->verified.renderTravel, 0.35f * alpha, 1e-5f);
-  for (const Chunk& chunk : f.world->chunks) {
+  for (const Chunk& chunk : f.world->track.chunks) {
     ASSERT_TRUE(chunk.obj.IsLive());
     EXPECT_NEAR(chunk.obj->Position().z, chunk.worldCenter - f.world->verified.renderTravel, 1e-4f);
   }
@@ -141,8 +141,8 @@ TEST(VerifiedDriverTest, JumpsDuringTheCountdownAndDuringAJump) {
   f.Frames(1, OneStep);
   EXPECT_EQ(f.Sim().jumps, 1);
   EXPECT_EQ(f.Sim().jumpIndex, 1);
-  EXPECT_GT(f.world->jumpHeight, 0.0f);
-  EXPECT_FLOAT_EQ(f.world->runner->Position().y, f.world->jumpHeight);
+  EXPECT_GT(f.world->motion.jumpHeight, 0.0f);
+  EXPECT_FLOAT_EQ(f.world->rig.runner->Position().y, f.world->motion.jumpHeight);
 
   f.world->Jump("");  // the jump in progress swallows it, the replay keeps it
   f.Frames(1, OneStep);
@@ -151,8 +151,8 @@ TEST(VerifiedDriverTest, JumpsDuringTheCountdownAndDuringAJump) {
 
   f.Frames(30, OneStep);
   EXPECT_EQ(f.Sim().jumpIndex, -1);
-  EXPECT_EQ(f.world->jumpHeight, 0.0f);
-  EXPECT_EQ(f.world->jumpClock, 0.0f);
+  EXPECT_EQ(f.world->motion.jumpHeight, 0.0f);
+  EXPECT_EQ(f.world->motion.jumpClock, 0.0f);
 }
 
 TEST(VerifiedDriverTest, StageCompletionSendsAReplayBeforeTheCheckpoint) {
@@ -165,7 +165,7 @@ TEST(VerifiedDriverTest, StageCompletionSendsAReplayBeforeTheCheckpoint) {
   EXPECT_EQ(Outcome(f), (std::vector<std::string>{"replay", "checkpoint"}));
   EXPECT_EQ(f.Replays()[0].replay.ticks, 6);
   EXPECT_FALSE(f.world->verified.replaySent);
-  EXPECT_EQ(f.world->run->Stage(), 2);
+  EXPECT_EQ(f.world->rig.run->Stage(), 2);
   f.Frames(1, OneStep);
   EXPECT_EQ(f.Replays().size(), 1u);
 }
@@ -191,8 +191,8 @@ TEST(VerifiedDriverTest, FailureSendsTheFinalReplayBeforeTheFinish) {
   f.Play(course);
   f.Frames(40, OneStep);
   ASSERT_TRUE(f.Sim().ended);
-  EXPECT_TRUE(f.world->run->Ended());
-  EXPECT_FALSE(f.world->run->Won());
+  EXPECT_TRUE(f.world->rig.run->Ended());
+  EXPECT_FALSE(f.world->rig.run->Won());
   EXPECT_EQ(Outcome(f), (std::vector<std::string>{"replay", "finish"}));
   EXPECT_EQ(f.Replays()[0].replay.ticks, f.Sim().tick);
   EXPECT_TRUE(f.world->verified.replaySent);
@@ -211,7 +211,7 @@ TEST(VerifiedDriverTest, ShieldAbsorbsAHazardAndTheRunGoesOn) {
   f.Frames(40, OneStep);
   EXPECT_FALSE(f.Sim().ended);
   EXPECT_EQ(f.Sim().shield, 0);
-  EXPECT_EQ(f.world->run->Shield(), 0);
+  EXPECT_EQ(f.world->rig.run->Shield(), 0);
   EXPECT_FALSE(f.world->verified.shown.at(0).root.IsLive());  // the hazard is gone
 }
 
@@ -228,10 +228,10 @@ TEST(VerifiedDriverTest, ManyShieldsAbsorbFourHazardsInOneStepAndTheRunFinishesO
   f.Frames(1, OneStep);
   ASSERT_EQ(f.Sim().tick, 1);
   EXPECT_EQ(f.Sim().shield, 2147483643);
-  EXPECT_FALSE(f.world->run->Ended());
+  EXPECT_FALSE(f.world->rig.run->Ended());
   EXPECT_TRUE(Outcome(f).empty());
   EXPECT_FALSE(f.world->verified.shown.at(3).root.IsLive());  // absorbed, not shown as a loss
-  EXPECT_TRUE(f.world->bag->IsActiveSelf());
+  EXPECT_TRUE(f.world->rig.bag->IsActiveSelf());
 
   f.Frames(20, OneStep);
   EXPECT_EQ(f.Sim().shield, 2147483642);
@@ -250,8 +250,8 @@ TEST(VerifiedDriverTest, HazardWithoutAShieldShowsTheLossTheSimulationDecided) {
   f.Play(course, 1);
   f.Frames(1, OneStep);
   ASSERT_TRUE(f.Sim().ended);
-  EXPECT_TRUE(f.world->run->Ended());
-  EXPECT_FALSE(f.world->bag->IsActiveSelf());                  // the loss is shown
+  EXPECT_TRUE(f.world->rig.run->Ended());
+  EXPECT_FALSE(f.world->rig.bag->IsActiveSelf());                  // the loss is shown
   EXPECT_FALSE(f.world->verified.shown.at(0).root.IsLive());  // the first was absorbed
   EXPECT_EQ(Outcome(f), (std::vector<std::string>{"replay", "finish"}));
 }
@@ -275,7 +275,7 @@ TEST(VerifiedDriverTest, ItemsSpawnInCourseOrderWithin160UnitsAndPitsNever) {
   ASSERT_TRUE(f.world->verified.shown.contains(1));
   EXPECT_EQ(f.world->verified.shown.at(1).kind, Kind::Pit);
   int32_t spawned = 0;
-  for (const Item& item : f.world->items) {
+  for (const Item& item : f.world->track.items) {
     if (item.kind == Kind::Pit) continue;
     ++spawned;
     EXPECT_GE(item.verifiedId, 0);
@@ -306,14 +306,14 @@ TEST(VerifiedDriverTest, SaplingPassedOverAPitFallsAndPlantingKeepsIt) {
     f.Play(course);
     f.Frames(25, OneStep);
     ASSERT_TRUE(f.Sim().hasSapling);
-    EXPECT_TRUE(f.world->carried->IsActiveSelf());
+    EXPECT_TRUE(f.world->rig.carried->IsActiveSelf());
     f.Frames(30, OneStep);
     EXPECT_FALSE(f.Sim().hasSapling);
     EXPECT_FALSE(f.Sim().ended);
     EXPECT_EQ(f.Sim().score, c.score);
-    EXPECT_EQ(f.world->run->Score(), static_cast<float>(c.score));
+    EXPECT_EQ(f.world->rig.run->Score(), static_cast<float>(c.score));
     EXPECT_EQ(static_cast<int32_t>(f.MessagesOfType("saplingDropped").size()), c.droppedMessages);
-    EXPECT_FALSE(f.world->carried->IsActiveSelf());
+    EXPECT_FALSE(f.world->rig.carried->IsActiveSelf());
   }
 }
 
@@ -325,8 +325,8 @@ TEST(VerifiedDriverTest, PitWithoutASaplingLosesTheRun) {
   f.Play(course, 3);
   f.Frames(60, OneStep);
   EXPECT_TRUE(f.Sim().ended);
-  EXPECT_TRUE(f.world->run->Ended());
-  EXPECT_TRUE(f.world->finishing);  // the runner sinks into the pit
+  EXPECT_TRUE(f.world->rig.run->Ended());
+  EXPECT_TRUE(f.world->flow.finishing);  // the runner sinks into the pit
   EXPECT_EQ(Outcome(f), (std::vector<std::string>{"replay", "finish"}));
 }
 
@@ -334,8 +334,8 @@ TEST(VerifiedDriverTest, TickLimitLosesTheRun) {
   DriverFixture f;
   f.Play(EmptyCourse(100'000'000));
   f.Frames(24'100, 0.05f);  // 1.5 steps a frame
-  ASSERT_TRUE(f.world->run->Ended());
-  EXPECT_FALSE(f.world->run->Won());
+  ASSERT_TRUE(f.world->rig.run->Ended());
+  EXPECT_FALSE(f.world->rig.run->Won());
   EXPECT_EQ(f.Sim().tick, 36000);
   EXPECT_FALSE(f.Sim().ended);
   const std::vector<SentReplay> sent = f.Replays();
@@ -374,7 +374,7 @@ TEST(VerifiedDriverTest, PoolsHoldWhatTheCourseShowsAtOnceAndGetItAllBack) {
   }
   f.Play(course, /*shield=*/1'000);
   const engine::Scene& scene = f.scene;
-  const ModelTemplates& litter = f.world->art->litter;
+  const ModelTemplates& litter = f.world->rig.art->litter;
   std::vector<size_t> stocked;
   for (size_t m = 0; m < litter.size(); ++m) {
     // The most items of this model within the stretch an item lives on.
