@@ -6,9 +6,9 @@
 #include <stdexcept>
 
 #include "course/lane_geometry.h"
+#include "course/litter_values.h"
 #include "course/stage_plan.h"
 #include "engine/core/subtractive_random.h"
-#include "rules/run_session.h"
 
 namespace qor {
 namespace {
@@ -62,7 +62,7 @@ int32_t LaneBeforeNextWave(const std::vector<WaveLayout>& layouts, float z, int3
 float AvailablePoints() {
   float points = 0;
   for (size_t s = 0; s < 10; ++s) {
-    points += RunSession::LitterValues[s] *
+    points += StageLitterValues[s] *
               static_cast<float>(WaveLayout::LitterCounts[s] + 5 * WaveLayout::GardenCounts[s]);
   }
   return points;

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 
+#include "course/litter_values.h"
 #include "engine/core/event.h"
 #include "launch/run_event.h"
 
@@ -19,7 +20,7 @@ class VerifiedRun;
 class RunSession {
  public:
   // Points for one litter item, by stage - 1; planting earns five times as much.
-  static constexpr std::array<float, 10> LitterValues = {1, 1, 1, 1, 1.5f, 1.5f, 2, 2, 2, 2.5f};
+  static constexpr std::array<float, 10> LitterValues = StageLitterValues;
 
   // Raised with each "checkpoint" and the one "finish"; handlers run in the
   // order they subscribed, inside the operation that raises.
