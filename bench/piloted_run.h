@@ -57,7 +57,7 @@ inline PilotedRun PlayPiloted(const std::string& launchText, FrameAllocations& p
     ++result.frames;
   }
   result.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
-  result.won = run.World().run->Won();
+  result.won = run.World().rig.run->Won();
   read(pilot);
   return result;
 }

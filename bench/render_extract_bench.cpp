@@ -25,7 +25,7 @@ void ExtractFrame(benchmark::State& state) {
     // A real frame between extractions, untimed, so that what moved must be
     // placed again (the world matrices are the extraction's to bring up to date).
     state.PauseTiming();
-    world.run->Configure(1000, 3, 3);  // shields keep the run going through every contact
+    world.rig.run->Configure(1000, 3, 3);  // shields keep the run going through every contact
     staged.Scene().RunFrame(1.0f / 60);
     state.ResumeTiming();
     extracts.Begin();

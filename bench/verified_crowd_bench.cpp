@@ -41,7 +41,7 @@ void VerifiedCrowdPassing(benchmark::State& state) {
     engine::ScopedLogSink silence([](engine::LogLevel, std::string_view) {});
     app::RunScene run(1080, 2400);
     run.Scene().RunFrame(1.0f / 60);
-    while (run.World().transition > 0)
+    while (run.World().flow.transition > 0)
       run.Scene().RunFrame(0.05f);
     state.ResumeTiming();
     for (int frame = 0; frame < 400; ++frame) {

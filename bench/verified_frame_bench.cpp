@@ -40,7 +40,7 @@ struct VerifiedWorld {
         run(1080, 2400) {
     run.Scene().RunFrame(1.0f / 60);
     RunnerWorld& world = run.World();
-    while (world.transition > 0)
+    while (world.flow.transition > 0)
       run.Scene().RunFrame(0.05f);
   }
   bench::DiscardingHost host;  // keeps no message: what allocates is the game's
@@ -61,7 +61,7 @@ void VerifiedRunningFrame(benchmark::State& state) {
     if (running.run.Ended()) state.SkipWithError("the run ended during the benchmark");
   }
   each.Report(state);  // the mean, the worst frame and the share of frames that allocate
-  state.counters["ticks"] = static_cast<double>(running.run.World().verified->State().tick);
+  state.counters["ticks"] = static_cast<double>(running.run.World().verified.sim->State().tick);
 }
 // Frame times in milliseconds: 60 fps (about one step in two frames) and the
 // 0.05 s cap (one or two steps a frame).

@@ -35,10 +35,10 @@ struct RunningWorld {
     RunnerWorld& world = run.World();
     if (stage > 1) {
       for (int32_t s = 1; s < stage; ++s)
-        world.run->CompleteStage();
+        world.rig.run->CompleteStage();
       world.BeginStage();
     }
-    while (world.transition > 0)
+    while (world.flow.transition > 0)
       run.Scene().RunFrame(0.05f);
   }
   bench::DiscardingHost host;  // what is counted is the game's, not a host's copies
@@ -55,8 +55,8 @@ void RunningFrame(benchmark::State& state) {
   RunnerWorld& world = running.run.World();
   for (auto _ : state) {
     // Shields and a sapling in hand keep the run going through every contact.
-    world.run->Configure(1000, 3, 3);
-    world.run->CollectSapling();
+    world.rig.run->Configure(1000, 3, 3);
+    world.rig.run->CollectSapling();
     const uint64_t before = bench::AllocationCount();
     scene.RunFrame(1.0f / 60);
     allocations += bench::AllocationCount() - before;

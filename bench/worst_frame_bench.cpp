@@ -25,14 +25,14 @@ constexpr int BurstEvery = 30;  // frames; a burst lives longer than that
 
 // Shields and a sapling in hand carry the run through every contact.
 void KeepRunning(RunnerWorld& world) {
-  world.run->Configure(1000, 3, 3);
-  world.run->CollectSapling();
+  world.rig.run->Configure(1000, 3, 3);
+  world.rig.run->CollectSapling();
 }
 
 // Fills every idle slot of the burst pool at the runner.
 void BurstEverySlot(RunnerWorld& world) {
   for (int32_t slot = 0; slot < RunnerWorld::EffectPoolSize; ++slot) {
-    world.Burst(world.runner->Position(), engine::Color{1, 0.8f, 0.2f, 1}, 24);
+    world.Burst(world.rig.runner->Position(), engine::Color{1, 0.8f, 0.2f, 1}, 24);
   }
 }
 
@@ -59,10 +59,10 @@ void WorstFrames(benchmark::State& state) {
   RunnerWorld& world = run.World();
   scene.RunFrame(FrameTime);
   for (int32_t stage = 1; stage < 9; ++stage)
-    world.run->CompleteStage();
+    world.rig.run->CompleteStage();
   world.BeginStage();
   // Untimed: the countdown, then stage 9 up to a second before its end.
-  while (world.transition > 0 || world.travel < world.stageEnd - StagePlan::For(9).speed) {
+  while (world.flow.transition > 0 || world.motion.travel < world.track.stageEnd - StagePlan::For(9).speed) {
     KeepRunning(world);
     host.Clear();
     scene.RunFrame(FrameTime);
@@ -81,10 +81,10 @@ void WorstFrames(benchmark::State& state) {
     const double took = ThreadSeconds() - start;
     state.SetIterationTime(took);
     micros.push_back(took * 1e6);
-    mostItems = std::max(mostItems, world.items.size());
+    mostItems = std::max(mostItems, world.track.items.size());
     ++frame;
   }
-  if (world.run->Stage() != 10) state.SkipWithError("the run did not reach stage 10");
+  if (world.rig.run->Stage() != 10) state.SkipWithError("the run did not reach stage 10");
   if (run.Ended()) state.SkipWithError("the run ended during the benchmark");
   state.counters["p50_us"] = Percentile(micros, 0.50);
   state.counters["p99_us"] = Percentile(micros, 0.99);

@@ -24,21 +24,21 @@ void Autopilot::Step(RunnerWorld& world) {
     verifiedPilot_->Step(world);
     return;
   }
-  if (!world.WorldActive() || !world.runner.IsLive()) return;
+  if (!world.WorldActive() || !world.rig.runner.IsLive()) return;
   if (planAt_ % static_cast<size_t>(planner_.FramesPerDecision()) == 0 || planAt_ >= plan_.size() ||
-      (world.items.size() > seenItems_ && planner_.MustLookAgain(world, planAt_))) {
+      (world.track.items.size() > seenItems_ && planner_.MustLookAgain(world, planAt_))) {
     Replan(world);
   }
-  seenItems_ = world.items.size();
+  seenItems_ = world.track.items.size();
   if (plan_.empty()) return;
   const int32_t desired = plan_[std::min(planAt_, plan_.size() - 1)];
   ++planAt_;
   engine::InputState& input = engine::GlobalInput();
-  if (desired < world.targetLane) input.PressKey(engine::Key::LeftArrow);
-  if (desired > world.targetLane) input.PressKey(engine::Key::RightArrow);
+  if (desired < world.motion.targetLane) input.PressKey(engine::Key::LeftArrow);
+  if (desired > world.motion.targetLane) input.PressKey(engine::Key::RightArrow);
 
   // Nothing else passes: a jump, when one is left, is the last resort.
-  if (planDoomed_ && world.run->Jumps() > 0 && world.jumpClock <= 0) world.Jump("");
+  if (planDoomed_ && world.rig.run->Jumps() > 0 && world.motion.jumpClock <= 0) world.Jump("");
 }
 
 void Autopilot::Replan(const RunnerWorld& world) {
@@ -51,9 +51,9 @@ void Autopilot::Replan(const RunnerWorld& world) {
 
 void Autopilot::Observe(const RunnerWorld& world) {
   // A verified run's tally comes from its replay when the summary is made.
-  if (world.verified || !world.run.IsLive()) return;
-  const RunSession& session = *world.run;
-  for (const Item& item : world.items) {
+  if (world.verified || !world.rig.run.IsLive()) return;
+  const RunSession& session = *world.rig.run;
+  for (const Item& item : world.track.items) {
     const engine::Node* node = item.root.Get();
     if (!node || item.kind != Kind::Pit || !item.used) continue;
     const bool counted =
@@ -68,13 +68,13 @@ void Autopilot::Observe(const RunnerWorld& world) {
     static constexpr std::array<const char*, 6> Names = {
         "litter", "a forbidden item", "a rock", "a sapling", "a pit", "an animal"};
     lostTo_ = "the end of the run";
-    for (const Item& item : world.items) {
+    for (const Item& item : world.track.items) {
       const engine::Node* node = item.root.Get();
       if (!node || !item.used || std::fabs(node->Position().z) > 2) continue;
       if (item.kind == Kind::Litter || item.kind == Kind::Sapling) continue;
       std::ostringstream text;
       text << Names.at(static_cast<size_t>(item.kind)) << " in stage " << session.Stage()
-           << " at x " << node->Position().x << ", runner at x " << world.runner->Position().x;
+           << " at x " << node->Position().x << ", runner at x " << world.rig.runner->Position().x;
       lostTo_ = text.str();
     }
   }
@@ -86,8 +86,8 @@ std::string Autopilot::Summary(const RunnerWorld& world) const {
   int32_t stages = 0;
   float score = 0;
   int32_t litter = 0;
-  if (world.run.IsLive()) {
-    const RunSession& session = *world.run;
+  if (world.rig.run.IsLive()) {
+    const RunSession& session = *world.rig.run;
     stages = session.Won() ? session.Stage() : session.Stage() - 1;
     score = session.Score();
     litter = session.BagCount();

@@ -64,17 +64,17 @@ LanePlanner::LanePlanner(float dt)
 // The distance the track moves before each frame, the same for every plan,
 // and what has spawned and can still be met, with the frames it is tested in.
 void LanePlanner::Survey(const RunnerWorld& world) {
-  const RunSession& session = *world.run;
+  const RunSession& session = *world.rig.run;
   const auto frames = static_cast<size_t>(surveyFrames_);
   moved_.assign(frames + 1, 0.0f);
   {
-    float travel = world.travel;
-    float speed = world.plan.speed;
+    float travel = world.motion.travel;
+    float speed = world.track.plan.speed;
     bool switched = false;
     for (size_t f = 0; f < frames; ++f) {
       moved_[f + 1] = moved_[f] + speed * dt_;
       travel += speed * dt_;
-      if (!switched && travel > world.stageEnd && session.Stage() < StageCount) {
+      if (!switched && travel > world.track.stageEnd && session.Stage() < StageCount) {
         speed = StagePlan::For(session.Stage() + 1).speed;
         switched = true;
       }
@@ -85,7 +85,7 @@ void LanePlanner::Survey(const RunnerWorld& world) {
   // and passes a pit's depth in at most one.
   spans_.clear();
   seen_.clear();
-  for (const Item& item : world.items) {
+  for (const Item& item : world.track.items) {
     const engine::Node* node = item.root.Get();
     if (!node || item.used) continue;
     const float z = node->Position().z;
@@ -136,11 +136,11 @@ void LanePlanner::Survey(const RunnerWorld& world) {
 
 LanePlanner::Candidate LanePlanner::Start(const RunnerWorld& world, uint64_t* used) const {
   Candidate start;
-  start.x = world.runner->Position().x;
-  start.velocity = world.xVelocity;
-  start.target = world.targetLane;
-  start.sapling = world.run->HasSapling();
-  start.shield = world.run->Shield();
+  start.x = world.rig.runner->Position().x;
+  start.velocity = world.motion.xVelocity;
+  start.target = world.motion.targetLane;
+  start.sapling = world.rig.run->HasSapling();
+  start.shield = world.rig.run->Shield();
   std::fill(used, used + words_, 0);
   return start;
 }
@@ -310,7 +310,7 @@ void LanePlanner::WriteDecisions(const Candidate& chosen, std::vector<int32_t>& 
 void LanePlanner::Chose(const RunnerWorld& world, const Candidate& chosen, bool fromBeam) {
   canCarryOn_ = fromBeam && !chosen.dead;
   chosenLink_ = chosen.link;
-  newest_ = world.items.empty() ? engine::NodeHandle() : world.items.back().root;
+  newest_ = world.track.items.empty() ? engine::NodeHandle() : world.track.items.back().root;
 }
 
 bool LanePlanner::MustLookAgain(const RunnerWorld& world, size_t followed) const {
@@ -372,9 +372,9 @@ bool LanePlanner::SearchAnew(const RunnerWorld& world, std::span<const int32_t> 
 // surveyed, so that no plan of the beam can meet it. Items spawn at the back
 // of the world's list.
 bool LanePlanner::OnlyFarSpawns(const RunnerWorld& world, size_t followed) const {
-  size_t first = world.items.size();
+  size_t first = world.track.items.size();
   if (newest_.IsLive()) {
-    while (first > 0 && !(world.items[first - 1].root == newest_))
+    while (first > 0 && !(world.track.items[first - 1].root == newest_))
       --first;
     if (first == 0) return false;
   } else {
@@ -382,8 +382,8 @@ bool LanePlanner::OnlyFarSpawns(const RunnerWorld& world, size_t followed) const
   }
   const float sinceSurvey =
       moved_[std::min(moved_.size() - 1, static_cast<size_t>(carried_ * perDecision_) + followed)];
-  for (size_t i = first; i < world.items.size(); ++i) {
-    const engine::Node* node = world.items[i].root.Get();
+  for (size_t i = first; i < world.track.items.size(); ++i) {
+    const engine::Node* node = world.track.items[i].root.Get();
     if (node && node->Position().z + sinceSurvey <= moved_.back() + ContactWindow + 2) return false;
   }
   return true;
@@ -398,9 +398,9 @@ std::optional<bool> LanePlanner::CarryOn(const RunnerWorld& world, std::vector<i
   const uint32_t taken = DecisionAt(chosenLink_, carried_);
   if (taken == NoLink) return std::nullopt;
   const Link& step = links_[taken];
-  if (world.runner->Position().x != step.x || world.xVelocity != step.velocity ||
-      world.targetLane != step.target || world.run->HasSapling() != step.sapling ||
-      world.run->Shield() != step.shield) {
+  if (world.rig.runner->Position().x != step.x || world.motion.xVelocity != step.velocity ||
+      world.motion.targetLane != step.target || world.rig.run->HasSapling() != step.sapling ||
+      world.rig.run->Shield() != step.shield) {
     return std::nullopt;
   }
   std::erase_if(beam_, [&](const Candidate& p) { return DecisionAt(p.link, carried_) != taken; });

@@ -24,8 +24,8 @@ VerifiedTally TallyVerifiedRun(const RunnerWorld& world) {
   VerifiedTally tally;
   if (!world.verified || !world.launch.course) return tally;
   VerifiedRun shadow(world.launch.course, world.launch.shield, world.launch.jump);
-  VerifiedReplay sofar = world.replay;
-  sofar.ticks = world.verified->State().tick;
+  VerifiedReplay sofar = world.verified.replay;
+  sofar.ticks = world.verified.sim->State().tick;
   // In a step that loses, the contact that lost is the last one: the
   // simulation stops looking at items there.
   RerunReplay(shadow, sofar, [&](const VerifiedRun& run, const std::vector<int32_t>& hits) {
@@ -43,7 +43,7 @@ VerifiedTally TallyVerifiedRun(const RunnerWorld& world) {
     }
   });
   // Lost without a contact: the step limit, or the host made the player leave.
-  if (world.run.IsLive() && world.run->Ended() && !world.run->Won() && tally.lostTo.empty()) {
+  if (world.rig.run.IsLive() && world.rig.run->Ended() && !world.rig.run->Won() && tally.lostTo.empty()) {
     tally.lostTo = "the end of the run";
   }
   return tally;

@@ -220,7 +220,7 @@ bool EmbeddedGame::AudioFormat(int sampleRate, int channels) {
 
 void EmbeddedGame::UpdateSound() {
   const RunnerWorld& world = std::as_const(scene_).World();
-  const bool silent = frames_ == 0 || world.paused || world.muted;
+  const bool silent = frames_ == 0 || world.flow.paused || world.flow.muted;
   silent_.store(silent, std::memory_order_relaxed);
   if (!feed_) return;
   feed_->Update(scene_.Scene());
@@ -273,8 +273,8 @@ qor_state EmbeddedGame::State() const {
   const RunnerWorld& world = std::as_const(scene_).World();
   const engine::Scene& scene = std::as_const(scene_).Scene();
   qor_state state{};
-  state.paused = world.paused ? 1 : 0;
-  state.muted = world.muted ? 1 : 0;
+  state.paused = world.flow.paused ? 1 : 0;
+  state.muted = world.flow.muted ? 1 : 0;
   state.ended = scene_.Ended() ? 1 : 0;
   state.keep_screen_on =
       scene.GetDisplay().GetSleepTimeout() == engine::SleepTimeout::NeverSleep ? 1 : 0;

@@ -26,14 +26,14 @@ int32_t LaneAt(float x) {
 // appear far ahead and are walked only from the next frame on, so each is
 // seen where it was spawned, before it has moved.
 void SpendNewItems(RunnerWorld& world, std::vector<SpawnedItem>& seen) {
-  for (Item& item : world.items) {
+  for (Item& item : world.track.items) {
     const engine::Node* node = item.root.Get();
     if (item.used || !node) continue;
     item.used = true;
     SpawnedItem spawned;
     spawned.kind = item.kind;
     spawned.lane = LaneAt(item.kind == Kind::Animal ? item.crossingX : node->Position().x);
-    spawned.distance = static_cast<double>(world.travel) + node->Position().z;
+    spawned.distance = static_cast<double>(world.motion.travel) + node->Position().z;
     spawned.radius = item.radius;
     seen.push_back(spawned);
   }
@@ -67,16 +67,16 @@ OrdinaryRun RehearseOrdinaryRun(int32_t seed, Staging staging) {
   OrdinaryRun run;
   for (int64_t frame = 0; frame < MaxFrames && !rehearsal.Ended(); ++frame) {
     rehearsal.RunFrame();
-    if (!world.layouts) break;  // start-up failed
+    if (!world.track.layouts) break;  // start-up failed
     SpendNewItems(world, run.items);
     if (quick) rehearsal.ClearRoad();
   }
-  if (!world.layouts || !rehearsal.Ended() || !world.run->Won()) {
+  if (!world.track.layouts || !rehearsal.Ended() || !world.rig.run->Won()) {
     throw std::runtime_error("the ordinary run of seed " + std::to_string(seed) +
                              " could not be played to its end");
   }
-  run.layouts = *world.layouts;
-  run.stageEnds = world.stageEnds;
+  run.layouts = *world.track.layouts;
+  run.stageEnds = world.track.stageEnds;
   for (SpawnedItem& item : run.items)
     item.stage = StageOf(item, run);
   return run;

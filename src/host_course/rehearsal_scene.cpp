@@ -102,11 +102,11 @@ RehearsalScene::RehearsalScene(std::string launchText, Models models)
     if (models == Models::StandIns) ReplaceItemModels(standIns, *defaults.art);
   }
   world_ = &defaults.world->AddComponent<RunnerWorld>();
-  world_->art = defaults.art;
+  world_->rig.art = defaults.art;
   // A rehearsal's frames may make what they need as they go: the pools a
   // played run fills at its start only spare a player's frames, and what a
   // run shows is the same with them or without.
-  world_->roadRehearsed = true;
+  world_->pools.roadRehearsed = true;
 }
 
 void RehearsalScene::RunFrame() {
@@ -114,8 +114,8 @@ void RehearsalScene::RunFrame() {
   // Nothing the runner's model does (its animation, carry pose and rig, the
   // bulk of a frame) reaches a spawn-time draw or a shown item, so once the
   // world has made it, it stands hidden and idle.
-  if (!runnerHidden_ && world_->runner.IsLive()) {
-    world_->runner->SetActive(false);
+  if (!runnerHidden_ && world_->rig.runner.IsLive()) {
+    world_->rig.runner->SetActive(false);
     runnerHidden_ = true;
   }
   if (fault_) throw std::runtime_error("the rehearsal run reported: " + *fault_);
@@ -130,9 +130,9 @@ void RehearsalScene::ClearRoad() {
       node->Destroy();
     }
   };
-  for (const Chunk& chunk : world_->chunks)
+  for (const Chunk& chunk : world_->track.chunks)
     clear(chunk.obj);
-  for (const Item& item : world_->items)
+  for (const Item& item : world_->track.items)
     clear(item.root);
 }
 

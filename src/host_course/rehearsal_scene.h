@@ -41,7 +41,7 @@ class RehearsalScene {
   // std::runtime_error with its text.
   void RunFrame();
   // True once the run exists and has ended.
-  bool Ended() const { return world_->run.IsLive() && world_->run->Ended(); }
+  bool Ended() const { return world_->rig.run.IsLive() && world_->rig.run->Ended(); }
 
   // Takes every road section and item the world holds out of the frame and
   // destroys it, for a rehearsal that has read what it needs of them. The

@@ -41,7 +41,7 @@ std::vector<float> RehearseShownClearances(int32_t seed, const VerifiedCourse& c
   for (int64_t frame = 0; frame < MaxFrames && !rehearsal.Ended(); ++frame) {
     rehearsal.RunFrame();
     if (!world.verified) break;  // start-up failed
-    for (const Item& item : world.items) {
+    for (const Item& item : world.track.items) {
       if (item.verifiedId < 0 || !item.root.IsLive()) continue;
       const auto id = static_cast<size_t>(item.verifiedId);
       if (id >= shown.size() || shown[id]) continue;

@@ -25,7 +25,6 @@ using engine::Node;
 constexpr float Pi = 3.14159265f;
 constexpr glm::vec3 Up(0, 1, 0);
 constexpr glm::vec3 Forward(0, 0, 1);
-constexpr float JumpSeconds = 0.85f;
 constexpr float JumpPeak = 3.2f;
 constexpr int32_t RingPoints = 48;
 
@@ -60,17 +59,17 @@ engine::AnimatorControllerPtr WithRunClip(const engine::AnimatorControllerPtr& c
 }  // namespace
 
 void RunnerWorld::InitLoadout() {
-  RunSession& session = *run;
-  ArtLibrary& library = *art;
+  RunSession& session = *rig.run;
+  ArtLibrary& library = *rig.art;
   engine::Scene& scene = GetScene();
 
   session.Configure(launch.cap, launch.shield, launch.jump);
 
   // A leafy aura of a transparent ellipsoid and three glowing rings.
   if (session.Shield() > 0) {
-    Node& aura = scene.CreateNode("Leaf shield aura", &*runner);
+    Node& aura = scene.CreateNode("Leaf shield aura", &*rig.runner);
     aura.SetLocalPosition(0.95f * Up);
-    shieldAura = &aura;
+    loadout.shieldAura = &aura;
     Node& sphere = engine::CreatePrimitive(scene, engine::PrimitiveShape::Sphere, &aura);
     sphere.SetName("Transparent rotating shield");
     sphere.SetLocalScale(glm::vec3(1.65f, 2.25f, 1.65f));
@@ -93,27 +92,27 @@ void RunnerWorld::InitLoadout() {
 
   // The host's volumes range over 0..1; beyond it, full volume or silence,
   // never an amplified (clipping) or inverted signal.
-  if (audioSource.IsLive()) audioSource->volume = std::clamp(launch.soundVolume, 0.0f, 1.0f);
-  musicLevel = std::clamp(launch.musicVolume, 0.0f, 1.0f);
+  if (rig.audioSource.IsLive()) rig.audioSource->volume = std::clamp(launch.soundVolume, 0.0f, 1.0f);
+  loadout.musicLevel = std::clamp(launch.musicVolume, 0.0f, 1.0f);
 
   // A humanoid run style replaces the controller start-up installed.
-  engine::Animator* model = animator.Get();
+  engine::Animator* model = rig.animator.Get();
   if (model && model->IsHuman() && launch.run >= 0 &&
       static_cast<size_t>(launch.run) < library.runStyles.size()) {
     model->SetController(library.runStyles[static_cast<size_t>(launch.run)]);
   }
   // Any other model runs in the style of its carry rig's clip.
-  const GenericCarryRig* rig = genericPose.Get();
-  if (model && !model->IsHuman() && model->Controller() && rig && launch.run >= 0 &&
-      static_cast<size_t>(launch.run) < rig->motions.size()) {
+  const GenericCarryRig* carry = rig.genericPose.Get();
+  if (model && !model->IsHuman() && model->Controller() && carry && launch.run >= 0 &&
+      static_cast<size_t>(launch.run) < carry->motions.size()) {
     model->SetController(
-        WithRunClip(model->Controller(), rig->motions[static_cast<size_t>(launch.run)]));
+        WithRunClip(model->Controller(), carry->motions[static_cast<size_t>(launch.run)]));
   }
 
-  if (musicSource.IsLive() && launch.music >= 0 &&
+  if (rig.musicSource.IsLive() && launch.music >= 0 &&
       static_cast<size_t>(launch.music) < library.musicTracks.size()) {
-    musicSource->clip = library.musicTracks[static_cast<size_t>(launch.music)];
-    musicSource->Play();
+    rig.musicSource->clip = library.musicTracks[static_cast<size_t>(launch.music)];
+    rig.musicSource->Play();
   }
 
   // The companion runs behind and to the left of the runner.
@@ -122,10 +121,10 @@ void RunnerWorld::InitLoadout() {
       library.companions[static_cast<size_t>(index)].IsLive()) {
     Node& pet = scene.Instantiate(*library.companions[static_cast<size_t>(index)]);
     pet.SetLocalScale(pet.LocalScale() * (index <= 9 ? 0.95f : 1.15f));
-    pet.SetPosition(runner->Position() + glm::vec3(-1.2f, 0, -1.8f));
-    companion = &pet;
-    companionLast = pet.Position();
-    companionAnimator = pet.GetComponentInChildren<engine::Animator>();
+    pet.SetPosition(rig.runner->Position() + glm::vec3(-1.2f, 0, -1.8f));
+    loadout.companion = &pet;
+    loadout.companionLast = pet.Position();
+    loadout.companionAnimator = pet.GetComponentInChildren<engine::Animator>();
   }
 }
 
@@ -134,48 +133,48 @@ void RunnerWorld::StepLoadout(float dt) {
   const bool active = WorldActive();
 
   // The crawl run style, except in the air, where the jump animation plays.
-  if (engine::Animator* model = animator.Get()) {
+  if (engine::Animator* model = rig.animator.Get()) {
     if (CrawlMotion* crawl = model->GetNode().GetComponent<CrawlMotion>()) {
-      crawl->movementRoot = runner;
-      crawl->active = launch.run == 1 && active && jumpClock <= 0;
+      crawl->movementRoot = rig.runner;
+      crawl->active = launch.run == 1 && active && motion.jumpClock <= 0;
       // Crawling, the runner carries the bag on its back; upright, in its hand.
-      if (Node* load = bag.Get())
+      if (Node* load = rig.bag.Get())
         load->SetLocalPosition(crawl->active ? BagOnBack : BagInHand);
     }
   }
 
-  if (Node* aura = shieldAura.Get()) {
-    aura->SetActive(run->Shield() > 0 && !run->Ended());
+  if (Node* aura = loadout.shieldAura.Get()) {
+    aura->SetActive(rig.run->Shield() > 0 && !rig.run->Ended());
     aura->SetLocalScale(glm::vec3(1 + 0.025f * std::sin(4 * t)));
     aura->RotateLocal(engine::AngleAxis(55 * dt, Up));
   }
 
-  if (Node* pet = companion.Get()) {
+  if (Node* pet = loadout.companion.Get()) {
     const int32_t index = launch.companion;
     const float a = std::clamp(1 - std::exp(-7 * dt), 0.0f, 1.0f);
-    const glm::vec3 target(runner->Position().x - 1.2f, FliesAt(index) ? 1.1f : 0.0f, -1.8f);
+    const glm::vec3 target(rig.runner->Position().x - 1.2f, FliesAt(index) ? 1.1f : 0.0f, -1.8f);
     const glm::vec3 p = pet->Position() + a * (target - pet->Position());
     pet->SetPosition(p);
     // Its motion over the ground, which comes toward the runner at the stage speed.
     const float span = std::max(dt, 0.001f);
-    const glm::vec3 over(plan.speed * Forward.x + (p.x - companionLast.x) / span, 0,
-                         plan.speed * Forward.z + (p.z - companionLast.z) / span);
+    const glm::vec3 over(track.plan.speed * Forward.x + (p.x - loadout.companionLast.x) / span, 0,
+                         track.plan.speed * Forward.z + (p.z - loadout.companionLast.z) / span);
     pet->SetRotation(engine::Slerp(pet->Rotation(), engine::LookRotation(over, Up), 9 * dt));
-    companionLast = p;
-    if (engine::Animator* pace = companionAnimator.Get()) pace->SetSpeed(active ? 1.5f : 0.0f);
+    loadout.companionLast = p;
+    if (engine::Animator* pace = loadout.companionAnimator.Get()) pace->SetSpeed(active ? 1.5f : 0.0f);
     if (Bobs(index)) pet->Translate(0.003f * std::sin(3 * t) * Up);
   }
 
   // The jump arc: a half sine up to 3.2 over 0.85 s of live frames.
-  if (active && !verified && jumpClock > 0) {
-    jumpClock = std::max(0.0f, jumpClock - dt);
-    jumpHeight = JumpPeak * std::sin(Pi * (1 - jumpClock / JumpSeconds));
-    if (jumpClock <= 0) jumpHeight = 0;
-    Node& root = *runner;
+  if (active && !verified && motion.jumpClock > 0) {
+    motion.jumpClock = std::max(0.0f, motion.jumpClock - dt);
+    motion.jumpHeight = JumpPeak * std::sin(Pi * (1 - motion.jumpClock / JumpSeconds));
+    if (motion.jumpClock <= 0) motion.jumpHeight = 0;
+    Node& root = *rig.runner;
     glm::vec3 position = root.Position();
-    position.y = jumpHeight;
+    position.y = motion.jumpHeight;
     root.SetPosition(position);
-    if (jumpClock <= 0 && animator.IsLive()) animator->CrossFade("Run", 0.1f);
+    if (motion.jumpClock <= 0 && rig.animator.IsLive()) rig.animator->CrossFade("Run", 0.1f);
   }
 }
 

@@ -75,12 +75,12 @@ Color EffectColour(int32_t variant) {
 
 void RunnerWorld::BeginShowcase() {
   engine::Scene& scene = GetScene();
-  const ArtLibrary& library = *art;
-  showcase = true;
-  paused = true;
+  const ArtLibrary& library = *rig.art;
+  loadout.showcase = true;
+  flow.paused = true;
 
   scene.Render().fog = false;
-  engine::Camera& camera = *cam;
+  engine::Camera& camera = *rig.cam;
   camera.clear = engine::CameraClear::SolidColor;
   camera.backgroundColor = Color{0.055f, 0.11f, 0.12f, 1};
   Node& cameraNode = camera.GetNode();
@@ -107,13 +107,13 @@ void RunnerWorld::BeginShowcase() {
     const float hue = static_cast<float>(launch.variant) * 0.16f + 0.45f;
     AddDisc(scene, record, glm::vec3(0, 0, -0.03f), glm::vec3(0.6f, 0.045f, 0.6f),
             FromHsv(hue - std::floor(hue), 0.75f, 0.9f));
-    display = &record;
+    loadout.display = &record;
   } else {
     const ModelTemplate& model = entry->model.IsLive() ? entry->model : library.runner;
     Node& shown = scene.Instantiate(*model, glm::vec3(0), engine::AngleAxis(155, Up));
-    display = &shown;
+    loadout.display = &shown;
   }
-  Node& shown = *display;
+  Node& shown = *loadout.display;
 
   // The crawl run style crawls on the spot.
   if (launch.category.value_or("") == "run" && launch.variant == 1) {
@@ -124,12 +124,12 @@ void RunnerWorld::BeginShowcase() {
   }
 
   if (entry->motion) {
-    if (engine::Animator* motion = shown.GetComponentInChildren<engine::Animator>()) {
-      motion->SetController(entry->motion);
-      motion->Play("Run");
+    if (engine::Animator* clip = shown.GetComponentInChildren<engine::Animator>()) {
+      clip->SetController(entry->motion);
+      clip->Play("Run");
     }
   }
-  if (engine::AudioSource* music = musicSource.Get()) {
+  if (engine::AudioSource* music = rig.musicSource.Get()) {
     if (entry->music) {
       music->clip = entry->music;
       music->volume = 0.65f;
@@ -156,18 +156,18 @@ void RunnerWorld::BeginShowcase() {
 }
 
 void RunnerWorld::ShowcaseStep(float dt) {
-  Node* shown = display.Get();
+  Node* shown = loadout.display.Get();
   if (!shown) return;
   const std::string category = launch.category.value_or("");
   if (category == "effect" && GetScene().Clock().FrameCount() % 24 == 0) {
     Burst(shown->Position() + Up, EffectColour(launch.variant), 12);
   }
   const engine::InputState& input = engine::GlobalInput();
-  if (input.PointerWentDown()) previewPointer = input.PointerPosition();
+  if (input.PointerWentDown()) loadout.previewPointer = input.PointerPosition();
   if (input.PointerHeld()) {
     const glm::vec2 pointer = input.PointerPosition();
-    shown->RotateWorld(engine::AngleAxis((pointer.x - previewPointer.x) * -0.35f, Up));
-    previewPointer = pointer;
+    shown->RotateWorld(engine::AngleAxis((pointer.x - loadout.previewPointer.x) * -0.35f, Up));
+    loadout.previewPointer = pointer;
   } else if (category == "music") {
     shown->RotateWorld(engine::AngleAxis(35 * dt, glm::vec3(0, 0, 1)));
   } else {

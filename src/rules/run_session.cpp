@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "course/run_goal.h"
 #include "verified/verified_run.h"
 
 namespace qor {
@@ -78,10 +79,10 @@ void RunSession::CompleteStage() {
   banked_ = score_;
   Emit("checkpoint", stage_, false);
   // The checkpoint's handlers have run; the stage is read again after them.
-  if (stage_ == StageCount) {
+  if (WinsRun(stage_)) {
     ended_ = true;
     won_ = true;
-    Emit("finish", StageCount, true);
+    Emit("finish", stage_, true);
   } else {
     ++stage_;
   }

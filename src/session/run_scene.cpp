@@ -8,7 +8,7 @@ RunScene::RunScene(int screenWidth, int screenHeight) {
   scene_.GetDisplay().SetNativeSize(screenWidth, screenHeight);
   const art::DefaultScene defaults = art::BuildDefaultScene(scene_);
   world_ = &defaults.world->AddComponent<RunnerWorld>();
-  world_->art = defaults.art;
+  world_->rig.art = defaults.art;
 }
 
 }  // namespace qor::app

@@ -20,7 +20,7 @@ class RunScene {
   // The node name host commands are addressed to.
   const std::string& WorldName() const { return world_->GetNode().Name(); }
   // True once a run exists and has ended.
-  bool Ended() const { return world_->run.IsLive() && world_->run->Ended(); }
+  bool Ended() const { return world_->rig.run.IsLive() && world_->rig.run->Ended(); }
 
  private:
   engine::Scene scene_;

@@ -55,19 +55,19 @@ Color Toward(const Color& c, const Color& target, float f) {
 
 void RunnerWorld::SetLook(const StageEnvironment& look) {
   engine::RenderSettings& render = GetScene().Render();
-  const LookTargets targets = TargetsOf(look, run->Stage());
+  const LookTargets targets = TargetsOf(look, rig.run->Stage());
   if (render.skyMaterial) {
     render.skyMaterial->SetColor("_Top", targets.skyTop);
     render.skyMaterial->SetColor("_Bottom", targets.skyBottom);
   }
-  if (cam.IsLive()) cam->backgroundColor = targets.skyBottom;
+  if (rig.cam.IsLive()) rig.cam->backgroundColor = targets.skyBottom;
   render.fogColor = targets.fog;
   UpdateFog();
   render.ambientMode = engine::AmbientMode::Trilight;
   render.ambientSky = targets.ambientSky;
   render.ambientEquator = targets.ambientEquator;
   render.ambientGround = targets.ambientGround;
-  if (engine::Light* sun = environmentSun.Get()) {
+  if (engine::Light* sun = rig.environmentSun.Get()) {
     sun->color = targets.sun;
     sun->GetNode().SetRotation(targets.sunRotation);
   }
@@ -76,14 +76,14 @@ void RunnerWorld::SetLook(const StageEnvironment& look) {
 void RunnerWorld::UpdateFog() {
   engine::RenderSettings& render = GetScene().Render();
   render.fog = true;
-  render.fogEnd = std::max(48.0f, plan.speed * 2.3f + 8.0f);
+  render.fogEnd = std::max(48.0f, track.plan.speed * 2.3f + 8.0f);
   render.fogStart = render.fogEnd * 0.32f;
 }
 
 // Exponential, with a time constant of 1 / 0.45 s whatever the frame rate.
 void RunnerWorld::BlendEnvironment(float dt) {
   engine::RenderSettings& render = GetScene().Render();
-  const LookTargets targets = TargetsOf(StageEnvironment::For(run->Stage()), run->Stage());
+  const LookTargets targets = TargetsOf(StageEnvironment::For(rig.run->Stage()), rig.run->Stage());
   const float a = 1.0f - std::exp(-0.45f * dt);
   const float f = std::clamp(a, 0.0f, 1.0f);
 
@@ -97,7 +97,7 @@ void RunnerWorld::BlendEnvironment(float dt) {
   render.ambientSky = Toward(render.ambientSky, targets.ambientSky, f);
   render.ambientEquator = Toward(render.ambientEquator, targets.ambientEquator, f);
   render.ambientGround = Toward(render.ambientGround, targets.ambientGround, f);
-  if (engine::Light* sun = environmentSun.Get()) {
+  if (engine::Light* sun = rig.environmentSun.Get()) {
     sun->color = Toward(sun->color, targets.sun, f);
     engine::Node& node = sun->GetNode();
     node.SetRotation(engine::Slerp(node.Rotation(), targets.sunRotation, a));

@@ -49,10 +49,10 @@ float RunnerWorld::CrossingX(float target, float direction, float z, float speed
 // Rocks may become an urban obstacle, the launch's obstacle style, or now and
 // then a thorn bush; the draws come from the world's generator.
 ModelTemplate RunnerWorld::RockTemplate(const ModelTemplate& model) {
-  const ArtLibrary& library = *art;
+  const ArtLibrary& library = *rig.art;
   ModelTemplate chosen = model;
   const bool urban = launch.obstacle == 0 &&
-                     StageEnvironment::For(plan.number).kind == Biome::City &&
+                     StageEnvironment::For(track.plan.number).kind == Biome::City &&
                      !library.urbanObstacles.empty();
   if (launch.obstacle >= 1 &&
       static_cast<size_t>(launch.obstacle) < library.obstacleStyles.size()) {
@@ -60,20 +60,20 @@ ModelTemplate RunnerWorld::RockTemplate(const ModelTemplate& model) {
   }
   if (urban) {
     return library.urbanObstacles[static_cast<size_t>(
-        rng.Next(static_cast<int32_t>(library.urbanObstacles.size())))];
+        track.rng.Next(static_cast<int32_t>(library.urbanObstacles.size())))];
   }
-  if (library.thorn.IsLive() && rng.Next(5) == 0) return library.thorn;
+  if (library.thorn.IsLive() && track.rng.Next(5) == 0) return library.thorn;
   return chosen;
 }
 
 const engine::Node& RunnerWorld::DangerRingTemplate() {
-  if (!dangerRing.IsLive()) {
+  if (!pools.dangerRing.IsLive()) {
     // The ring in the danger look: every copy is handed out as it stands.
     Node& ring = GetScene().CreateTemplate("Danger footprint");
-    ring.AddComponent<engine::MeshRenderer>(WarningMesh(), art->danger);
-    dangerRing = &ring;
+    ring.AddComponent<engine::MeshRenderer>(WarningMesh(), rig.art->danger);
+    pools.dangerRing = &ring;
   }
-  return *dangerRing;
+  return *pools.dangerRing;
 }
 
 void RunnerWorld::SpawnItem(const ModelTemplate& model, Kind kind, const glm::vec3& pos,
@@ -84,14 +84,14 @@ void RunnerWorld::SpawnItem(const ModelTemplate& model, Kind kind, const glm::ve
 
   switch (kind) {
     case Kind::Litter:
-      instance.RotateLocal(engine::AngleAxis(static_cast<float>(rng.Next(360)), Up));
+      instance.RotateLocal(engine::AngleAxis(static_cast<float>(track.rng.Next(360)), Up));
       break;
     case Kind::Sapling:
-      instance.AddComponent<SaplingBeacon>(saplingGlow);
+      instance.AddComponent<SaplingBeacon>(pools.saplingGlow);
       break;
     case Kind::Forbidden: {
       // The early stages mark forbidden items with a ring on the ground.
-      if (plan.number <= 2) {
+      if (track.plan.number <= 2) {
         Node& ring = GetScene().Acquire(DangerRingTemplate(), &instance);
         ring.SetLocalScale(glm::vec3(1 / instance.LocalScale().x));
         ring.SetPlacement(glm::vec3(pos.x, DangerRingHeight, pos.z), glm::quat(1, 0, 0, 0));
@@ -109,16 +109,16 @@ void RunnerWorld::SpawnItem(const ModelTemplate& model, Kind kind, const glm::ve
   item.root = &instance;
   item.kind = kind;
   item.radius = radius;
-  items.push_back(item);
+  track.items.push_back(item);
 }
 
 void RunnerWorld::SpawnAnimal(int32_t lane, float z) {
-  const ModelTemplates& animals = art->animals;
+  const ModelTemplates& animals = rig.art->animals;
   size_t choice = 2;
-  switch (StageEnvironment::For(plan.number).kind) {
+  switch (StageEnvironment::For(track.plan.number).kind) {
     case Biome::City:
     case Biome::Park:
-      choice = static_cast<size_t>(rng.Next(2));
+      choice = static_cast<size_t>(track.rng.Next(2));
       break;
     case Biome::Beach:
       choice = 0;
@@ -132,7 +132,7 @@ void RunnerWorld::SpawnAnimal(int32_t lane, float z) {
   const auto direction = static_cast<float>(CrossingDirection(lane));
   const float laneX = LaneX(lane);
   Node& instance = GetScene().Acquire(
-      *animals.at(choice), glm::vec3(CrossingX(laneX, direction, z, plan.speed), AnimalHeight, z),
+      *animals.at(choice), glm::vec3(CrossingX(laneX, direction, z, track.plan.speed), AnimalHeight, z),
       engine::LookRotation(glm::vec3(direction, 0, 0), Up));
   instance.AddComponent<CrossingFacing>().direction = direction;
 
@@ -141,15 +141,15 @@ void RunnerWorld::SpawnAnimal(int32_t lane, float z) {
   item.kind = Kind::Animal;
   item.radius = AnimalRadius;
   item.crossingX = laneX;
-  item.crossingSpeed = plan.speed;
+  item.crossingSpeed = track.plan.speed;
   item.direction = direction;
   item.anim = instance.GetComponentInChildren<engine::Animator>();
-  items.push_back(item);
+  track.items.push_back(item);
 }
 
 void RunnerWorld::RefreshGuides() {
-  const bool carrying = run->HasSapling() && !run->Ended();
-  for (const Item& item : items) {
+  const bool carrying = rig.run->HasSapling() && !rig.run->Ended();
+  for (const Item& item : track.items) {
     Node* guide = item.guide.Get();
     const Node* root = item.root.Get();
     if (!guide || !root) continue;

@@ -24,13 +24,13 @@ std::string LogNumber(float value) {
 
 void RunnerWorld::BuildJourney() {
   if (verified) {
-    BuildVerifiedJourney();  // the host's course replaces the planner
+    verified.BuildJourney(*this);  // the host's course replaces the planner
     return;
   }
-  Journey journey = PlanJourney(runSeed);
-  stageEnds = journey.stageEnds;
+  Journey journey = PlanJourney(track.runSeed);
+  track.stageEnds = journey.stageEnds;
   TintStageGround();
-  layouts = std::move(journey.layouts);
+  track.layouts = std::move(journey.layouts);
   BuildPickups();
 }
 
@@ -38,40 +38,40 @@ void RunnerWorld::BuildJourney() {
 // and the pairs that blend one stage's into the next, made here so that the
 // frame that first builds a stage's road makes none.
 void RunnerWorld::TintStageGround() {
-  const ArtLibrary& library = *art;
+  const ArtLibrary& library = *rig.art;
   for (int32_t stage = 1; stage <= StageCount; ++stage) {
     const StageEnvironment look = StageEnvironment::For(stage);
     const auto index = static_cast<size_t>(stage - 1);
-    roads[index] = library.road ? library.road->Copy() : nullptr;
-    if (roads[index]) roads[index]->SetMainColor(look.road);
-    soils[index] = library.soil ? library.soil->Copy() : nullptr;
-    if (soils[index]) soils[index]->SetMainColor(look.ground);
+    track.roads[index] = library.road ? library.road->Copy() : nullptr;
+    if (track.roads[index]) track.roads[index]->SetMainColor(look.road);
+    track.soils[index] = library.soil ? library.soil->Copy() : nullptr;
+    if (track.soils[index]) track.soils[index]->SetMainColor(look.ground);
   }
-  blendedGround.clear();
+  track.blendedGround.clear();
   for (int32_t stage = 2; stage <= StageCount; ++stage)
-    blendedGround[stage] = BlendedGround(stage);
+    track.blendedGround[stage] = BlendedGround(stage);
 }
 
 void RunnerWorld::BuildPickups() {
-  pickups = PlanPickups(*layouts, stageEnds, runSeed, static_cast<int32_t>(art->litter.size()));
-  pickupIndex = 0;
+  track.pickups = PlanPickups(*track.layouts, track.stageEnds, track.runSeed, static_cast<int32_t>(rig.art->litter.size()));
+  track.pickupIndex = 0;
   engine::LogInfo("QOR014_MAP_BUDGET points=" + LogNumber(AvailablePoints()) +
-                  " litter=" + std::to_string(pickups.size()));
+                  " litter=" + std::to_string(track.pickups.size()));
 }
 
 void RunnerWorld::SpawnPickups() {
-  while (static_cast<size_t>(pickupIndex) < pickups.size() &&
-         pickups[static_cast<size_t>(pickupIndex)].distance - travel < PickupsAhead) {
-    const Pickup p = pickups[static_cast<size_t>(pickupIndex++)];
-    const float z = p.distance - travel;
+  while (static_cast<size_t>(track.pickupIndex) < track.pickups.size() &&
+         track.pickups[static_cast<size_t>(track.pickupIndex)].distance - motion.travel < PickupsAhead) {
+    const Pickup p = track.pickups[static_cast<size_t>(track.pickupIndex++)];
+    const float z = p.distance - motion.travel;
     if (z <= 0) continue;  // already behind the runner
     // A trap moves the litter one lane over and puts a forbidden item in its place.
     const int32_t litterLane = p.trap ? (p.lane + 1) % 4 : p.lane;
-    SpawnItem(art->litter.at(static_cast<size_t>(p.model)), Kind::Litter,
+    SpawnItem(rig.art->litter.at(static_cast<size_t>(p.model)), Kind::Litter,
               glm::vec3(LaneX(litterLane), 0.025f, z), 0.43f);
     if (p.trap) {
-      const ModelTemplates& hazards = art->hazards;
-      const auto k = static_cast<size_t>(rng.Next(static_cast<int32_t>(hazards.size())));
+      const ModelTemplates& hazards = rig.art->hazards;
+      const auto k = static_cast<size_t>(track.rng.Next(static_cast<int32_t>(hazards.size())));
       SpawnItem(hazards[k], Kind::Forbidden, glm::vec3(LaneX(p.lane), 0.03f, z), 0.55f);
     }
   }
@@ -122,30 +122,30 @@ class WaveModels {
 
 void RunnerWorld::SpawnWave() {
   if (verified) {
-    ++wave;
+    ++track.wave;
     return;
   }
-  const StagePlan kept = plan;
-  const WaveLayout w = layouts->at(static_cast<size_t>(wave));
-  plan = StagePlan::For(w.stage);  // the next stage's first waves spawn during this one
-  const float z = w.distance - travel;
-  WaveModels models(rng);
-  const ArtLibrary& library = *art;
-  const int32_t stage = plan.number;
+  const StagePlan kept = track.plan;
+  const WaveLayout w = track.layouts->at(static_cast<size_t>(track.wave));
+  track.plan = StagePlan::For(w.stage);  // the next stage's first waves spawn during this one
+  const float z = w.distance - motion.travel;
+  WaveModels models(track.rng);
+  const ArtLibrary& library = *rig.art;
+  const int32_t stage = track.plan.number;
 
   if (w.garden) {
     SpawnItem(
         library.sapling, Kind::Sapling,
-        glm::vec3(LaneX(WaveLayout::SeedLane(w.pit)), 0.02f, z - plan.speed * SeedLeadSeconds),
+        glm::vec3(LaneX(WaveLayout::SeedLane(w.pit)), 0.02f, z - track.plan.speed * SeedLeadSeconds),
         0.48f);
     if (stage >= 5) {
       for (int32_t lane = 0; lane < 4; ++lane) {
         if (lane == w.safe || lane == w.pit) continue;
-        if (rng.Next(100) < std::min(40, 7 * stage - 30)) {
+        if (track.rng.Next(100) < std::min(40, 7 * stage - 30)) {
           SpawnAnimal(lane, z);
           continue;
         }
-        const bool forbidden = rng.Next(100) < 45;
+        const bool forbidden = track.rng.Next(100) < 45;
         SpawnItem(models.Choose(forbidden ? library.hazards : library.rocks),
                   forbidden ? Kind::Forbidden : Kind::Rock, glm::vec3(LaneX(lane), 0.03f, z),
                   0.83f);
@@ -155,20 +155,20 @@ void RunnerWorld::SpawnWave() {
     const int32_t obstacles = stage >= 5 ? 3 : 2;
     for (int32_t i = 0; i < obstacles; ++i) {
       const int32_t lane = (w.safe + 1 + i) % 4;
-      const bool forbidden = rng.Next(100) < (stage > 5 ? 55 : 35);
+      const bool forbidden = track.rng.Next(100) < (stage > 5 ? 55 : 35);
       const float offset =
-          (static_cast<float>(rng.NextDouble()) - 0.5f) * (stage < 6 ? 3.4f : 1.2f);
+          (static_cast<float>(track.rng.NextDouble()) - 0.5f) * (stage < 6 ? 3.4f : 1.2f);
       const bool last = i == obstacles - 1;
       bool animal = false;
       if (stage == 3 || stage == 4) {
-        animal = last && wave % 5 == 0;
+        animal = last && track.wave % 5 == 0;
       } else if (stage == 5 || stage == 6) {
-        animal = last && wave % 4 == 0;
+        animal = last && track.wave % 4 == 0;
       } else if (stage >= 7) {
-        animal = ((i == 1 || i == 2) && wave % 3 == 0) || (last && wave % 2 == 0);
+        animal = ((i == 1 || i == 2) && track.wave % 3 == 0) || (last && track.wave % 2 == 0);
       }
       if (stage >= 6 && !animal) {
-        const int32_t r = rng.Next(100);
+        const int32_t r = track.rng.Next(100);
         animal = last ? r < std::min(80, 10 * stage - 25) : r < std::min(35, 6 * stage - 28);
       }
       if (animal) {
@@ -180,8 +180,8 @@ void RunnerWorld::SpawnWave() {
       }
     }
   }
-  ++wave;
-  plan = kept;
+  ++track.wave;
+  track.plan = kept;
 }
 
 }  // namespace qor

@@ -29,7 +29,7 @@ engine::ComponentHandle<engine::ParticleSystem> RunnerWorld::CreateEffect() {
   settings.emission = false;
   settings.shape = engine::ParticleShape::Sphere;
   settings.shapeRadius = 0.2f;
-  settings.material = art->glow;
+  settings.material = rig.art->glow;
 
   engine::Node& node = GetScene().CreateNode("Reusable pickup burst");
   engine::ParticleSystem& system = node.AddComponent<engine::ParticleSystem>(settings);
@@ -38,7 +38,7 @@ engine::ComponentHandle<engine::ParticleSystem> RunnerWorld::CreateEffect() {
 }
 
 void RunnerWorld::Burst(const glm::vec3& p, const engine::Color& c, int32_t n) {
-  for (const auto& effect : effects) {
+  for (const auto& effect : pools.effects) {
     engine::ParticleSystem* system = effect.Get();
     if (!system || system->IsAlive(true)) continue;
     system->GetNode().SetPosition(p);

@@ -84,7 +84,7 @@ RunnerWorld::FirstLives RunnerWorld::FirstLivesOnTheRoad() {
     lamp.AddComponent<LampLife>();
     roomForChildren(lamp, 1);  // its glow
   };
-  const engine::MaterialPtr glowMaterial = art->lampGlow;
+  const engine::MaterialPtr glowMaterial = rig.art->lampGlow;
   lives.glow = [glowMaterial](engine::Node& glow) {
     if (auto* quad = glow.GetComponent<engine::MeshRenderer>()) quad->materials.assign(1, glowMaterial);
   };
@@ -95,7 +95,7 @@ RunnerWorld::FirstLives RunnerWorld::FirstLivesOnTheRoad() {
     animal.AddComponent<AmbientLife>();     // or walking the pavement
   };
   lives.hazard = [roomForChildren](engine::Node& item) { roomForChildren(item, 1); };  // its ring
-  const std::shared_ptr<SaplingGlowStock> stock = saplingGlow;
+  const std::shared_ptr<SaplingGlowStock> stock = pools.saplingGlow;
   lives.sapling = [stock](engine::Node& sapling) {
     // Carried as an item, planted in a pit, or dropped.
     sapling.AddComponent<SaplingBeacon>(stock);
@@ -116,8 +116,8 @@ RunnerWorld::FirstLives RunnerWorld::FirstLivesOnTheRoad() {
 }
 
 void RunnerWorld::RehearseRoad() {
-  roadRehearsed = true;
-  if (!art) return;
+  pools.roadRehearsed = true;
+  if (!rig.art) return;
   BuildRehearsedRoad();
   const FirstLives lives = FirstLivesOnTheRoad();
   StockModels(lives);
@@ -131,12 +131,12 @@ void RunnerWorld::RehearseRoad() {
   // And the funnel of each pit the journey's garden waves cut, and the road
   // piece cut for a pit in each lane, into the shared cache.
   size_t pits = 2;
-  if (layouts) {
-    for (const WaveLayout& w : *layouts) pits += w.garden ? 1 : 0;
+  if (track.layouts) {
+    for (const WaveLayout& w : *track.layouts) pits += w.garden ? 1 : 0;
   }
-  pitStock.reserve(pitStock.size() + pits);
-  for (size_t i = 0; i < pits; ++i) pitStock.push_back(PitMesh());
-  for (int32_t lane = 0; lane < plan.lanes; ++lane) RoadMesh(RoadWidth(), SectionLength, LaneX(lane));
+  pools.pitStock.reserve(pools.pitStock.size() + pits);
+  for (size_t i = 0; i < pits; ++i) pools.pitStock.push_back(PitMesh());
+  for (int32_t lane = 0; lane < track.plan.lanes; ++lane) RoadMesh(RoadWidth(), SectionLength, LaneX(lane));
 }
 
 // A road of every kind of stage, built out of sight and handed back at once:
@@ -149,24 +149,24 @@ void RunnerWorld::BuildRehearsedRoad() {
   // copies, and StockModels brings every model up to the most the road
   // shows of it.
   constexpr int32_t Sections = 16;
-  const engine::SubtractiveRandom keptRng = rng;
-  const StageEnvironment keptLook = environment;
-  const size_t keptChunks = chunks.size();
+  const engine::SubtractiveRandom keptRng = track.rng;
+  const StageEnvironment keptLook = track.environment;
+  const size_t keptChunks = track.chunks.size();
   std::vector<Biome> done;
   for (int32_t stage = 1; stage <= StageCount; ++stage) {
-    environment = StageEnvironment::For(stage);
-    if (std::find(done.begin(), done.end(), environment.kind) != done.end()) continue;
-    done.push_back(environment.kind);
+    track.environment = StageEnvironment::For(stage);
+    if (std::find(done.begin(), done.end(), track.environment.kind) != done.end()) continue;
+    done.push_back(track.environment.kind);
     for (int32_t k = 0; k < Sections; ++k) {
-      AddChunk(SectionLength * static_cast<float>(k) - travel, SectionLength, -1);
+      AddChunk(SectionLength * static_cast<float>(k) - motion.travel, SectionLength, -1);
     }
   }
-  for (size_t i = keptChunks; i < chunks.size(); ++i) {
-    if (engine::Node* section = chunks[i].obj.Get()) GetScene().RecycleNow(*section);
+  for (size_t i = keptChunks; i < track.chunks.size(); ++i) {
+    if (engine::Node* section = track.chunks[i].obj.Get()) GetScene().RecycleNow(*section);
   }
-  chunks.resize(keptChunks);
-  environment = keptLook;
-  rng = keptRng;
+  track.chunks.resize(keptChunks);
+  track.environment = keptLook;
+  track.rng = keptRng;
 }
 
 // Every model's pool brought up to as many copies as the road and the track
@@ -177,7 +177,7 @@ void RunnerWorld::BuildRehearsedRoad() {
 // model more often.
 void RunnerWorld::StockModels(const FirstLives& lives) {
   engine::Scene& scene = GetScene();
-  const ArtLibrary& library = *art;
+  const ArtLibrary& library = *rig.art;
   const auto reserve = [this](const engine::NodeHandle& model, size_t least,
                               const FirstLife& firstLife = nullptr) {
     StockPool(model, std::max(least, QuarterMore(model)), firstLife);
@@ -202,7 +202,7 @@ void RunnerWorld::StockModels(const FirstLives& lives) {
     reserve(library.obstacleStyles[static_cast<size_t>(launch.obstacle)], 108);
   }
   reserve(library.thorn, 9);                           // 7
-  const size_t saplings = layouts ? SaplingsAtOnce(*layouts) : 7;
+  const size_t saplings = track.layouts ? SaplingsAtOnce(*track.layouts) : 7;
   reserve(library.sapling, saplings, lives.sapling);
   reserve(library.curb, 104);                          // 88
   reserve(library.grass, 208);                         // 176
@@ -212,18 +212,18 @@ void RunnerWorld::StockModels(const FirstLives& lives) {
   reserve(library.streetSign, 10);                     // 8
   reserve(library.cityBin, 6);                         // 5
   reserve(library.bird, 8, lives.walker);              // 6
-  reserve(sectionTemplates.lampGlow, 52, lives.glow);  // 44: a lamp lights its glow once it runs
-  reserve(sectionTemplates.pit, 6, lives.pit);         // 4: the rehearsal cuts no pits
-  if (const engine::Node* section = sectionTemplates.section.Get()) {
+  reserve(pools.sectionTemplates.lampGlow, 52, lives.glow);  // 44: a lamp lights its glow once it runs
+  reserve(pools.sectionTemplates.pit, 6, lives.pit);         // 4: the rehearsal cuts no pits
+  if (const engine::Node* section = pools.sectionTemplates.section.Get()) {
     scene.ReservePool(*section, 0, lives.section);  // the rehearsal's, with room enough
   }
   PitArrowTemplate();
-  reserve(pitArrow, 6, lives.arrow);  // 4
-  if (plan.number <= 2) {             // only the early stages mark forbidden items
+  reserve(pools.pitArrow, 6, lives.arrow);  // 4
+  if (track.plan.number <= 2) {             // only the early stages mark forbidden items
     DangerRingTemplate();
-    reserve(dangerRing, 14);  // 11
+    reserve(pools.dangerRing, 14);  // 11
   }
-  saplingGlow->Stock(library.sapling.Get(), saplings);
+  pools.saplingGlow->Stock(library.sapling.Get(), saplings);
 }
 
 // What a frame would otherwise make the first time it needs it: shared
@@ -231,8 +231,8 @@ void RunnerWorld::StockModels(const FirstLives& lives) {
 void RunnerWorld::MakeRoomForFrames() {
   engine::Scene& scene = GetScene();
   PitGuide::Arrow();
-  items.reserve(64);  // the most seen at once is under 30
-  if (const engine::Node* glow = sectionTemplates.lampGlow.Get()) {  // a glow's point light
+  track.items.reserve(64);  // the most seen at once is under 30
+  if (const engine::Node* glow = pools.sectionTemplates.lampGlow.Get()) {  // a glow's point light
     engine::ComponentList<engine::Light>& lights = scene.Registry().lights;
     lights.Reserve(lights.size() + scene.PooledCount(*glow));
   }

@@ -26,11 +26,11 @@ class SectionLook {
   SectionLook(RunnerWorld& world, ArtLibrary& library)
       : world_(world),
         library_(library),
-        environment_(world.environment),
+        environment_(world.track.environment),
         road_(library.road),
         soil_(library.soil) {}
   ~SectionLook() {
-    world_.environment = environment_;
+    world_.track.environment = environment_;
     library_.road = road_;
     library_.soil = soil_;
   }
@@ -50,8 +50,8 @@ class SectionLook {
 void RunnerWorld::SpawnRoad() {
   // 1. The pit lane of the first garden wave at this section.
   int32_t pitLane = -1;
-  for (const WaveLayout& w : *layouts) {
-    if (w.garden && std::fabs(w.distance - roadAt) < PitMatch) {
+  for (const WaveLayout& w : *track.layouts) {
+    if (w.garden && std::fabs(w.distance - track.roadAt) < PitMatch) {
       pitLane = w.pit;
       break;
     }
@@ -59,20 +59,20 @@ void RunnerWorld::SpawnRoad() {
 
   // 2-5. The section, built in its own stage's look and ground; the world's
   // look and the catalogue's ground come back even if the build fails.
-  const int32_t stage = StageAt(roadAt);
-  ArtLibrary& library = *art;
+  const int32_t stage = StageAt(track.roadAt);
+  ArtLibrary& library = *rig.art;
   {
     const SectionLook kept(*this, library);
-    environment = StageEnvironment::For(stage);
-    const std::array<engine::MaterialPtr, 2> ground = GroundAt(roadAt, stage);
+    track.environment = StageEnvironment::For(stage);
+    const std::array<engine::MaterialPtr, 2> ground = GroundAt(track.roadAt, stage);
     library.road = ground[0];
     library.soil = ground[1];
-    AddChunk(roadAt - travel, SectionLength, pitLane);
+    AddChunk(track.roadAt - motion.travel, SectionLength, pitLane);
   }
 
   // 6. The pit as a track item, with its arrow hidden until a sapling is carried.
   if (pitLane >= 0) {
-    engine::Node* pit = chunks.back().obj->FindChild("Pit");
+    engine::Node* pit = track.chunks.back().obj->FindChild("Pit");
     if (pit) {
       engine::Node& arrow = GetScene().Acquire(PitArrowTemplate(), pit);
       arrow.GetComponent<PitGuide>()->material = library.plantingGuide;
@@ -82,31 +82,31 @@ void RunnerWorld::SpawnRoad() {
       item.guide = &arrow;
       item.kind = Kind::Pit;
       item.radius = PitRadius;
-      items.push_back(item);
-      IdentifyVerifiedPit(items.back(), roadAt);
+      track.items.push_back(item);
+      verified.IdentifyPit(track.items.back(), track.roadAt);
     }
   }
-  roadAt += SectionLength;
+  track.roadAt += SectionLength;
 }
 
 const engine::Node& RunnerWorld::PitArrowTemplate() {
-  if (!pitArrow.IsLive()) {
+  if (!pools.pitArrow.IsLive()) {
     engine::Node& arrow = GetScene().CreateTemplate("Plant here arrow");
     arrow.AddComponent<PitGuide>();
-    pitArrow = &arrow;
+    pools.pitArrow = &arrow;
   }
-  return *pitArrow;
+  return *pools.pitArrow;
 }
 
 std::array<engine::MaterialPtr, 2> RunnerWorld::GroundAt(float distance, int32_t stage) {
   const auto own = static_cast<size_t>(stage - 1);
-  if (stage == 1 || distance >= stageEnds.at(own - 1) + GroundBlendLength) {
-    return {roads.at(own), soils.at(own)};
+  if (stage == 1 || distance >= track.stageEnds.at(own - 1) + GroundBlendLength) {
+    return {track.roads.at(own), track.soils.at(own)};
   }
-  if (const auto found = blendedGround.find(stage); found != blendedGround.end()) {
+  if (const auto found = track.blendedGround.find(stage); found != track.blendedGround.end()) {
     return found->second;
   }
-  return blendedGround[stage] = BlendedGround(stage);
+  return track.blendedGround[stage] = BlendedGround(stage);
 }
 
 std::array<engine::MaterialPtr, 2> RunnerWorld::BlendedGround(int32_t stage) const {
@@ -114,15 +114,14 @@ std::array<engine::MaterialPtr, 2> RunnerWorld::BlendedGround(int32_t stage) con
   // "_BlendColor" (this stage's) from "_BlendStart" over "_BlendLength".
   const auto own = static_cast<size_t>(stage - 1);
   std::array<engine::MaterialPtr, 2> pair;
-  const std::array<const std::array<engine::MaterialPtr, StageCount>*, 2> sources = {&roads,
-                                                                                     &soils};
+  const std::array<const std::array<engine::MaterialPtr, StageCount>*, 2> sources = {&track.roads, &track.soils};
   for (size_t i = 0; i < 2; ++i) {
     const std::array<engine::MaterialPtr, StageCount>& list = *sources[i];
     if (!list.at(own)) continue;
     pair[i] = list[own]->Copy();
     if (list.at(own - 1)) pair[i]->SetMainColor(list[own - 1]->MainColor());
     pair[i]->SetColor("_BlendColor", list[own]->MainColor());
-    pair[i]->SetFloat("_BlendStart", stageEnds.at(own - 1));
+    pair[i]->SetFloat("_BlendStart", track.stageEnds.at(own - 1));
     pair[i]->SetFloat("_BlendLength", GroundBlendLength);
     // A section takes the pair or a plain material by its centre, so the
     // last plain section of the old stage may reach half a section past the
@@ -137,7 +136,7 @@ std::array<engine::MaterialPtr, 2> RunnerWorld::BlendedGround(int32_t stage) con
 // A distance exactly at a stage's end belongs to the next stage.
 int32_t RunnerWorld::StageAt(float distance) const {
   for (int32_t i = 1; i < StageCount; ++i) {
-    if (distance < stageEnds[static_cast<size_t>(i - 1)]) return i;
+    if (distance < track.stageEnds[static_cast<size_t>(i - 1)]) return i;
   }
   return StageCount;
 }

@@ -52,8 +52,8 @@ const Node* Wrapped(const ModelTemplates& list, int64_t index) {
 
 // The templates of what a section builds itself, made in the world's scene
 // the first time a section is built.
-const RunnerWorld::SectionTemplates& SectionParts(RunnerWorld& world) {
-  RunnerWorld::SectionTemplates& parts = world.sectionTemplates;
+const TrackPools::SectionTemplates& SectionParts(RunnerWorld& world) {
+  TrackPools::SectionTemplates& parts = world.pools.sectionTemplates;
   engine::Scene& scene = world.GetScene();
   const auto withRenderer = [&scene](const char* name) -> Node& {
     Node& part = scene.CreateTemplate(name);
@@ -100,15 +100,15 @@ class SectionBuilder {
  public:
   SectionBuilder(RunnerWorld& world, Node& root, float center, float length, float width)
       : world_(world),
-        library_(*world.art),
+        library_(*world.rig.art),
         parts_(SectionParts(world)),
         scene_(root.GetScene()),
         root_(root),
-        biome_(world.environment.kind),
+        biome_(world.track.environment.kind),
         length_(length),
         width_(width),
         h_(width * 0.5f),
-        worldCenter_(world.travel + center) {
+        worldCenter_(world.motion.travel + center) {
     const float number = std::nearbyint(worldCenter_ / SectionSpacing);
     if (!(std::abs(number) <= MaxSectionNumber)) {
       throw std::out_of_range("AddChunk: section number " + std::to_string(number) +
@@ -130,9 +130,9 @@ class SectionBuilder {
     pit.SetLocalPosition(glm::vec3(holeX, 0, 0));
     // The earth walls, in a funnel of their own made at start-up.
     engine::MeshPtr walls;
-    if (!world_.pitStock.empty()) {
-      walls = std::move(world_.pitStock.back());
-      world_.pitStock.pop_back();
+    if (!world_.pools.pitStock.empty()) {
+      walls = std::move(world_.pools.pitStock.back());
+      world_.pools.pitStock.pop_back();
     } else {
       walls = RunnerWorld::PitMesh();
     }
@@ -425,12 +425,12 @@ class SectionBuilder {
 
   static float Across(int32_t e) { return static_cast<float>(e); }
 
-  int32_t RandInt(int32_t n) { return world_.rng.Next(n); }
-  float Rand01() { return static_cast<float>(world_.rng.NextDouble()); }
+  int32_t RandInt(int32_t n) { return world_.track.rng.Next(n); }
+  float Rand01() { return static_cast<float>(world_.track.rng.NextDouble()); }
 
   RunnerWorld& world_;
   const ArtLibrary& library_;
-  const RunnerWorld::SectionTemplates& parts_;
+  const TrackPools::SectionTemplates& parts_;
   engine::Scene& scene_;
   Node& root_;
   Biome biome_;
@@ -445,7 +445,7 @@ class SectionBuilder {
 }  // namespace
 
 float RunnerWorld::RoadWidth() const {
-  return static_cast<float>(plan.lanes) * LaneWidth + RoadMargin;
+  return static_cast<float>(track.plan.lanes) * LaneWidth + RoadMargin;
 }
 
 void RunnerWorld::AddChunk(float center, float length, int32_t pitLane) {
@@ -454,11 +454,11 @@ void RunnerWorld::AddChunk(float center, float length, int32_t pitLane) {
     throw std::out_of_range("AddChunk: length " + std::to_string(length) + " is outside (0, " +
                             std::to_string(MaxSectionLength) + "]");
   }
-  if (pitLane < -1 || pitLane >= plan.lanes) {
+  if (pitLane < -1 || pitLane >= track.plan.lanes) {
     throw std::out_of_range("AddChunk: pitLane " + std::to_string(pitLane) + " is outside -1.." +
-                            std::to_string(plan.lanes - 1));
+                            std::to_string(track.plan.lanes - 1));
   }
-  if (!art) throw std::logic_error("AddChunk: the world has no art catalogue");
+  if (!rig.art) throw std::logic_error("AddChunk: the world has no art catalogue");
 
   Node& root = GetScene().Acquire(*SectionParts(*this).section);
   root.SetPosition(glm::vec3(0, RootHeight, center));
@@ -471,12 +471,12 @@ void RunnerWorld::AddChunk(float center, float length, int32_t pitLane) {
     if (pitLane >= 0) builder.Pit(holeX);
     builder.Side(-1);
     builder.Side(1);
-    builder.LaneStripes(plan.lanes);
+    builder.LaneStripes(track.plan.lanes);
   } catch (...) {
     root.Destroy();
     throw;
   }
-  chunks.push_back(Chunk{&root, travel + center});
+  track.chunks.push_back(Chunk{&root, motion.travel + center});
 }
 
 }  // namespace qor

@@ -224,26 +224,26 @@ engine::MeshPtr RunnerWorld::ShoulderMesh(int32_t side, float edge, float worldZ
 
 void RunnerWorld::StockShoulders(size_t count) {
   // The lists a kept hill is refilled from, grown now rather than in a frame.
-  shoulderLists.vertices.reserve(ShoulderVertices);
-  shoulderLists.triangles.reserve(ShoulderIndices);
-  shoulderStock.reserve(shoulderStock.size() + count);
+  pools.shoulderLists.vertices.reserve(ShoulderVertices);
+  pools.shoulderLists.triangles.reserve(ShoulderIndices);
+  pools.shoulderStock.reserve(pools.shoulderStock.size() + count);
   for (size_t i = 0; i < count; ++i) {
-    ShoulderStock stock;
+    TrackPools::ShoulderStock stock;
     stock.mesh = std::make_shared<engine::Mesh>("Natural shoulder");
     // Room for the normals, which SetVertices keeps while the count holds.
     stock.mesh->SetVertices(std::vector<glm::vec3>(ShoulderVertices));
     stock.mesh->SetNormals(std::vector<glm::vec3>(ShoulderVertices));
     stock.vertices.reserve(ShoulderVertices);
     stock.triangles.reserve(ShoulderIndices);
-    shoulderStock.push_back(std::move(stock));
+    pools.shoulderStock.push_back(std::move(stock));
   }
 }
 
 engine::MeshPtr RunnerWorld::StockedShoulderMesh(int32_t side, float edge, float worldZ,
                                                  float length) {
-  if (shoulderStock.empty()) return ShoulderMesh(side, edge, worldZ, length);
-  ShoulderStock stock = std::move(shoulderStock.back());
-  shoulderStock.pop_back();
+  if (pools.shoulderStock.empty()) return ShoulderMesh(side, edge, worldZ, length);
+  TrackPools::ShoulderStock stock = std::move(pools.shoulderStock.back());
+  pools.shoulderStock.pop_back();
   // What ShoulderMesh builds, in the same steps.
   FillShoulder(side, edge, worldZ, length, stock.vertices, stock.triangles);
   engine::Mesh& mesh = *stock.mesh;
@@ -261,11 +261,11 @@ engine::MeshPtr RunnerWorld::RefillShoulderMesh(engine::MeshPtr& kept, int32_t s
     return kept;
   }
   // What ShoulderMesh builds, in the same steps, in the lists the mesh has.
-  FillShoulder(side, edge, worldZ, length, shoulderLists.vertices, shoulderLists.triangles);
+  FillShoulder(side, edge, worldZ, length, pools.shoulderLists.vertices, pools.shoulderLists.triangles);
   engine::Mesh& mesh = *kept;
-  if (mesh.VertexCount() > shoulderLists.vertices.size()) mesh.Clear();  // triangles must fit
-  mesh.CopyVertices(shoulderLists.vertices);
-  mesh.CopyTriangles(shoulderLists.triangles);
+  if (mesh.VertexCount() > pools.shoulderLists.vertices.size()) mesh.Clear();  // triangles must fit
+  mesh.CopyVertices(pools.shoulderLists.vertices);
+  mesh.CopyTriangles(pools.shoulderLists.triangles);
   mesh.RecalculateNormals();
   mesh.RecalculateBounds();
   return kept;

@@ -1,10 +1,8 @@
-// The verified run driver: the fixed-point simulation of a host-supplied
-// course decides everything, one step every 1/30 s, while the player sees and
-// steers the ordinary rendered world. Each step feeds the player's lane and
-// jump request to the simulation, records them into the replay, turns the
-// items it touched into the usual collision effects and copies its outcome
-// into the rule state; each frame then draws the world between the last two
-// simulation states so that it moves smoothly at any frame rate.
+// The verified run driver. Each step feeds the player's lane and jump request
+// to the simulation, records them into the replay, turns the items it touched
+// into the usual collision effects and copies its outcome into the rule
+// state; each frame then draws the world between the last two simulation
+// states so that it moves smoothly at any frame rate.
 
 #include <algorithm>
 #include <cmath>
@@ -15,16 +13,17 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "course/lane_geometry.h"
 #include "engine/math/rotation.h"
 #include "engine/scene/scene.h"
 #include "launch/messages.h"
 #include "track/track_distances.h"
+#include "verified/verified_driver.h"
 #include "world/runner_world.h"
 
 namespace qor {
 namespace {
 
-constexpr glm::vec3 Up(0, 1, 0);
 constexpr float StepSeconds = 1.0f / 30;  // 0.033333335
 constexpr int32_t TickLimit = 35999;      // a run lasts at most one step more
 constexpr float PitMatch = 0.01f;         // how near a pit's course z lies to its section centre
@@ -51,9 +50,10 @@ const ModelTemplate& ModelFor(const ModelTemplates& models, int32_t id) {
 
 }  // namespace
 
-void RunnerWorld::InitVerified() {
+void VerifiedDriver::Init(RunnerWorld& world) {
+  const GameLaunch& launch = world.launch;
   if (!launch.Verified()) return;  // any other course version plays an ordinary run
-  verified.emplace(launch.course, launch.shield, launch.jump);
+  sim.emplace(launch.course, launch.shield, launch.jump);
 }
 
 namespace {
@@ -96,23 +96,23 @@ std::vector<WaveLayout> VerifiedWaveLayouts(const VerifiedCourse& course) {
 
 }  // namespace
 
-void RunnerWorld::BuildVerifiedJourney() {
-  const VerifiedCourse& course = verified->Course();
+void VerifiedDriver::BuildJourney(RunnerWorld& world) {
+  const VerifiedCourse& course = sim->Course();
   std::vector<WaveLayout> waves = VerifiedWaveLayouts(course);
-  for (size_t index = 0; index < stageEnds.size(); ++index) {
-    stageEnds[index] = Units(course.ends.at(index));  // fewer than ten ends: an index error
+  for (size_t index = 0; index < world.track.stageEnds.size(); ++index) {
+    world.track.stageEnds[index] = Units(course.ends.at(index));  // fewer than ten ends: an index error
   }
-  TintStageGround();
-  layouts = std::move(waves);
-  verifiedVisuals.Reset(course.items.size());
-  verifiedHits.reserve(64);
+  world.TintStageGround();
+  world.track.layouts = std::move(waves);
+  shown.Reset(course.items.size());
+  hits.reserve(64);
   // A run records at most one input a step; the room is only claimed, not
   // touched, so a short run pays nothing for it.
   replay.inputs.reserve(TickLimit + 2);
-  ReserveReplayMessage(TickLimit + 2, launch.runId);
+  ReserveReplayMessage(TickLimit + 2, world.launch.runId);
   // The course brings its own litter: nothing is planned.
-  pickups.clear();
-  pickupIndex = 0;
+  world.track.pickups.clear();
+  world.track.pickupIndex = 0;
 }
 
 namespace {
@@ -133,9 +133,9 @@ size_t MostAtOnce(const std::vector<float>& zs) {
 }  // namespace
 
 void RunnerWorld::StockVerifiedCourse(const FirstLives& lives) {
-  if (!verified || !art) return;
-  const VerifiedCourse& course = verified->Course();
-  const ArtLibrary& library = *art;
+  if (!verified || !rig.art) return;
+  const VerifiedCourse& course = verified.sim->Course();
+  const ArtLibrary& library = *rig.art;
   // The course places of the items each model shows, as SpawnVerifiedItems
   // chooses it. A rock, an animal and a forbidden item's ring may show as
   // one of several models, so each of those gets its kind's whole count.
@@ -192,106 +192,101 @@ void RunnerWorld::StockVerifiedCourse(const FirstLives& lives) {
   StockPool(library.thorn, rocksAtOnce);
   const size_t animalsAtOnce = most(animals);
   for (const ModelTemplate& model : library.animals) StockPool(model, animalsAtOnce, lives.animal);
-  if (dangerRing.IsLive()) StockPool(dangerRing, most(forbidden));
-  items.reserve(most(all) + 16);  // and the road's pits
+  if (pools.dangerRing.IsLive()) StockPool(pools.dangerRing, most(forbidden));
+  track.items.reserve(most(all) + 16);  // and the road's pits
 }
 
-void RunnerWorld::IdentifyVerifiedPit(Item& item, float at) {
-  if (!verified) return;
-  for (const VerifiedItem& r : verified->Course().items) {
+void VerifiedDriver::IdentifyPit(Item& item, float at) {
+  if (!sim) return;
+  for (const VerifiedItem& r : sim->Course().items) {
     if (r.kind != static_cast<int32_t>(Kind::Pit)) continue;
     if (std::fabs(Units(r.z) - at) > PitMatch) continue;
     item.verifiedId = r.id;
-    verifiedVisuals.insert_or_assign(r.id, item);
+    shown.insert_or_assign(r.id, item);
     return;
   }
 }
 
-void RunnerWorld::SpawnVerifiedItems() {
-  if (!verified) return;
-  const VerifiedCourse& course = verified->Course();
-  const ArtLibrary& library = *art;
-  const StagePlan kept = plan;
-  while (static_cast<size_t>(verifiedSpawn) < course.items.size()) {
-    const VerifiedItem& r = course.items[static_cast<size_t>(verifiedSpawn)];
-    if (!(Units(r.z) - travel < WavesAhead)) break;
-    ++verifiedSpawn;
+void VerifiedDriver::SpawnItems(RunnerWorld& world) {
+  if (!sim) return;
+  const VerifiedCourse& course = sim->Course();
+  const ArtLibrary& library = *world.rig.art;
+  const StagePlan kept = world.track.plan;
+  while (static_cast<size_t>(nextSpawn) < course.items.size()) {
+    const VerifiedItem& r = course.items[static_cast<size_t>(nextSpawn)];
+    if (!(Units(r.z) - world.motion.travel < WavesAhead)) break;
+    ++nextSpawn;
     if (r.kind == static_cast<int32_t>(Kind::Pit)) continue;  // the road cuts pits
-    plan = StagePlan::For(r.stage);  // the object takes its own stage's look and speed
+    world.track.plan = StagePlan::For(r.stage);  // the object takes its own stage's look and speed
     const float z = Units(r.z) - renderTravel;
-    const glm::vec3 position((static_cast<float>(r.lane) - 1.5f) * 2.15f, 0.025f, z);
+    const glm::vec3 position(LaneX(r.lane), 0.025f, z);
     const float radius = Units(r.radius);
     switch (r.kind) {
       case static_cast<int32_t>(Kind::Litter):
-        SpawnItem(ModelFor(library.litter, r.id), Kind::Litter, position, radius);
+        world.SpawnItem(ModelFor(library.litter, r.id), Kind::Litter, position, radius);
         break;
       case static_cast<int32_t>(Kind::Forbidden):
-        SpawnItem(ModelFor(library.hazards, r.id), Kind::Forbidden, position, radius);
+        world.SpawnItem(ModelFor(library.hazards, r.id), Kind::Forbidden, position, radius);
         break;
       case static_cast<int32_t>(Kind::Sapling):
-        SpawnItem(library.sapling, Kind::Sapling, position, radius);
+        world.SpawnItem(library.sapling, Kind::Sapling, position, radius);
         break;
       case static_cast<int32_t>(Kind::Animal):
-        SpawnAnimal(r.lane, z);
+        world.SpawnAnimal(r.lane, z);
         break;
       default:
         // Kind 2, and any value outside the known kinds, shows as a rock.
-        SpawnItem(ModelFor(library.rocks, r.id), Kind::Rock, position, radius);
+        world.SpawnItem(ModelFor(library.rocks, r.id), Kind::Rock, position, radius);
         break;
     }
-    items.back().verifiedId = r.id;
-    verifiedVisuals.insert_or_assign(r.id, items.back());
+    world.track.items.back().verifiedId = r.id;
+    shown.insert_or_assign(r.id, world.track.items.back());
   }
-  plan = kept;
+  world.track.plan = kept;
 }
 
-void RunnerWorld::SendVerifiedReplay(bool final) {
-  if (!verified || replaySent) return;
+void VerifiedDriver::SendReplay(RunnerWorld& world, bool final) {
+  if (!sim || replaySent) return;
   replaySent = final;
-  replay.ticks = verified->State().tick;
+  replay.ticks = sim->State().tick;
   // Written from the replay itself: a copy of its inputs would allocate.
-  SendReplayMessage(replay, launch.runId);
+  SendReplayMessage(replay, world.launch.runId);
 }
 
-void RunnerWorld::AdvanceVerified(float dt) {
+void VerifiedDriver::Advance(RunnerWorld& world, float dt) {
   // A start-up that failed before the journey was built leaves nothing to drive.
-  if (!run.IsLive() || !layouts) return;
-  RunSession& session = *run;
-  if (paused || session.Ended()) {
-    HudTick();
+  if (!world.rig.run.IsLive() || !world.track.layouts) return;
+  RunSession& session = *world.rig.run;
+  if (world.flow.paused || session.Ended()) {
+    world.HudTick();
     return;
   }
-  if (transition > 0) {
-    transition -= dt;
-    if (transition <= 0 && animator.IsLive()) animator->CrossFade("Run", 0.2f);
-    HudTick();
-    return;  // no step in the frame in which the countdown ends
-  }
+  if (world.CountingDown(dt)) return;  // no step in the frame in which the countdown ends
 
-  InputStep();
-  verifiedAccumulator += dt;
-  SpawnVerifiedItems();
-  VerifiedRun& model = *verified;
-  while (verifiedAccumulator >= StepSeconds && !model.State().ended) {
-    StepVerified(model, verifiedHits);
-    if (model.State().tick > TickLimit && !model.State().ended) {
-      SendVerifiedReplay(true);
+  world.InputStep();
+  accumulator += dt;
+  SpawnItems(world);
+  while (accumulator >= StepSeconds && !sim->State().ended) {
+    Step(world);
+    if (sim->State().tick > TickLimit && !sim->State().ended) {
+      SendReplay(world, true);
       session.Lose();
       break;
     }
   }
-  PlaceVerifiedWorld(dt);
+  PlaceWorld(world, dt);
 }
 
-void RunnerWorld::StepVerified(VerifiedRun& model, std::vector<int32_t>& hits) {
-  RunSession& session = *run;
-  const int32_t lane = targetLane;
-  const bool jump = verifiedJump;
-  verifiedJump = false;
-  verifiedAccumulator -= StepSeconds;
-  if (lane != lastVerifiedLane || jump) {
+void VerifiedDriver::Step(RunnerWorld& world) {
+  VerifiedRun& model = *sim;
+  RunSession& session = *world.rig.run;
+  const int32_t lane = world.motion.targetLane;
+  const bool jump = jumpAsked;
+  jumpAsked = false;
+  accumulator -= StepSeconds;
+  if (lane != lastLane || jump) {
     replay.inputs.push_back(VerifiedInput{model.State().tick + 1, lane, jump});
-    lastVerifiedLane = lane;
+    lastLane = lane;
   }
 
   previousTravel = Units(model.State().travel);
@@ -300,25 +295,22 @@ void RunnerWorld::StepVerified(VerifiedRun& model, std::vector<int32_t>& hits) {
   const int32_t jumpsBefore = model.State().jumps;
   hits = model.Step(lane, jump);  // copied: the simulation reuses its list
   const VerifiedState& state = model.State();
-  elapsed += StepSeconds;
-  travel = Units(state.travel);
+  world.motion.elapsed += StepSeconds;
+  world.motion.travel = Units(state.travel);
 
-  if (state.jumps < jumpsBefore) {
-    jumpClock = 0.85f;
-    if (engine::Animator* body = animator.Get()) body->CrossFade("Jump", 0.08f);
-    Burst(runner->Position(), engine::Color{0.4f, 0.9f, 1, 1}, 18);
-  }
+  if (state.jumps < jumpsBefore) world.ShowJump();
   // The host gets the replay before the rule state takes the new stage or ends.
-  if (state.ended || state.completed > session.Stage() - 1) SendVerifiedReplay(state.ended);
+  if (state.ended || state.completed > session.Stage() - 1) SendReplay(world, state.ended);
 
   // The simulation stops at the item it fails at, so that is the last one
   // touched; a step that won the run failed at nothing.
   const bool failed = state.ended && !state.Won() && !hits.empty();
-  verifiedFailure = failed ? hits.back() : -1;
+  failure = failed ? hits.back() : -1;
   bool pitHit = false;
   // The live entry of a touched item keeps the contact too, so a pit's
   // guide goes out. A step touches an item or two, found by walking the
   // list; a crowd touched at once is found through one index of the list.
+  std::vector<Item>& items = world.track.items;
   std::unordered_map<int32_t, size_t> liveEntries;
   if (hits.size() > IndexedHits) {
     for (size_t i = 0; i < items.size(); ++i) {
@@ -336,25 +328,25 @@ void RunnerWorld::StepVerified(VerifiedRun& model, std::vector<int32_t>& hits) {
     return nullptr;
   };
   for (const int32_t id : hits) {
-    Item* found = verifiedVisuals.Find(id);
+    Item* found = shown.Find(id);
     if (found == nullptr || !found->root.IsLive()) continue;
     if (found->kind == Kind::Pit) pitHit = true;
-    Item* shown = found;
-    if (Item* entry = liveEntry(id); entry != nullptr && entry->root == found->root) {
-      shown = entry;
+    Item* entry = found;
+    if (Item* live = liveEntry(id); live != nullptr && live->root == found->root) {
+      entry = live;
     }
-    Hit(*shown);
+    world.Hit(*entry);
     found->used = true;
   }
-  if (carriedBefore && !state.hasSapling && !pitHit) DropSapling();
+  if (carriedBefore && !state.hasSapling && !pitHit) world.DropSapling();
 
   session.ApplyVerified(model);
-  carried->SetActive(state.hasSapling && !state.ended);
-  plan = StagePlan::For(state.stage);
-  stageEnd = stageEnds.at(static_cast<size_t>(state.stage - 1));
-  while (roadAt - travel < RoadAhead)
-    SpawnRoad();
-  SpawnVerifiedItems();
+  world.rig.carried->SetActive(state.hasSapling && !state.ended);
+  world.track.plan = StagePlan::For(state.stage);
+  world.track.stageEnd = world.track.stageEnds.at(static_cast<size_t>(state.stage - 1));
+  while (world.track.roadAt - world.motion.travel < RoadAhead)
+    world.SpawnRoad();
+  SpawnItems(world);
 }
 
 // The items, from the last to the first: gone ones leave the list, course
@@ -362,7 +354,9 @@ void RunnerWorld::StepVerified(VerifiedRun& model, std::vector<int32_t>& hits) {
 // behind goes back to its pool. An item gone lets go of its node at once, so the
 // list is closed up once, after the walk, over the items with no node: many
 // items leaving in one frame cost no more than as many staying.
-void RunnerWorld::PlaceVerifiedItems(const VerifiedCourse& course) {
+void VerifiedDriver::PlaceItems(RunnerWorld& world) {
+  const VerifiedCourse& course = sim->Course();
+  std::vector<Item>& items = world.track.items;
   for (size_t i = items.size(); i-- > 0;) {
     Item& item = items[i];
     engine::Node* node = item.root.Get();
@@ -373,8 +367,8 @@ void RunnerWorld::PlaceVerifiedItems(const VerifiedCourse& course) {
       const VerifiedItem& r = CourseItem(course, item.verifiedId);
       at.z = Units(r.z) - renderTravel;
       if (item.kind == Kind::Animal) {
-        at.x = CrossingX((static_cast<float>(r.lane) - 1.5f) * 2.15f,
-                         static_cast<float>(r.direction), at.z, StagePlan::For(r.stage).speed);
+        at.x = RunnerWorld::CrossingX(LaneX(r.lane), static_cast<float>(r.direction), at.z,
+                                      StagePlan::For(r.stage).speed);
       }
       node->SetPosition(at);
     }
@@ -386,16 +380,13 @@ void RunnerWorld::PlaceVerifiedItems(const VerifiedCourse& course) {
   std::erase_if(items, [](const Item& item) { return !item.root.IsLive(); });
 }
 
-void RunnerWorld::PlaceVerifiedWorld(float dt) {
-  const VerifiedRun& model = *verified;
-  const VerifiedState& state = model.State();
-  const VerifiedCourse& course = model.Course();
-  engine::Scene& scene = GetScene();
+void VerifiedDriver::PlaceWorld(RunnerWorld& world, float dt) {
+  const VerifiedState& state = sim->State();
 
-  const float alpha = std::clamp(verifiedAccumulator * 30, 0.0f, 1.0f);
+  const float alpha = std::clamp(accumulator * 30, 0.0f, 1.0f);
   renderTravel = previousTravel + (Units(state.travel) - previousTravel) * alpha;
 
-  engine::Node& root = *runner;
+  engine::Node& root = *world.rig.runner;
   const float x = previousX + alpha * (Units(state.x) - previousX);
   const bool jumping = state.jumpIndex >= 0;
   const float height =
@@ -403,42 +394,30 @@ void RunnerWorld::PlaceVerifiedWorld(float dt) {
           ? Units(VerifiedRun::JumpHeights.at(static_cast<size_t>(std::min(25, state.jumpIndex))))
           : 0.0f;
   root.SetPlacement(glm::vec3(x, height, root.Position().z), glm::quat(1, 0, 0, 0));
-  jumpHeight = height;
-  jumpClock = jumping ? 0.85f : 0.0f;
+  world.motion.jumpHeight = height;
+  world.motion.jumpClock = jumping ? JumpSeconds : 0.0f;
 
-  for (const Chunk& chunk : chunks) {
+  for (const Chunk& chunk : world.track.chunks) {
     if (engine::Node* section = chunk.obj.Get()) {
       const glm::vec3 at = section->Position();
       section->SetPosition(glm::vec3(at.x, at.y, chunk.worldCenter - renderTravel));
     }
   }
 
-  PlaceVerifiedItems(course);
+  PlaceItems(world);
 
-  DropChunksBehind();
+  world.DropChunksBehind();
 
-  scene.Render().SetGlobalFloat("_QorTravel", renderTravel);
-  const RunSession& session = *run;
-  if (engine::Animator* body = animator.Get()) {
-    body->SetSpeed(std::clamp(plan.speed / Stages[0].speed, 1.0f, 1.95f));
-    body->SetFloat("Pace",
-                   static_cast<float>(session.Stage() - 1) / static_cast<float>(StageCount - 1));
-  }
-  bag->SetLocalRotation(
-      engine::Euler(std::sin(elapsed * 9) * 4, 0, (Units(state.x) - previousX) * -40));
+  world.GetScene().Render().SetGlobalFloat("_QorTravel", renderTravel);
+  world.PaceRunner();
+  world.rig.bag->SetLocalRotation(
+      engine::Euler(std::sin(world.motion.elapsed * 9) * 4, 0, (Units(state.x) - previousX) * -40));
+  world.FollowWithCamera(dt, false);  // the simulation's runner shakes nothing
 
-  engine::Node& camera = cam->GetNode();
-  const float seatX = root.Position().x * 0.9f;
-  const glm::vec3 seat(seatX, 4.6f, -7.6f);
-  camera.SetPosition(camera.Position() +
-                     (seat - camera.Position()) * std::min(1.0f, std::max(0.0f, dt * 10)));
-  const glm::quat look = engine::LookRotation(glm::vec3(seatX, 1, 6) - camera.Position(), Up);
-  camera.SetRotation(engine::Slerp(camera.Rotation(), look, dt * 7));
-
-  RefreshGuides();
-  UpdateFog();
-  BlendEnvironment(dt);
-  HudTick();
+  world.RefreshGuides();
+  world.UpdateFog();
+  world.BlendEnvironment(dt);
+  world.HudTick();
 }
 
 }  // namespace qor

@@ -198,7 +198,7 @@ void VerifiedRun::EndStageIfPassed() {
   if (state_.travel <= course_->ends.at(static_cast<size_t>(state_.stage - 1))) return;
   state_.banked = state_.score;
   state_.completed = state_.stage;
-  if (state_.stage == StageCount) {
+  if (WinsRun(state_.completed)) {
     state_.ended = true;  // won
   } else {
     ++state_.stage;

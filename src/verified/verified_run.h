@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "course/stage_table.h"
+#include "course/run_goal.h"
 #include "verified/verified_records.h"
 
 namespace qor {
@@ -35,7 +36,7 @@ struct VerifiedState {
   bool ended = false;             // lost, or won after the last stage
 
   // The run ended with the last stage completed.
-  bool Won() const { return ended && completed == StageCount; }
+  bool Won() const { return ended && WinsRun(completed); }
 
   friend bool operator==(const VerifiedState&, const VerifiedState&) = default;
 };

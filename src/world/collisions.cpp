@@ -25,7 +25,7 @@ constexpr float SpilledLitterSeconds = 2.5f;
 
 void RunnerWorld::Hit(Item& item) {
   item.used = true;  // never makes contact again, whatever follows
-  RunSession& session = *run;
+  RunSession& session = *rig.run;
   Node& node = *item.root;
   const glm::vec3 position = node.Position();
 
@@ -37,20 +37,20 @@ void RunnerWorld::Hit(Item& item) {
         return;
       }
       ShowReward(session.Score() - before, true, position);
-      carried->SetActive(false);
-      Node& tree = GetScene().Acquire(*art->sapling, &node);
+      rig.carried->SetActive(false);
+      Node& tree = GetScene().Acquire(*rig.art->sapling, &node);
       tree.SetLocalPlacement(glm::vec3(0), glm::quat(1, 0, 0, 0));
       tree.SetLocalScale(glm::vec3(0.15f));
       tree.AddComponent<PlantGrowth>();
       Burst(position, Color{0, 1, 0, 1}, 45);
-      PlayEffect(collectSound, 0.95f);
+      PlayEffect(rig.collectSound, 0.95f);
       return;  // the pit belongs to its road section
     }
     case Kind::Sapling:
-      PlayEffect(art->seedAudio, 0.75f);
+      PlayEffect(rig.art->seedAudio, 0.75f);
       ReachFor(position);
       session.CollectSapling();
-      carried->SetActive(true);
+      rig.carried->SetActive(true);
       Burst(position, Color{0, 1, 0, 1}, 18);
       node.Recycle();
       return;
@@ -60,7 +60,7 @@ void RunnerWorld::Hit(Item& item) {
       session.CollectLitter();
       ShowReward(session.Score() - before, false, position);
       Burst(position, CollectionColour(), 14);
-      PlayEffect(collectSound, 0.75f);
+      PlayEffect(rig.collectSound, 0.75f);
       node.Recycle();
       return;
     }
@@ -75,60 +75,60 @@ void RunnerWorld::Hit(Item& item) {
     Fail(false);
     return;
   }
-  Burst(runner->Position() + Up, Color{0.2f, 0.8f, 1, 1}, 45);
-  shake = 0.15f;
+  Burst(rig.runner->Position() + Up, Color{0.2f, 0.8f, 1, 1}, 45);
+  flow.shake = 0.15f;
   if (session.Shield() > 0) {
-    PlayEffect(plantSound, 0.6f);
+    PlayEffect(rig.plantSound, 0.6f);
   } else {
-    PlayEffect(failSound, 0.35f);
+    PlayEffect(rig.failSound, 0.35f);
   }
   node.Recycle();
 }
 
 void RunnerWorld::ReachFor(const glm::vec3& position) {
-  if (BagPose* carry = pose.Get()) carry->Reach(position);
-  if (GenericCarryRig* rig = genericPose.Get()) rig->Reach(position);
+  if (BagPose* carry = rig.pose.Get()) carry->Reach(position);
+  if (GenericCarryRig* carry = rig.genericPose.Get()) carry->Reach(position);
 }
 
 bool RunnerWorld::PlantsPit(const Item& item) {
-  RunSession& session = *run;
+  RunSession& session = *rig.run;
   if (!verified) return session.EnterPit();
-  if (item.verifiedId == verifiedFailure) return false;
+  if (item.verifiedId == verified.failure) return false;
   // Credits the points the reward shows; with no sapling it would end the run.
   if (session.HasSapling()) session.EnterPit();
   return true;
 }
 
 bool RunnerWorld::ShieldHolds(const Item& item) {
-  RunSession& session = *run;
+  RunSession& session = *rig.run;
   if (!verified) {
     if (session.Protect()) return true;
     session.Lose();
     return false;
   }
-  if (item.verifiedId == verifiedFailure) return false;
+  if (item.verifiedId == verified.failure) return false;
   // Spends the shield the sound reports; the simulation's count replaces it.
   session.Protect();
   return true;
 }
 
 void RunnerWorld::Fail(bool pit) {
-  finishing = pit;
-  shake = 0.6f;
-  if (engine::Animator* model = animator.Get()) {
+  flow.finishing = pit;
+  flow.shake = 0.6f;
+  if (engine::Animator* model = rig.animator.Get()) {
     model->SetSpeed(1);
     model->CrossFade("Idle", 0.15f);
   }
-  bag->SetActive(false);
-  const glm::vec3 above = runner->Position() + Up;
+  rig.bag->SetActive(false);
+  const glm::vec3 above = rig.runner->Position() + Up;
   Burst(above, Color{1, 0.25f, 0.08f, 1}, 65);
-  PlayEffect(failSound, 0.9f);
+  PlayEffect(rig.failSound, 0.9f);
 
   // The bag spills up to twelve pieces of what it held; their flight is
   // visual jitter, drawn from the general random source.
-  const ModelTemplates& litter = art->litter;
+  const ModelTemplates& litter = rig.art->litter;
   if (litter.empty()) return;
-  const int32_t pieces = std::min(run->BagCount(), MaxSpilledLitter);
+  const int32_t pieces = std::min(rig.run->BagCount(), MaxSpilledLitter);
   engine::UnseededRandom& jitter = engine::GeneralRandom();
   for (int32_t i = 0; i < pieces; ++i) {
     const ModelTemplate& model = litter[static_cast<size_t>(i) % litter.size()];
@@ -143,9 +143,9 @@ void RunnerWorld::Fail(bool pit) {
 }
 
 void RunnerWorld::DropSapling() {
-  carried->SetActive(false);
+  rig.carried->SetActive(false);
   Node& dropped =
-      GetScene().Acquire(*art->sapling, runner->Position() + glm::vec3(-0.4f, 1, 0.1f));
+      GetScene().Acquire(*rig.art->sapling, rig.runner->Position() + glm::vec3(-0.4f, 1, 0.1f));
   dropped.SetLocalScale(glm::vec3(0.45f));
   dropped.AddComponent<FallingSapling>();
   Burst(dropped.Position(), Color{0.8f, 0.65f, 0.2f, 1}, 12);
@@ -168,11 +168,11 @@ Color RunnerWorld::CollectionColour() const {
 // Heard where it happens, at the runner's lane: toward that side, and never
 // wholly from one speaker.
 void RunnerWorld::PlayEffect(const engine::AudioClipPtr& clip, float volume) {
-  if (!audioSource.IsLive() || !clip) return;
-  constexpr float OuterLaneX = 3.225f;
+  if (!rig.audioSource.IsLive() || !clip) return;
+  constexpr float OuterLaneX = LaneX(LaneCount - 1);
   constexpr float OuterLanePan = 0.7f;
-  const float x = runner.IsLive() ? runner->Position().x : 0.0f;
-  audioSource->PlayOneShot(clip, volume, OuterLanePan * std::clamp(x / OuterLaneX, -1.0f, 1.0f));
+  const float x = rig.runner.IsLive() ? rig.runner->Position().x : 0.0f;
+  rig.audioSource->PlayOneShot(clip, volume, OuterLanePan * std::clamp(x / OuterLaneX, -1.0f, 1.0f));
 }
 
 }  // namespace qor

@@ -9,7 +9,6 @@
 
 #include "engine/components/mesh_renderer.h"
 #include "engine/math/rotation.h"
-#include "engine/platform/unseeded_random.h"
 #include "engine/scene/scene.h"
 #include "track/track_distances.h"
 #include "world/contact_geometry.h"
@@ -21,7 +20,6 @@ namespace {
 
 using engine::Node;
 
-constexpr glm::vec3 Up(0, 1, 0);
 using contact::ContactWindow;
 using contact::PitPassedDepth;
 using contact::RunnerHalfWidth;
@@ -42,7 +40,7 @@ float HighestTop(const Node& node, float floor) {
 
 void RunnerWorld::OnFrame() {
   const float frameTime = GetScene().Clock().DeltaTime();
-  if (showcase) {
+  if (loadout.showcase) {
     ShowcaseStep(frameTime);
     return;
   }
@@ -53,36 +51,27 @@ void RunnerWorld::OnFrame() {
 
 void RunnerWorld::Advance(float dt) {
   if (verified) {
-    AdvanceVerified(dt);
+    verified.Advance(*this, dt);
     return;
   }
-  if (musicSource.IsLive()) musicSource->volume = musicLevel;
-  if (!run.IsLive()) return;
-  RunSession& session = *run;
+  if (rig.musicSource.IsLive()) rig.musicSource->volume = loadout.musicLevel;
+  if (!rig.run.IsLive()) return;
+  RunSession& session = *rig.run;
 
-  if (!paused && !session.Ended()) {
-    if (transition > 0) {
-      transition -= dt;
-      if (transition <= 0 && animator.IsLive()) animator->CrossFade("Run", 0.2f);
-      HudTick();
-      return;  // nothing moves during the countdown
-    }
+  if (!flow.paused && !session.Ended()) {
+    if (CountingDown(dt)) return;
     InputStep();
     MoveRunnerAcross(dt);
 
     // The bag sways with the stride and leans into lane changes.
-    bag->SetLocalRotation(engine::Euler(4 * std::sin(9 * elapsed), 0, -3 * xVelocity));
-    if (engine::Animator* model = animator.Get()) {
-      model->SetSpeed(std::clamp(plan.speed / Stages[0].speed, 1.0f, 1.95f));
-      model->SetFloat("Pace",
-                      static_cast<float>(session.Stage() - 1) / static_cast<float>(StageCount - 1));
-    }
+    rig.bag->SetLocalRotation(engine::Euler(4 * std::sin(9 * motion.elapsed), 0, -3 * motion.xVelocity));
+    PaceRunner();
 
-    const float step = plan.speed * dt;
-    elapsed += dt;
-    travel += step;
-    GetScene().Render().SetGlobalFloat("_QorTravel", travel);
-    for (const Chunk& chunk : chunks) {
+    const float step = track.plan.speed * dt;
+    motion.elapsed += dt;
+    motion.travel += step;
+    GetScene().Render().SetGlobalFloat("_QorTravel", motion.travel);
+    for (const Chunk& chunk : track.chunks) {
       if (chunk.obj.IsLive()) chunk.obj->Translate(glm::vec3(0, 0, -step));
     }
     WalkItems(step);
@@ -95,36 +84,36 @@ void RunnerWorld::Advance(float dt) {
   }
 
   // The runner sinks into a pit it fell into, also after the end.
-  if (finishing) {
-    Node& root = *runner;
+  if (flow.finishing) {
+    Node& root = *rig.runner;
     const float fraction = std::clamp(3 * dt, 0.0f, 1.0f);
     root.SetLocalScale(root.LocalScale() + (glm::vec3(0.15f) - root.LocalScale()) * fraction);
     root.Translate(glm::vec3(0, -1.4f * dt, 0));
   }
-  FollowWithCamera(dt);
+  FollowWithCamera(dt, true);
   RefreshGuides();
   HudTick();
 }
 
 void RunnerWorld::MoveRunnerAcross(float dt) {
-  Node& root = *runner;
+  Node& root = *rig.runner;
   glm::vec3 position = root.Position();
-  position.x = SmoothDamp(position.x, targetX, xVelocity, MovementSmoothTime, MinLateralSpeed, dt);
+  position.x = SmoothDamp(position.x, motion.targetX, motion.xVelocity, MovementSmoothTime, MinLateralSpeed, dt);
   root.SetPlacement(position, glm::quat(1, 0, 0, 0));
 }
 
 // Backwards, so that the newest item is handled first and removal is safe.
 void RunnerWorld::WalkItems(float step) {
-  for (size_t i = items.size(); i-- > 0;) {
+  for (size_t i = track.items.size(); i-- > 0;) {
     if (!StepItem(i, step)) return;
   }
 }
 
 bool RunnerWorld::StepItem(size_t index, float step) {
-  Item& item = items[index];
+  Item& item = track.items[index];
   Node* node = item.root.Get();
   if (!node) {
-    items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
+    track.items.erase(track.items.begin() + static_cast<std::ptrdiff_t>(index));
     return true;
   }
   // A pit moved with its section already.
@@ -136,22 +125,22 @@ bool RunnerWorld::StepItem(size_t index, float step) {
 
   // Swept through the runner's depth this frame, so nothing tunnels through.
   if (previous >= -ContactWindow && !item.used && z <= ContactWindow) {
-    const bool cleared = TraitsOf(item.kind).jumpedOver && jumpHeight > JumpClearance(item);
+    const bool cleared = TraitsOf(item.kind).jumpedOver && motion.jumpHeight > JumpClearance(item);
     if (!cleared &&
-        std::fabs(node->Position().x - runner->Position().x) < item.radius + RunnerHalfWidth) {
+        std::fabs(node->Position().x - rig.runner->Position().x) < item.radius + RunnerHalfWidth) {
       Hit(item);
-      if (run->Ended()) return false;
+      if (rig.run->Ended()) return false;
     }
   }
 
   // A carried sapling must go into the next pit; one passed unplanted drops it.
   if (item.kind == Kind::Pit && !item.passed && z < PitPassedDepth) {
     item.passed = true;
-    if (!item.used && run->PassPit()) DropSapling();
+    if (!item.used && rig.run->PassPit()) DropSapling();
   }
   if (z < ItemDropDepth && item.kind != Kind::Pit) {
     node->Recycle();
-    items.erase(items.begin() + static_cast<std::ptrdiff_t>(index));
+    track.items.erase(track.items.begin() + static_cast<std::ptrdiff_t>(index));
   }
   return true;
 }
@@ -164,7 +153,7 @@ void RunnerWorld::CrossingWalk(Item& item, float z) {
   const float x = contact::CrossingX(item.crossingX, item.direction, z, item.crossingSpeed);
 
   float climb = 0;
-  for (const Item& other : items) {
+  for (const Item& other : track.items) {
     const Node* obstacle = other.root.Get();
     if (!obstacle || !TraitsOf(other.kind).obstacle) continue;
     if (std::fabs(obstacle->Position().z - z) > 1.1f) continue;
@@ -189,47 +178,32 @@ float RunnerWorld::JumpClearance(const Item& item) const {
 }
 
 void RunnerWorld::DropChunksBehind() {
-  for (size_t i = chunks.size(); i-- > 0;) {
-    Node* section = chunks[i].obj.Get();
+  for (size_t i = track.chunks.size(); i-- > 0;) {
+    Node* section = track.chunks[i].obj.Get();
     if (section && section->Position().z >= ChunkDropDepth) continue;
     if (section) section->Recycle();  // its scenery goes back to the pools
-    chunks.erase(chunks.begin() + static_cast<std::ptrdiff_t>(i));
+    track.chunks.erase(track.chunks.begin() + static_cast<std::ptrdiff_t>(i));
   }
 }
 
 void RunnerWorld::StreamAhead() {
-  while (roadAt - travel < RoadAhead)
+  while (track.roadAt - motion.travel < RoadAhead)
     SpawnRoad();
-  const std::vector<WaveLayout>& waves = *layouts;
-  while (static_cast<size_t>(wave) < waves.size() &&
-         waves[static_cast<size_t>(wave)].distance - travel < WavesAhead) {
+  const std::vector<WaveLayout>& waves = *track.layouts;
+  while (static_cast<size_t>(track.wave) < waves.size() &&
+         waves[static_cast<size_t>(track.wave)].distance - motion.travel < WavesAhead) {
     SpawnWave();
   }
 }
 
 // The new stage's speed applies from the next frame; its look blends in.
 void RunnerWorld::CompleteStageIfPassed() {
-  if (!(travel > stageEnd)) return;
-  RunSession& session = *run;
+  if (!(motion.travel > track.stageEnd)) return;
+  RunSession& session = *rig.run;
   session.CompleteStage();
   if (session.Ended()) return;
-  plan = StagePlan::For(session.Stage());
-  stageEnd = stageEnds.at(static_cast<size_t>(session.Stage() - 1));
-}
-
-void RunnerWorld::FollowWithCamera(float dt) {
-  Node& camera = cam->GetNode();
-  const float x = 0.9f * runner->Position().x;
-  const glm::vec3 seat(x, 4.6f, -7.6f);
-  camera.SetPosition(camera.Position() +
-                     (seat - camera.Position()) * std::clamp(10 * dt, 0.0f, 1.0f));
-  const glm::quat look = engine::LookRotation(glm::vec3(x, 1, 6) - camera.Position(), Up);
-  camera.SetRotation(engine::Slerp(camera.Rotation(), look, 7 * dt));
-
-  if (shake > 0) {
-    shake -= dt;
-    camera.Translate(engine::GeneralRandom().InsideUnitSphere() * 0.07f * shake);
-  }
+  track.plan = StagePlan::For(session.Stage());
+  track.stageEnd = track.stageEnds.at(static_cast<size_t>(session.Stage() - 1));
 }
 
 }  // namespace qor

@@ -1,11 +1,12 @@
 #pragma once
 // The central behaviour of the game: it owns one run (or one shop preview).
-// It holds the world state shared by every part of the game: the launch, the
-// run's rules and seed, the runner with its bag and camera, the journey and
-// the live road sections and items, input, the loadout, and the link to the
-// host. Its member functions are spread over the folders of their concerns:
-// start-up, frame advance, input and messages here in world/, road, items,
-// environment and bursts in track/, loadout and showcase in loadout/.
+// Its state is a few records, each declared in the folder of its concern:
+// the launch, the verified driver, the scene's parts it plays through, the
+// runner's motion, the run's flow, the track and its pools, and the loadout.
+// Its member functions are spread over the folders of their concerns:
+// start-up, frame advance, presentation, input and messages here in world/,
+// road, items, environment and bursts in track/, loadout and showcase in
+// loadout/, and the verified driver's pool stocking in verified/.
 //
 // Frame of reference: the runner stays at depth z = 0 and moves across x
 // (lanes) and in y (jumps); the track moves toward -z. An object at journey
@@ -48,9 +49,15 @@
 #include "track/sapling_beacon.h"
 #include "track/shown_items.h"
 #include "track/track_item.h"
-#include "verified/verified_records.h"
-#include "verified/verified_run.h"
+#include "verified/verified_driver.h"
+#include "loadout/loadout_state.h"
+#include "track/track_pools.h"
+#include "track/track_state.h"
 #include "world/lane_gesture.h"
+#include "world/run_flow.h"
+#include "world/runner_motion.h"
+#include "world/runner_rig.h"
+#include "world/presentation.h"
 #include "world/run_session_component.h"
 
 namespace qor {
@@ -63,110 +70,18 @@ class RunnerWorld : public engine::Behaviour {
   static constexpr float FrameTimeCap = 0.05f;         // seconds a frame advances at most
   static constexpr int32_t EffectPoolSize = 8;
 
-  // --- Configuration and mode ----------------------------------------------
-  GameLaunch launch;                    // read first at start-up
-  bool showcase = false;                // a shop preview instead of a run
-  std::optional<VerifiedRun> verified;  // the simulation of a verified run
-  int32_t runSeed = 0;                  // seed of this run's course
-  engine::SubtractiveRandom rng{0};     // spawn-time draws, seeded with runSeed
+  // --- State, by concern ---------------------------------------------------
+  GameLaunch launch;        // read first at start-up
+  VerifiedDriver verified;  // drives a verified run; empty in an ordinary one
+  RunnerRig rig;            // the scene's parts the world plays through
+  RunnerMotion motion;      // the runner along, across and up
+  RunFlow flow;             // countdown, pause, sound, a fall, shake, HUD clock
+  TrackState track;         // the course's progress and the live road
+  TrackPools pools;         // what the road builds from and gives back to
+  LoadoutState loadout;     // the shield, the companion, the music, the shop item
 
-  // --- Scene references ----------------------------------------------------
-  engine::ComponentHandle<ArtLibrary> art;             // set by the scene before start-up
-  engine::ComponentHandle<RunSessionComponent> run;    // on the world's node
-  engine::NodeHandle runner;                           // "Runner movement root"
-  engine::NodeHandle bag;                              // bag model, child of runner
-  engine::NodeHandle carried;                          // carried sapling, child of runner
-  engine::ComponentHandle<engine::Animator> animator;  // the runner model's; may be absent
-  engine::ComponentHandle<engine::Camera> cam;         // the scene's main camera
-  engine::ComponentHandle<engine::Light> environmentSun;
-  engine::ComponentHandle<BagPose> pose;  // present when the runner model is animated
-  engine::ComponentHandle<GenericCarryRig> genericPose;      // the model's carry rig; may be absent
-  engine::ComponentHandle<engine::AudioSource> audioSource;  // sound effects
-  engine::ComponentHandle<engine::AudioSource> musicSource;  // music
-  engine::AudioClipPtr collectSound;
-  engine::AudioClipPtr plantSound;
-  engine::AudioClipPtr failSound;
-
-  // --- Track and journey ---------------------------------------------------
-  std::vector<Pickup> pickups;  // planned litter, in journey order
-  int32_t pickupIndex = 0;      // next pickup to spawn
-  std::vector<Chunk> chunks;    // live road sections, oldest first
-  std::vector<Item> items;      // live track items
-  std::vector<engine::ComponentHandle<engine::ParticleSystem>> effects;  // the burst pool
-  StagePlan plan;                                                        // the current stage's plan
-  StageEnvironment environment;                                          // the current stage's look
-  std::optional<std::vector<WaveLayout>> layouts;  // the journey's waves; absent until built
-  int32_t wave = 0;                                // next layout to spawn
-  float roadAt = 0;                                // journey distance of the next section's centre
-  std::array<float, StageCount> stageEnds{};       // end of each stage, index stage - 1
-  float stageEnd = 0;                              // end of the current stage
-  std::array<engine::MaterialPtr, StageCount> roads;  // per-stage road materials
-  std::array<engine::MaterialPtr, StageCount> soils;  // per-stage ground materials
-  std::map<int32_t, std::array<engine::MaterialPtr, 2>> blendedGround;
-  // What a road section builds itself, as templates of this scene, so that
-  // it comes from pools like the scenery does (track/section_assembly.cpp).
-  struct SectionTemplates {
-    engine::NodeHandle section;   // the empty "Track section" root
-    engine::NodeHandle road;      // "Road", with a renderer
-    engine::NodeHandle surface;   // a flat strip, with a renderer
-    engine::NodeHandle pit;       // "Pit", with its renderer child "Earth walls"
-    engine::NodeHandle shoulder;  // "Natural shoulder", with a renderer and OwnedMesh
-    engine::NodeHandle lampGlow;  // "Warm lamp glow", with a renderer and a point light
-  };
-  SectionTemplates sectionTemplates;  // made by the first section built
-  // "Danger footprint", with a renderer: the ring under an early forbidden
-  // item, as a template of this scene so that it comes from a pool too.
-  engine::NodeHandle dangerRing;
-  // Saplings' glowing material copies, handed on from a sapling gone to the
-  // next one of the same materials.
-  std::shared_ptr<SaplingGlowStock> saplingGlow = std::make_shared<SaplingGlowStock>();
   const engine::Node& DangerRingTemplate();
-  // "Plant here arrow", with a PitGuide: a pit's arrow, pooled the same way.
-  engine::NodeHandle pitArrow;
   const engine::Node& PitArrowTemplate();
-  bool roadRehearsed = false;         // the pools hold a road of every kind of stage
-
-  // --- Motion and run state ------------------------------------------------
-  float travel = 0;        // journey distance run so far
-  float elapsed = 0;       // seconds run in the current stage
-  int32_t targetLane = 2;  // lane headed for, 0..3
-  float targetX = 0;       // x of targetLane's centre
-  float xVelocity = 0;     // velocity of the lateral spring, units per second
-  float jumpClock = 0;     // seconds left of the jump; 0 on the ground
-  float jumpHeight = 0;    // the runner's height in the jump
-  float transition = 3;    // seconds left of the start countdown
-  float shake = 0;         // seconds left of camera shake, also its strength
-  bool finishing = false;  // fell into a pit and sinks
-  bool paused = false;
-  bool muted = false;
-  float hudAt = 0;  // unscaled time of the next periodic HUD snapshot
-  LaneGesture gesture;
-
-  // --- Loadout and showcase ------------------------------------------------
-  engine::NodeHandle shieldAura;
-  engine::NodeHandle companion;
-  engine::ComponentHandle<engine::Animator> companionAnimator;
-  glm::vec3 companionLast{0.0f};   // the companion's position after the previous step
-  float musicLevel = 0.85f;        // music volume applied every frame of an ordinary run
-  engine::NodeHandle display;      // the shown shop item
-  glm::vec2 previewPointer{0.0f};  // pointer at the previous drag frame, pixels
-
-  // --- Verified run --------------------------------------------------------
-  VerifiedReplay replay;
-  ShownItems verifiedVisuals;
-  std::vector<int32_t> verifiedHits;  // the items the last step touched
-  float verifiedAccumulator = 0;
-  float renderTravel = 0;
-  float previousTravel = 0;
-  float previousX = 1.075f;
-  int32_t verifiedSpawn = 0;
-  int32_t lastVerifiedLane = 2;
-  bool verifiedJump = false;
-  bool replaySent = false;
-  // The id of the course item the simulation failed at in the step being
-  // shown, -1 when it did not fail: a verified Hit shows that outcome and
-  // leaves ending the run to the simulation.
-  int32_t verifiedFailure = -1;
 
   // --- Start-up and stages (world_startup.cpp) ------------------------------
   void BeginStage();
@@ -262,15 +177,6 @@ class RunnerWorld : public engine::Behaviour {
   // null or gone, in a mesh from StockedShoulderMesh, which `kept` then holds.
   engine::MeshPtr RefillShoulderMesh(engine::MeshPtr& kept, int32_t side, float edge,
                                      float worldZ, float length);
-  // A shoulder mesh not shown yet, and the lists it will take.
-  struct ShoulderStock {
-    engine::MeshPtr mesh;
-    std::vector<glm::vec3> vertices;
-    std::vector<int32_t> triangles;
-  };
-  std::vector<ShoulderStock> shoulderStock;  // taken from the back
-  ShoulderStock shoulderLists;               // lists a kept shoulder is refilled from; no mesh
-  std::vector<engine::MeshPtr> pitStock;     // PitMesh funnels made at start-up, one per pit
   static engine::MeshPtr WarningMesh();  // the shared danger ring
   // RoadMesh and WarningMesh keep what they made with the current game
   // (engine/core/game_context.h); a road piece by the bits of its width,
@@ -308,20 +214,16 @@ class RunnerWorld : public engine::Behaviour {
   void BeginShowcase();
   void ShowcaseStep(float dt);
 
-  // --- Verified runs (verified driver) ---------------------------------------
-  void InitVerified();
-  void BuildVerifiedJourney();
-  void SpawnVerifiedItems();  // the course items within 160 units
-  void AdvanceVerified(float dt);
-  void PlaceVerifiedItems(const VerifiedCourse& course);
-  void SendVerifiedReplay(bool final);
-  // Links a pit item to the verified course's pit at journey distance `at`.
-  void IdentifyVerifiedPit(Item& item, float at);
-  // One simulation step with its effects on the world; `hits` receives the
-  // ids it touched.
-  void StepVerified(VerifiedRun& model, std::vector<int32_t>& hits);
-  // Draws the world between the last two simulation states.
-  void PlaceVerifiedWorld(float dt);
+  // --- What both kinds of run show (world/presentation.cpp) -------------------
+  // Counts the start countdown down; true while it lasts, and in the frame in
+  // which it ends: nothing moves in those frames.
+  bool CountingDown(float dt);
+  void PaceRunner();  // the runner model's stride to the stage's speed
+  void ShowJump();    // a jump's start: its clock, clip and burst
+  // Brings the camera toward its seat behind the runner; `shaking` lets a
+  // knock shake it.
+  void FollowWithCamera(float dt, bool shaking);
+  void DropChunksBehind();
 
  protected:
   void OnStart() override;
@@ -336,10 +238,8 @@ class RunnerWorld : public engine::Behaviour {
   void WalkItems(float step);
   bool StepItem(size_t index, float step);  // false once the run ended in a hit
   void CrossingWalk(Item& item, float z);
-  void DropChunksBehind();
   void StreamAhead();
   void CompleteStageIfPassed();
-  void FollowWithCamera(float dt);
   void SetLook(const StageEnvironment& look);
   // The runner's free hand out toward a collected item, by pose or carry rig.
   void ReachFor(const glm::vec3& position);

@@ -18,18 +18,18 @@ void RunnerWorld::InputStep() {
   const auto now = static_cast<float>(GetScene().Clock().UnscaledTime());
   const glm::vec2 pointer = input.PointerPosition();
 
-  if (input.PointerWentDown()) gesture.Begin(pointer.x, pointer.y, now);
+  if (input.PointerWentDown()) motion.gesture.Begin(pointer.x, pointer.y, now);
   // The jump test comes first: a finger going up and sideways jumps only.
-  if (input.PointerHeld() && gesture.Up(pointer.y, width)) Jump("");
+  if (input.PointerHeld() && motion.gesture.Up(pointer.y, width)) Jump("");
   if (input.PointerHeld())
-    targetLane = std::clamp(targetLane + gesture.Move(pointer.x, width), 0, 3);
-  if (input.PointerCancelled()) gesture.Cancel();
+    motion.targetLane = std::clamp(motion.targetLane + motion.gesture.Move(pointer.x, width), 0, 3);
+  if (input.PointerCancelled()) motion.gesture.Cancel();
   if (input.PointerReleased()) {
-    targetLane = std::clamp(targetLane + gesture.End(pointer.x, pointer.y, width, now), 0, 3);
+    motion.targetLane = std::clamp(motion.targetLane + motion.gesture.End(pointer.x, pointer.y, width, now), 0, 3);
   }
-  if (input.KeyWentDown(engine::Key::LeftArrow)) targetLane = std::max(0, targetLane - 1);
-  if (input.KeyWentDown(engine::Key::RightArrow)) targetLane = std::min(3, targetLane + 1);
-  targetX = LaneX(targetLane);
+  if (input.KeyWentDown(engine::Key::LeftArrow)) motion.targetLane = std::max(0, motion.targetLane - 1);
+  if (input.KeyWentDown(engine::Key::RightArrow)) motion.targetLane = std::min(3, motion.targetLane + 1);
+  motion.targetX = LaneX(motion.targetLane);
   if (input.KeyWentDown(engine::Key::Escape)) {
     Pause("1");
     SendJson(PauseRequestedText);
@@ -39,50 +39,48 @@ void RunnerWorld::InputStep() {
 void RunnerWorld::Jump(std::string_view) {
   if (verified) {
     // The simulation takes it at its next step.
-    if (WorldActive()) verifiedJump = true;
+    if (WorldActive()) verified.jumpAsked = true;
     return;
   }
-  if (!WorldActive() || jumpClock > 0) return;
-  if (!run->Jump()) return;
-  jumpClock = 0.85f;
-  if (engine::Animator* model = animator.Get()) model->CrossFade("Jump", 0.08f);
-  Burst(runner->Position(), engine::Color{0.4f, 0.9f, 1, 1}, 18);
+  if (!WorldActive() || motion.jumpClock > 0) return;
+  if (!rig.run->Jump()) return;
+  ShowJump();
 }
 
 // "0" resumes; any other text pauses.
 void RunnerWorld::Pause(std::string_view value) {
-  paused = value != "0";
-  for (const Item& item : items) {
+  flow.paused = value != "0";
+  for (const Item& item : track.items) {
     if (!item.root.IsLive()) continue;
     if (engine::Animator* walk = item.root->GetComponentInChildren<engine::Animator>()) {
-      walk->SetSpeed(paused ? 0.0f : 1.0f);
+      walk->SetSpeed(flow.paused ? 0.0f : 1.0f);
     }
   }
-  gesture.Cancel();  // a touch under way when the pause came produces nothing
-  const bool ended = run.IsLive() && run->Ended();
-  if (engine::AudioSource* music = musicSource.Get()) {
-    if (paused) {
+  motion.gesture.Cancel();  // a touch under way when the pause came produces nothing
+  const bool ended = rig.run.IsLive() && rig.run->Ended();
+  if (engine::AudioSource* music = rig.musicSource.Get()) {
+    if (flow.paused) {
       music->Pause();
     } else if (!ended) {
       music->UnPause();
     }
   }
-  if (engine::Animator* model = animator.Get()) {
+  if (engine::Animator* model = rig.animator.Get()) {
     model->SetSpeed(1);
-    model->CrossFade(paused || transition > 0 || ended ? "Idle" : "Run", 0.15f);
+    model->CrossFade(flow.paused || flow.transition > 0 || ended ? "Idle" : "Run", 0.15f);
   }
 }
 
 // "0" turns sound off; any other text turns it on.
 void RunnerWorld::Sound(std::string_view value) {
-  muted = value == "0";
-  if (audioSource.IsLive()) audioSource->mute = muted;
-  if (musicSource.IsLive()) musicSource->mute = muted;
+  flow.muted = value == "0";
+  if (rig.audioSource.IsLive()) rig.audioSource->mute = flow.muted;
+  if (rig.musicSource.IsLive()) rig.musicSource->mute = flow.muted;
 }
 
 void RunnerWorld::Leave(std::string_view) {
-  SendVerifiedReplay(true);
-  if (run.IsLive() && !run->Ended()) run->Lose();
+  verified.SendReplay(*this, true);
+  if (rig.run.IsLive() && !rig.run->Ended()) rig.run->Lose();
 }
 
 // Resuming the application leaves the run paused until the host resumes it.

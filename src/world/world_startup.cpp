@@ -24,7 +24,9 @@ constexpr float StartX = 1.075f;  // the centre of lane 2, where the runner star
 
 }  // namespace
 
-RunnerWorld::RunnerWorld() : targetX(StartX) {}
+RunnerWorld::RunnerWorld() {
+  motion.targetX = StartX;
+}
 
 ModelTemplate RunnerWorld::Pick(const ModelTemplates& list, int32_t index,
                                 const ModelTemplate& fallback) {
@@ -34,17 +36,17 @@ ModelTemplate RunnerWorld::Pick(const ModelTemplates& list, int32_t index,
 }
 
 bool RunnerWorld::WorldActive() const {
-  return run.IsLive() && !paused && !run->Ended() && transition <= 0;
+  return rig.run.IsLive() && !flow.paused && !rig.run->Ended() && flow.transition <= 0;
 }
 
 void RunnerWorld::OnStart() {
   engine::Scene& scene = GetScene();
-  ArtLibrary& library = *art;  // the scene sets the catalogue before the world starts
+  ArtLibrary& library = *rig.art;  // the scene sets the catalogue before the world starts
 
   // 1-2. The launch and the run's seed.
   launch = GameLaunch::Read();
-  runSeed = launch.seed != 0 ? launch.seed : engine::FreshUniqueIdHash();
-  rng = engine::SubtractiveRandom(runSeed);
+  track.runSeed = launch.seed != 0 ? launch.seed : engine::FreshUniqueIdHash();
+  track.rng = engine::SubtractiveRandom(track.runSeed);
 
   // 3-5. Frame pacing, telemetry and the rule state.
   scene.GetDisplay().SetTargetFrameRate(60);
@@ -52,65 +54,65 @@ void RunnerWorld::OnStart() {
   scene.GetDisplay().SetSleepTimeout(engine::SleepTimeout::NeverSleep);
   GetNode().AddComponent<FrameTelemetry>();
   RunSessionComponent& session = GetNode().AddComponent<RunSessionComponent>();
-  run = &session;
+  rig.run = &session;
   session.Changed.Subscribe([this](const RunEvent& e) { Send(e); });
 
   // 6-7. The sun and the camera.
-  environmentSun = engine::FindFirstLight(scene, engine::LightType::Directional);
-  cam = scene.MainCamera();
-  cam->fieldOfView = 58;
+  rig.environmentSun = engine::FindFirstLight(scene, engine::LightType::Directional);
+  rig.cam = scene.MainCamera();
+  rig.cam->fieldOfView = 58;
   // A narrower screen than a tall phone's widens the view upward and
   // downward rather than cutting off the outer lanes.
-  cam->narrowestAspect = 9.0f / 20.0f;
-  cam->nearClip = 0.15f;
-  cam->farClip = 175;
+  rig.cam->narrowestAspect = 9.0f / 20.0f;
+  rig.cam->nearClip = 0.15f;
+  rig.cam->farClip = 175;
 
   // 8-11. The runner, the camera behind it, and the model's carry rig.
   BuildRunner();
   PlaceCamera();
-  genericPose = runner->GetComponentInChildren<GenericCarryRig>();
+  rig.genericPose = rig.runner->GetComponentInChildren<GenericCarryRig>();
 
   // 12. The bag, carried by the runner.
-  Node& bagModel = scene.Instantiate(*Pick(library.bags, launch.bag, library.bag), &*runner);
+  Node& bagModel = scene.Instantiate(*Pick(library.bags, launch.bag, library.bag), &*rig.runner);
   bagModel.SetLocalPlacement(BagInHand, glm::quat(1, 0, 0, 0));
   bagModel.SetLocalScale(glm::vec3(1));
-  bag = &bagModel;
+  rig.bag = &bagModel;
 
   // 13. An animated runner carries the bag through its IK pose.
-  if (engine::Animator* model = animator.Get()) {
+  if (engine::Animator* model = rig.animator.Get()) {
     BagPose& carry = model->GetNode().AddComponent<BagPose>();
-    carry.bag = bag;
-    carry.root = runner;
-    pose = &carry;
+    carry.bag = rig.bag;
+    carry.root = rig.runner;
+    rig.pose = &carry;
   }
 
   // 14-15. The sapling shown while one is carried, held by the pose or the rig.
-  Node& held = scene.Instantiate(*library.sapling, &*runner);
+  Node& held = scene.Instantiate(*library.sapling, &*rig.runner);
   held.SetLocalPlacement(glm::vec3(-0.48f, 1.08f, 0.3f), glm::quat(1, 0, 0, 0));
   held.SetLocalScale(glm::vec3(0.62f));
   held.SetActive(false);
-  carried = &held;
-  if (BagPose* carry = pose.Get()) carry->held = carried;
-  if (GenericCarryRig* rig = genericPose.Get()) {
-    rig->bag = bag;
-    rig->held = carried;
+  rig.carried = &held;
+  if (BagPose* carry = rig.pose.Get()) carry->held = rig.carried;
+  if (GenericCarryRig* carryRig = rig.genericPose.Get()) {
+    carryRig->bag = rig.bag;
+    carryRig->held = rig.carried;
   }
 
   // 16-17. Sound effects and music.
-  audioSource = &GetNode().AddComponent<engine::AudioSource>();
-  collectSound = library.collectAudio;
-  plantSound = library.plantAudio;
-  failSound = library.failAudio;
+  rig.audioSource = &GetNode().AddComponent<engine::AudioSource>();
+  rig.collectSound = library.collectAudio;
+  rig.plantSound = library.plantAudio;
+  rig.failSound = library.failAudio;
   engine::AudioSource& music = GetNode().AddComponent<engine::AudioSource>();
   music.clip = library.music;
   music.loop = true;
   music.volume = 0.68f;
   music.Play();
-  musicSource = &music;
+  rig.musicSource = &music;
 
   // 18. The pool of bursts.
   for (int32_t i = 0; i < EffectPoolSize; ++i)
-    effects.push_back(CreateEffect());
+    pools.effects.push_back(CreateEffect());
 
   // 19. Flat bags are not litter the runner picks up.
   std::erase_if(library.litter, [](const ModelTemplate& model) {
@@ -124,15 +126,15 @@ void RunnerWorld::OnStart() {
   }
 
   // 21. The runner model kept square to the run.
-  if (engine::Animator* model = animator.Get()) {
+  if (engine::Animator* model = rig.animator.Get()) {
     RunnerFacing& facing = model->GetNode().AddComponent<RunnerFacing>();
     facing.animator = model;
-    facing.movementRoot = runner;
+    facing.movementRoot = rig.runner;
   }
 
   // 22-25. The loadout, a verified course, the first stage, and the host told.
   InitLoadout();
-  InitVerified();
+  verified.Init(*this);
   BeginStage();
   Send(RunEvent{"ready", 0, 1, false});
 }
@@ -141,15 +143,15 @@ void RunnerWorld::OnStart() {
 // animation set up when it has one.
 void RunnerWorld::BuildRunner() {
   engine::Scene& scene = GetScene();
-  ArtLibrary& library = *art;
+  ArtLibrary& library = *rig.art;
   Node& root = scene.CreateNode("Runner movement root");
-  runner = &root;
+  rig.runner = &root;
   scene.Instantiate(*Pick(library.outfits, launch.outfit, library.runner), &root);
   root.SetPosition(glm::vec3(StartX, 0, 0));
-  targetX = StartX;
+  motion.targetX = StartX;
 
   engine::Animator* model = root.GetComponentInChildren<engine::Animator>();
-  animator = model;
+  rig.animator = model;
   if (!model) return;
   if (model->IsHuman()) model->SetController(library.animationController);
   model->SetApplyRootMotion(false);
@@ -176,60 +178,60 @@ void RunnerWorld::BuildRunner() {
 }
 
 void RunnerWorld::PlaceCamera() {
-  const float x = 0.9f * runner->Position().x;
-  Node& camera = cam->GetNode();
-  camera.SetPosition(glm::vec3(x, 4.6f, -7.6f));
-  camera.SetRotation(engine::LookRotation(glm::vec3(x, 1, 6) - camera.Position(), Up));
+  const glm::vec3 seat = CameraSeatFor(rig.runner->Position().x);
+  Node& camera = rig.cam->GetNode();
+  camera.SetPosition(seat);
+  camera.SetRotation(engine::LookRotation(glm::vec3(seat.x, 1, 6) - camera.Position(), Up));
 }
 
 void RunnerWorld::BeginStage() {
-  RunSession& session = *run;
-  ArtLibrary& library = *art;
+  RunSession& session = *rig.run;
+  ArtLibrary& library = *rig.art;
 
   // 1. Clear the road: items but pits (they go with their section), then sections.
-  for (const Item& item : items) {
+  for (const Item& item : track.items) {
     if (item.kind != Kind::Pit && item.root.IsLive()) item.root->Recycle();
   }
-  for (const Chunk& chunk : chunks) {
+  for (const Chunk& chunk : track.chunks) {
     if (chunk.obj.IsLive()) chunk.obj->Recycle();
   }
-  items.clear();
-  chunks.clear();
+  track.items.clear();
+  track.chunks.clear();
 
   // 2-4. The stage's plan and look, and the journey, built once per run.
   const int32_t stage = session.Stage();
-  plan = StagePlan::For(stage);
-  environment = StageEnvironment::For(stage);
-  carried->SetActive(session.HasSapling());
-  if (!layouts) BuildJourney();
+  track.plan = StagePlan::For(stage);
+  track.environment = StageEnvironment::For(stage);
+  rig.carried->SetActive(session.HasSapling());
+  if (!track.layouts) BuildJourney();
 
   // 5-10. Where the stage starts.
-  travel = stage == 1 ? 0 : stageEnds.at(static_cast<size_t>(stage - 2));
-  const std::vector<WaveLayout>& waves = *layouts;
-  wave = static_cast<int32_t>(
+  motion.travel = stage == 1 ? 0 : track.stageEnds.at(static_cast<size_t>(stage - 2));
+  const std::vector<WaveLayout>& waves = *track.layouts;
+  track.wave = static_cast<int32_t>(
       std::find_if(waves.begin(), waves.end(),
-                   [this](const WaveLayout& w) { return !(w.distance < travel); }) -
+                   [this](const WaveLayout& w) { return !(w.distance < motion.travel); }) -
       waves.begin());
-  elapsed = 0;
-  GetScene().Render().SetGlobalFloat("_QorTravel", travel);
-  roadAt = std::floor((travel - 24) / 6) * 6;
-  stageEnd = stageEnds.at(static_cast<size_t>(stage - 1));
+  motion.elapsed = 0;
+  GetScene().Render().SetGlobalFloat("_QorTravel", motion.travel);
+  track.roadAt = std::floor((motion.travel - 24) / 6) * 6;
+  track.stageEnd = track.stageEnds.at(static_cast<size_t>(stage - 1));
 
   // 11-15. Materials, sky, fog, ambient light and sun for the stage.
   if (library.water) {
-    library.water->SetFloat("_Shore", environment.kind == Biome::Beach ? 7.625f : 9.625f);
+    library.water->SetFloat("_Shore", track.environment.kind == Biome::Beach ? 7.625f : 9.625f);
   }
-  if (library.road) library.road->SetMainColor(environment.road);
-  if (library.soil) library.soil->SetMainColor(environment.ground);
-  SetLook(environment);
+  if (library.road) library.road->SetMainColor(track.environment.road);
+  if (library.soil) library.soil->SetMainColor(track.environment.ground);
+  SetLook(track.environment);
 
   // 16-17. The road and the first waves ahead, with the pools filled first.
-  if (!roadRehearsed) RehearseRoad();
+  if (!pools.roadRehearsed) RehearseRoad();
   StreamAhead();
 
   // 18-20. The countdown, the idle runner, and one HUD snapshot.
-  transition = 3;
-  if (engine::Animator* model = animator.Get()) {
+  flow.transition = 3;
+  if (engine::Animator* model = rig.animator.Get()) {
     model->SetSpeed(1);
     model->CrossFade("Idle", 0.12f);
   }

@@ -249,26 +249,26 @@ TEST(HostCourse, MatchesWhatAPlayedOrdinaryRunPutsOnTheRoad) {
     pilot.Step(world);
     played.RunFrame();
     // Items join the end of the list; the ones after the newest seen are new.
-    auto fresh = world.items.begin();
+    auto fresh = world.track.items.begin();
     if (newest.IsLive()) {
-      fresh = std::find_if(world.items.begin(), world.items.end(),
+      fresh = std::find_if(world.track.items.begin(), world.track.items.end(),
                            [&](const Item& item) { return item.root == newest; });
-      if (fresh != world.items.end()) ++fresh;
+      if (fresh != world.track.items.end()) ++fresh;
     }
-    for (; fresh != world.items.end(); ++fresh) {
+    for (; fresh != world.track.items.end(); ++fresh) {
       const engine::Node& node = *fresh->root;
       const float x = fresh->kind == Kind::Animal ? fresh->crossingX : node.Position().x;
       seen.emplace_back(static_cast<int32_t>(fresh->kind),
                         static_cast<int32_t>(std::lround(x / LaneWidth + 1.5f)),
                         static_cast<int32_t>(std::lround(
-                            (static_cast<double>(world.travel) + node.Position().z) * 1000)),
+                            (static_cast<double>(world.motion.travel) + node.Position().z) * 1000)),
                         static_cast<int32_t>(std::lround(fresh->radius * 1000)));
       newest = fresh->root;
     }
     ASSERT_FALSE(played.Ended()) << "the autopilot lost";
   }
   // Everything within 145 units of the runner has appeared by now.
-  const auto horizon = static_cast<int32_t>((world.travel + 145) * 1000);
+  const auto horizon = static_cast<int32_t>((world.motion.travel + 145) * 1000);
   std::erase_if(seen, [&](const Shown& s) { return std::get<2>(s) >= horizon; });
   std::vector<Shown> course;
   for (const VerifiedItem& item : CourseOfSeed().items) {
@@ -293,7 +293,7 @@ TEST(HostCourse, HeightsAreTheClearancesOfTheModelsAVerifiedRunShows) {
   int32_t rocks = 0;
   for (int64_t frame = 0; frame < 20 * 60 * 60 && !played.Ended(); ++frame) {
     played.RunFrame();
-    for (const Item& item : world.items) {
+    for (const Item& item : world.track.items) {
       if (item.verifiedId < 0 || !item.root.IsLive()) continue;
       const auto id = static_cast<size_t>(item.verifiedId);
       if (checked.at(id)) continue;
@@ -304,7 +304,7 @@ TEST(HostCourse, HeightsAreTheClearancesOfTheModelsAVerifiedRunShows) {
     }
   }
   ASSERT_TRUE(played.Ended());
-  EXPECT_GT(world.verified->State().travel, course.ends[0])
+  EXPECT_GT(world.verified.sim->State().travel, course.ends[0])
       << "the run ended too soon to show much";
   EXPECT_GT(rocks, 10);
 }

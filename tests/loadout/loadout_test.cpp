@@ -19,13 +19,13 @@ TEST(Loadout, ConfiguresTheRunAndItsVolumes) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start(
       R"({"cap":999.9,"shield":5,"jump":2,"musicVolume":0.4,"soundVolume":0.3,"music":1})");
-  EXPECT_EQ(world.run->Cap(), 999);
-  EXPECT_EQ(world.run->Shield(), 3);
-  EXPECT_EQ(world.run->Jumps(), 2);
-  EXPECT_FLOAT_EQ(world.audioSource->volume, 0.3f);
-  EXPECT_EQ(world.musicSource->clip->Name(), "Track one");
+  EXPECT_EQ(world.rig.run->Cap(), 999);
+  EXPECT_EQ(world.rig.run->Shield(), 3);
+  EXPECT_EQ(world.rig.run->Jumps(), 2);
+  EXPECT_FLOAT_EQ(world.rig.audioSource->volume, 0.3f);
+  EXPECT_EQ(world.rig.musicSource->clip->Name(), "Track one");
   fixture.Frames(1);
-  EXPECT_FLOAT_EQ(world.musicSource->volume, 0.4f);  // applied every frame
+  EXPECT_FLOAT_EQ(world.rig.musicSource->volume, 0.4f);  // applied every frame
 }
 
 // The launch's volumes range over 0..1: a host's louder or negative value
@@ -42,12 +42,12 @@ TEST(Loadout, LaunchVolumesAreHeldBetweenSilenceAndFull) {
     SCOPED_TRACE(c.launch);
     WorldFixture fixture;
     RunnerWorld& world = fixture.Start(c.launch);
-    EXPECT_FLOAT_EQ(world.audioSource->volume, c.sound);
+    EXPECT_FLOAT_EQ(world.rig.audioSource->volume, c.sound);
     fixture.PastCountdown();
-    EXPECT_FLOAT_EQ(world.musicSource->volume, c.music);
+    EXPECT_FLOAT_EQ(world.rig.musicSource->volume, c.music);
     fixture.QuietRoad();
     world.Hit(fixture.PlaceItem(Kind::Litter, 2, 0.2f));
-    const engine::AudioPlayRecord& collected = world.audioSource->PlayLog().back();
+    const engine::AudioPlayRecord& collected = world.rig.audioSource->PlayLog().back();
     EXPECT_EQ(collected.clip, "Collect");
     EXPECT_FLOAT_EQ(collected.volume, 0.75f * c.sound);  // litter's own scale
   }
@@ -56,13 +56,13 @@ TEST(Loadout, LaunchVolumesAreHeldBetweenSilenceAndFull) {
 TEST(Loadout, ShieldAuraOnlyWithShields) {
   WorldFixture none;
   none.Start();
-  EXPECT_FALSE(none.world->shieldAura.IsLive());
+  EXPECT_FALSE(none.world->loadout.shieldAura.IsLive());
 
   WorldFixture shielded;
   RunnerWorld& world = shielded.Start(R"({"shield":1})");
-  ASSERT_TRUE(world.shieldAura.IsLive());
-  engine::Node& aura = *world.shieldAura;
-  EXPECT_EQ(aura.Parent(), world.runner.Get());
+  ASSERT_TRUE(world.loadout.shieldAura.IsLive());
+  engine::Node& aura = *world.loadout.shieldAura;
+  EXPECT_EQ(aura.Parent(), world.rig.runner.Get());
   EXPECT_EQ(aura.ChildCount(), 4u);  // the shield and three rings
   EXPECT_EQ(aura.Child(0).Name(), "Transparent rotating shield");
   const auto* ring = aura.Child(1).GetComponent<engine::LineRenderer>();
@@ -81,18 +81,18 @@ TEST(Loadout, CompanionFollowsBehindAndFliersBob) {
   for (const Case& c : cases) {
     WorldFixture fixture;
     RunnerWorld& world = fixture.Start(R"({"companion":)" + std::to_string(c.index) + "}");
-    ASSERT_TRUE(world.companion.IsLive()) << c.index;
-    EXPECT_FLOAT_EQ(world.companion->LocalScale().x, c.scale);
+    ASSERT_TRUE(world.loadout.companion.IsLive()) << c.index;
+    EXPECT_FLOAT_EQ(world.loadout.companion->LocalScale().x, c.scale);
     fixture.Frames(120);
-    const glm::vec3 at = world.companion->Position();
-    EXPECT_NEAR(at.x, world.runner->Position().x - 1.2f, 0.01f);
+    const glm::vec3 at = world.loadout.companion->Position();
+    EXPECT_NEAR(at.x, world.rig.runner->Position().x - 1.2f, 0.01f);
     // Companions 9 and 12 bob a little about their height; 3 does not.
     EXPECT_NEAR(at.y, c.height, c.index == 3 ? 1e-5f : 0.05f) << c.index;
     EXPECT_NEAR(at.z, -1.8f, 0.01f);
   }
   WorldFixture without;
   without.Start(R"({"companion":-1})");
-  EXPECT_FALSE(without.world->companion.IsLive());
+  EXPECT_FALSE(without.world->loadout.companion.IsLive());
 }
 
 TEST(Loadout, JumpFliesAHalfSineAndLands) {
@@ -101,20 +101,20 @@ TEST(Loadout, JumpFliesAHalfSineAndLands) {
   fixture.PastCountdown();
   fixture.QuietRoad();
   world.Jump("");
-  EXPECT_FLOAT_EQ(world.jumpClock, 0.85f);
-  EXPECT_EQ(world.run->Jumps(), 0);
+  EXPECT_FLOAT_EQ(world.motion.jumpClock, 0.85f);
+  EXPECT_EQ(world.rig.run->Jumps(), 0);
   for (int k = 1; k <= 17; ++k) {
     fixture.Frames(1, 0.05f);
     if (k < 17) {
-      EXPECT_NEAR(world.jumpHeight, 3.2f * std::sin(3.14159265f * k * 0.05f / 0.85f), 1e-3f) << k;
-      EXPECT_NEAR(world.runner->Position().y, world.jumpHeight, 1e-5f);
+      EXPECT_NEAR(world.motion.jumpHeight, 3.2f * std::sin(3.14159265f * k * 0.05f / 0.85f), 1e-3f) << k;
+      EXPECT_NEAR(world.rig.runner->Position().y, world.motion.jumpHeight, 1e-5f);
     }
   }
-  EXPECT_EQ(world.jumpHeight, 0);
-  EXPECT_EQ(world.runner->Position().y, 0);
+  EXPECT_EQ(world.motion.jumpHeight, 0);
+  EXPECT_EQ(world.rig.runner->Position().y, 0);
 
   world.Jump("");  // none left
-  EXPECT_EQ(world.jumpClock, 0);
+  EXPECT_EQ(world.motion.jumpClock, 0);
 }
 
 TEST(Loadout, PauseFreezesTheJumpInTheAir) {
@@ -125,9 +125,9 @@ TEST(Loadout, PauseFreezesTheJumpInTheAir) {
   world.Jump("");
   fixture.Frames(5, 0.05f);
   world.Pause("1");
-  const float height = world.jumpHeight;
+  const float height = world.motion.jumpHeight;
   fixture.Frames(10, 0.05f);
-  EXPECT_EQ(world.jumpHeight, height);
+  EXPECT_EQ(world.motion.jumpHeight, height);
 }
 
 // A runner that is not humanoid: an animator whose states play clips named
@@ -150,7 +150,7 @@ struct StyledBot {
 };
 
 std::string ClipOf(const RunnerWorld& world, const char* state) {
-  const engine::AnimatorController& controller = *world.animator->Controller();
+  const engine::AnimatorController& controller = *world.rig.animator->Controller();
   return controller.State(static_cast<size_t>(controller.FindState(state))).clip->Name();
 }
 
@@ -158,7 +158,7 @@ TEST(Loadout, ARobotsRunStyleReplacesTheClipsWhoseNamesEndInRun) {
   WorldFixture fixture;
   StyledBot bot(fixture);
   RunnerWorld& world = fixture.Start(R"({"outfit":1,"run":1})");
-  ASSERT_TRUE(world.genericPose.IsLive());
+  ASSERT_TRUE(world.rig.genericPose.IsLive());
   EXPECT_EQ(ClipOf(world, "Run"), "HopRun");    // ends in upper-case RUN
   EXPECT_EQ(ClipOf(world, "Trot"), "HopRun");   // and in lower case
   EXPECT_EQ(ClipOf(world, "Dash"), "RunFast");  // letters after Run: kept
@@ -181,17 +181,17 @@ TEST(Commands, SoundAndPauseAndLeaveByName) {
   fixture.QuietRoad();
   fixture.scene.HostCommands().QueueCommand("World", "Sound", "0");
   fixture.Frames(1);
-  EXPECT_TRUE(world.audioSource->mute);
-  EXPECT_TRUE(world.musicSource->mute);
+  EXPECT_TRUE(world.rig.audioSource->mute);
+  EXPECT_TRUE(world.rig.musicSource->mute);
   fixture.scene.HostCommands().QueueCommand("World", "Sound", "1");
   fixture.scene.HostCommands().QueueCommand("World", "Pause", "true");
   fixture.Frames(1);
-  EXPECT_FALSE(world.musicSource->mute);
-  EXPECT_TRUE(world.paused);
+  EXPECT_FALSE(world.rig.musicSource->mute);
+  EXPECT_TRUE(world.flow.paused);
 
   fixture.scene.HostCommands().PostApplicationPause(false);
   fixture.Frames(1);
-  EXPECT_TRUE(world.paused);  // coming back does not resume the run
+  EXPECT_TRUE(world.flow.paused);  // coming back does not resume the run
 
   fixture.host->Clear();
   fixture.scene.HostCommands().QueueCommand("World", "Leave", "");
@@ -209,15 +209,15 @@ TEST(Showcase, MusicEntryShowsASpinningRecordAndPlaysTheTrack) {
   fixture.art->shop.push_back(record);
   RunnerWorld& world =
       fixture.Start(R"({"preview":true,"product":"music-2","category":"music","variant":5})");
-  ASSERT_TRUE(world.display.IsLive());
-  EXPECT_EQ(world.display->Name(), "Music record preview");
-  EXPECT_EQ(world.display->ChildCount(), 2u);
-  EXPECT_EQ(world.musicSource->clip->Name(), "Track one");
-  EXPECT_FLOAT_EQ(world.musicSource->volume, 0.65f);
+  ASSERT_TRUE(world.loadout.display.IsLive());
+  EXPECT_EQ(world.loadout.display->Name(), "Music record preview");
+  EXPECT_EQ(world.loadout.display->ChildCount(), 2u);
+  EXPECT_EQ(world.rig.musicSource->clip->Name(), "Track one");
+  EXPECT_FLOAT_EQ(world.rig.musicSource->volume, 0.65f);
   EXPECT_EQ(fixture.host->Events(), (std::vector<std::string>{R"({"type":"ready"})"}));
-  const glm::quat before = world.display->Rotation();
+  const glm::quat before = world.loadout.display->Rotation();
   fixture.Frames(30);
-  EXPECT_NE(world.display->Rotation(), before);
+  EXPECT_NE(world.loadout.display->Rotation(), before);
 }
 
 TEST(Showcase, DragTurnsTheItemWithTheFinger) {
@@ -227,16 +227,16 @@ TEST(Showcase, DragTurnsTheItemWithTheFinger) {
   outfit.model = fixture.art->outfits[1];
   fixture.art->shop.push_back(outfit);
   RunnerWorld& world = fixture.Start(R"({"preview":true,"product":"outfit-1"})");
-  ASSERT_TRUE(world.display.IsLive());
-  EXPECT_EQ(world.display->Name(), "Outfit one");
+  ASSERT_TRUE(world.loadout.display.IsLive());
+  EXPECT_EQ(world.loadout.display->Name(), "Outfit one");
   fixture.input.PointerDown(glm::vec2(500, 1000));
   fixture.Frames(1, 0);
-  const glm::vec3 facing = world.display->Forward();
+  const glm::vec3 facing = world.loadout.display->Forward();
   // 120 pixels of the 1080-wide screen are 100 of the 900 it renders at:
   // the turn follows the finger in the pixels the game reads.
   fixture.input.PointerMove(glm::vec2(620, 1000));
   fixture.Frames(1, 0);
-  EXPECT_NEAR(engine::SignedAngle(facing, world.display->Forward(), glm::vec3(0, 1, 0)), -35,
+  EXPECT_NEAR(engine::SignedAngle(facing, world.loadout.display->Forward(), glm::vec3(0, 1, 0)), -35,
               0.01f);
 }
 
@@ -259,8 +259,8 @@ TEST(Showcase, FramesTheItemByItsBounds) {
     entry.model = &column;
     fixture.art->shop.push_back(entry);
     RunnerWorld& world = fixture.Start(R"({"preview":true,"product":"column"})");
-    const glm::vec3 camera = world.cam->GetNode().Position();
-    const glm::vec3 centre = world.display->Position() + glm::vec3(0, c.height / 2, 0);
+    const glm::vec3 camera = world.rig.cam->GetNode().Position();
+    const glm::vec3 centre = world.loadout.display->Position() + glm::vec3(0, c.height / 2, 0);
     EXPECT_NEAR(camera.z, centre.z - c.distance, 1e-4f) << c.height;
     EXPECT_NEAR(camera.y - centre.y, 0.32f * c.height, 1e-4f) << c.height;
   }

@@ -102,7 +102,7 @@ TEST_F(AudioFeedTest, SourcesBeyondTheMixersSlotsAreCountedNotHeard) {
 
 // A game of seed 7 in its default scene, its sound mixed at 22050 Hz.
 struct GameWithSound {
-  GameWithSound() { world.art = defaults.art; }
+  GameWithSound() { world.rig.art = defaults.art; }
 
   host::CaptureBridge host{R"({"seed":7})"};
   host::ScopedBridge installed{host};
@@ -137,7 +137,7 @@ TEST(AudioFeedOfAGame, TheSoundCommandSilencesTheRunAndBringsItBack) {
 
   world.Sound("0");
   frame();  // fading out
-  world.audioSource->PlayOneShot(world.collectSound);
+  world.rig.audioSource->PlayOneShot(world.rig.collectSound);
   EXPECT_EQ(frame(), 0.0f);
 
   world.Sound("1");
@@ -156,8 +156,8 @@ TEST(AudioFeedOfAGame, ACollectSoundsOnTheSideOfItsLane) {
     AudioMixer& mixer = game.mixer;
     AudioFeed& feed = game.feed;
     scene.RunFrame(1.0f / 60);
-    world.musicSource->mute = true;  // the effect alone
-    world.runner->SetPosition({lane, 0, 0});
+    world.rig.musicSource->mute = true;  // the effect alone
+    world.rig.runner->SetPosition({lane, 0, 0});
     engine::Node& litter = scene.CreateNode("Litter");
     litter.SetPosition({lane, 0, 0.3f});
     Item item;

@@ -107,10 +107,10 @@ Joins LookAlongJoins(testing::PictureMaker& maker, const std::string& launch, fl
   Joins joins;
   for (int frame = 1; frame < 60 * 60 * 10 && !run.Ended(); ++frame) {
     driver.Frame(1.0f / 60);
-    if (frame % stride != 0 || world.transition > 0) continue;
+    if (frame % stride != 0 || world.flow.transition > 0) continue;
     const Picture picture = GroundAlone(maker, run.Scene());
     int here = 0;
-    for (const Chunk& chunk : world.chunks) {
+    for (const Chunk& chunk : world.track.chunks) {
       if (!chunk.obj.IsLive()) continue;
       const float join = chunk.obj->Position().z + SectionHalf;
       // Ahead of the runner, and near enough that the fog leaves the ground its colour.
@@ -144,9 +144,9 @@ TEST_F(GroundTest, ANewStagesRoadBlendsInWithoutAStepAtTheBlendsEnd) {
     SCOPED_TRACE(stage);
     testing::StagedRun run(stage, 0, Width, Height);
     RunnerWorld& world = run.World();
-    const float start = world.stageEnds.at(static_cast<size_t>(stage - 2));
+    const float start = world.track.stageEnds.at(static_cast<size_t>(stage - 2));
     float join = 0;
-    for (const Chunk& chunk : world.chunks) {
+    for (const Chunk& chunk : world.track.chunks) {
       if (chunk.worldCenter >= start + 36) {
         join = chunk.worldCenter - SectionHalf;
         break;
@@ -154,11 +154,11 @@ TEST_F(GroundTest, ANewStagesRoadBlendsInWithoutAStepAtTheBlendsEnd) {
     }
     ASSERT_GT(join, start);
     // The join 6 units ahead of the runner, well inside the fog's start.
-    run.Advance((join - start - 6) / world.plan.speed);
+    run.Advance((join - start - 6) / world.track.plan.speed);
     const Picture picture = GroundAlone(*maker, run.Scene(), 432, 960);
     // Across the two middle lanes, so that the ground's grain averages out.
     const auto at = [&](float distance) {
-      const float z = distance - world.travel;
+      const float z = distance - world.motion.travel;
       const glm::vec3 left = PixelOf(run.Scene(), picture, {-1.9f, -0.035f, z});
       const glm::vec3 right = PixelOf(run.Scene(), picture, {1.9f, -0.035f, z});
       const auto w = static_cast<float>(picture.width);

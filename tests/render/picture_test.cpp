@@ -85,7 +85,7 @@ TEST_F(PictureTest, ABurstShowsWhereItWasFired) {
 TEST_F(PictureTest, TheRunnerIsDrawnOverTheRoadInItsLane) {
   StagedRun run(1, 0.5f, Width, Height);
   const Picture picture = Render(run.Scene());
-  const glm::vec3 runner = run.World().runner->Position();
+  const glm::vec3 runner = run.World().rig.runner->Position();
   const Color road = StageEnvironment::For(1).road;
   const glm::vec3 body = PixelOf(run.Scene(), picture, runner + glm::vec3(0, 1.1f, 0));
   EXPECT_NEAR(body.x / Width, 0.5f, 0.1f) << "the camera follows the runner's lane";
@@ -107,7 +107,7 @@ TEST_F(PictureTest, TheShowcaseCentresItsItem) {
   const Color background{0.055f, 0.11f, 0.12f, 1};
   EXPECT_LT(Distance(picture.Mean(0.4f, 0.0f, 0.6f, 0.04f), background), 0.05f);
   // The item's middle is the picture's, and it is drawn there.
-  const engine::Node* display = run.World().display.Get();
+  const engine::Node* display = run.World().loadout.display.Get();
   ASSERT_NE(display, nullptr);
   std::vector<engine::MeshRenderer*> renderers;
   display->GetComponentsInChildren(renderers);

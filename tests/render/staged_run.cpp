@@ -9,11 +9,11 @@ StagedRun::StagedRun(int stage, float seconds, int width, int height, const std:
   RunnerWorld& world = World();
   if (stage > 1) {
     for (int s = 1; s < stage; ++s)
-      world.run->CompleteStage();
+      world.rig.run->CompleteStage();
     world.BeginStage();
   }
   // A shop preview has no countdown.
-  while (!world.showcase && world.transition > 0)
+  while (!world.loadout.showcase && world.flow.transition > 0)
     Scene().RunFrame(1.0f / 60);
   Advance(seconds);
 }

@@ -82,9 +82,9 @@ SceneCounts CountScene(app::RunScene& run) {
       node->ForEachDescendant([&streamed](engine::Node& each) { streamed.insert(&each); }, true);
     }
   };
-  for (const Chunk& chunk : world.chunks)
+  for (const Chunk& chunk : world.track.chunks)
     collect(chunk.obj);
-  for (const Item& item : world.items) {
+  for (const Item& item : world.track.items) {
     collect(item.root);
     collect(item.guide);
   }
@@ -121,11 +121,11 @@ std::optional<std::string> CheckFinalReplay(const host::CaptureBridge& host,
         engine::ReadRecord<VerifiedReplay>(message["replay"], engine::MissingFields::Refuse);
     VerifiedRun rerun(world.launch.course, world.launch.shield, world.launch.jump);
     RerunReplay(rerun, replay);
-    if (!(rerun.State() == world.verified->State())) {
+    if (!(rerun.State() == world.verified.sim->State())) {
       return "the final replay re-runs to tick " + std::to_string(rerun.State().tick) + ", score " +
              std::to_string(rerun.State().score) + "; the game ended at tick " +
-             std::to_string(world.verified->State().tick) + ", score " +
-             std::to_string(world.verified->State().score);
+             std::to_string(world.verified.sim->State().tick) + ", score " +
+             std::to_string(world.verified.sim->State().score);
     }
     return std::nullopt;
   }

@@ -86,7 +86,7 @@ TEST(AmbientLife, StandsStillUntilTheRunIsLiveAndResumesFromTheSamePhase) {
 
   // The start countdown.
   fixture.Frames(10);
-  ASSERT_GT(world.transition, 0);
+  ASSERT_GT(world.flow.transition, 0);
   EXPECT_EQ(walker.life.phase, -1);
   EXPECT_EQ(walker.life.Origin(), origin);
   EXPECT_EQ(walker.node.LocalPosition(), origin);
@@ -99,7 +99,7 @@ TEST(AmbientLife, StandsStillUntilTheRunIsLiveAndResumesFromTheSamePhase) {
   EXPECT_EQ(walker.node.LocalPosition(), origin + WalkerOffset(walker.life.phase));
   EXPECT_FLOAT_EQ(walker.animator.Speed(), 1.05f);
 
-  world.paused = true;
+  world.flow.paused = true;
   const float frozen = walker.life.phase;
   const glm::vec3 stood = walker.node.LocalPosition();
   fixture.Frames(20);
@@ -107,13 +107,13 @@ TEST(AmbientLife, StandsStillUntilTheRunIsLiveAndResumesFromTheSamePhase) {
   EXPECT_EQ(walker.node.LocalPosition(), stood);
   EXPECT_EQ(walker.animator.Speed(), 0);
 
-  world.paused = false;
+  world.flow.paused = false;
   fixture.Frames(1);
   EXPECT_NEAR(walker.life.phase, frozen + Dt * 0.38f, 1e-6f);
   EXPECT_FLOAT_EQ(walker.animator.Speed(), 1.05f);
 
   // An ended run freezes it for good.
-  world.run->Lose();
+  world.rig.run->Lose();
   const float ended = walker.life.phase;
   fixture.Frames(5);
   EXPECT_EQ(walker.life.phase, ended);

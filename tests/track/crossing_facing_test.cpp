@@ -29,7 +29,7 @@ TEST(CrossingFacing, TurnsTheHeadAheadAlongTheCrossing) {
     RunnerWorld& world = fixture.Start(R"({"seed":2})");
     fixture.QuietRoad();
     world.SpawnAnimal(lane, 40);
-    const Item& animal = world.items.back();
+    const Item& animal = world.track.items.back();
     fixture.Frames(1);
     const auto* facing = animal.root->GetComponent<CrossingFacing>();
     ASSERT_NE(facing, nullptr);
@@ -61,7 +61,7 @@ TEST(CrossingFacing, FindsHeadAndHipsByTheirNames) {
     fixture.QuietRoad();
     world.SpawnAnimal(1, 40);
     fixture.Frames(1);
-    const auto* facing = world.items.back().root->GetComponent<CrossingFacing>();
+    const auto* facing = world.track.items.back().root->GetComponent<CrossingFacing>();
     ASSERT_TRUE(facing->Head().IsLive() && facing->Hips().IsLive()) << c.head;
     EXPECT_EQ(facing->Head()->Name(), c.expectedHead);
     EXPECT_EQ(facing->Hips()->Name(), c.expectedHips);

@@ -16,10 +16,10 @@ TEST(Environment, StageBeginSetsTheLookAtOnce) {
   EXPECT_EQ(render.skyMaterial->GetColor("_Top"), city.skyTop);
   EXPECT_EQ(render.skyMaterial->GetColor("_Bottom"), city.skyBottom);
   EXPECT_EQ(render.fogColor, city.skyBottom);
-  EXPECT_EQ(fixture.world->cam->backgroundColor, city.skyBottom);
+  EXPECT_EQ(fixture.world->rig.cam->backgroundColor, city.skyBottom);
   EXPECT_FLOAT_EQ(render.ambientSky.r, city.skyTop.r * 0.25f + 0.32f);
   EXPECT_FLOAT_EQ(render.ambientGround.a, 1 * 0.2f + 1.0f);
-  EXPECT_EQ(fixture.world->environmentSun->color, city.sun);
+  EXPECT_EQ(fixture.world->rig.environmentSun->color, city.sun);
   EXPECT_FLOAT_EQ(fixture.art->water->GetFloat("_Shore"), 9.625f);
 }
 
@@ -33,7 +33,7 @@ TEST(Environment, FogReachesFartherInFasterStages) {
   const Case cases[] = {
       {1, 15.36f, 48}, {4, 15.36f, 48}, {5, 16.544f, 51.7f}, {10, 43.776f, 136.8f}};
   for (const Case& c : cases) {
-    world.plan = StagePlan::For(c.stage);
+    world.track.plan = StagePlan::For(c.stage);
     world.UpdateFog();
     EXPECT_TRUE(fixture.scene.Render().fog);
     EXPECT_NEAR(fixture.scene.Render().fogEnd, c.end, 1e-4f) << c.stage;
@@ -84,21 +84,21 @@ TEST(ParticleBursts, AnIdlePoolOfEightFiresUntilEveryOneIsBusy) {
   fixture.Frames(60);  // the start-up bursts, if any, have died
   world.Burst(glm::vec3(0), engine::Color{1, 0, 0, 1}, 0);
   int busy = 0;
-  for (const auto& effect : world.effects)
+  for (const auto& effect : world.pools.effects)
     busy += effect->IsAlive(true) ? 1 : 0;
   EXPECT_EQ(busy, 0);  // a burst of nothing marks no system busy
 
   for (int i = 0; i < 9; ++i)
     world.Burst(glm::vec3(static_cast<float>(i), 0, 0), engine::Color{1, 0, 0, 1}, 5);
   busy = 0;
-  for (const auto& effect : world.effects) {
+  for (const auto& effect : world.pools.effects) {
     busy += effect->IsAlive(true) ? 1 : 0;
     EXPECT_EQ(effect->GetNode().Name(), "Reusable pickup burst");
   }
   EXPECT_EQ(busy, 8);
-  EXPECT_EQ(world.effects.back()->GetNode().Position().x, 7);  // the ninth found none idle
+  EXPECT_EQ(world.pools.effects.back()->GetNode().Position().x, 7);  // the ninth found none idle
   fixture.Frames(40);                                          // 0.67 s
-  for (const auto& effect : world.effects)
+  for (const auto& effect : world.pools.effects)
     EXPECT_FALSE(effect->IsAlive(true));
 }
 

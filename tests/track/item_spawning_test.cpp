@@ -39,9 +39,9 @@ TEST(ItemSpawning, AnimalsCrossTowardTheirSideFacingTheirPath) {
   RunnerWorld& world = quiet.world();
   for (const int32_t lane : {0, 1, 2, 3})
     world.SpawnAnimal(lane, 30);
-  ASSERT_EQ(world.items.size(), 4u);
+  ASSERT_EQ(world.track.items.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
-    const Item& animal = world.items[i];
+    const Item& animal = world.track.items[i];
     EXPECT_EQ(animal.kind, Kind::Animal);
     EXPECT_FLOAT_EQ(animal.radius, 0.48f);
     EXPECT_EQ(animal.direction, i < 2 ? -1.0f : 1.0f);
@@ -60,7 +60,7 @@ TEST(ItemSpawning, ForbiddenItemsAreMarkedEarlyAndPistolsTurned) {
   RunnerWorld& world = quiet.world();
   engine::Node& pistol = quiet.fixture.scene.CreateTemplate("Water PISTOL");
   world.SpawnItem(&pistol, Kind::Forbidden, glm::vec3(1, 0.03f, 20), 0.55f);
-  const engine::Node& item = *world.items.back().root;
+  const engine::Node& item = *world.track.items.back().root;
   const engine::Node* ring = item.FindChild("Danger footprint");
   ASSERT_NE(ring, nullptr);
   EXPECT_FLOAT_EQ(ring->Position().y, 0.005f);
@@ -69,10 +69,10 @@ TEST(ItemSpawning, ForbiddenItemsAreMarkedEarlyAndPistolsTurned) {
   EXPECT_NEAR(engine::SignedAngle(glm::vec3(0, 0, 1), item.Forward(), glm::vec3(0, 1, 0)), -65,
               1e-3f);
 
-  world.plan = StagePlan::For(3);
+  world.track.plan = StagePlan::For(3);
   world.SpawnItem(quiet.fixture.art->hazards.front(), Kind::Forbidden, glm::vec3(1, 0.03f, 20),
                   0.55f);
-  EXPECT_EQ(world.items.back().root->FindChild("Danger footprint"), nullptr);
+  EXPECT_EQ(world.track.items.back().root->FindChild("Danger footprint"), nullptr);
 }
 
 // The ring comes from its template's pool: an item recycled gives its ring
@@ -85,16 +85,16 @@ TEST(ItemSpawning, DangerRingsComeFromTheirPool) {
   engine::Node& bigCan = quiet.fixture.scene.CreateTemplate("Big spray can");
   bigCan.SetLocalScale(glm::vec3(2));
   world.SpawnItem(&can, Kind::Forbidden, glm::vec3(1, 0.03f, 20), 0.55f);
-  engine::Node& first = *world.items.back().root;
+  engine::Node& first = *world.track.items.back().root;
   const engine::Node* ring = first.FindChild("Danger footprint");
   ASSERT_NE(ring, nullptr);
-  EXPECT_EQ(ring->Source(), world.dangerRing.Get());
+  EXPECT_EQ(ring->Source(), world.pools.dangerRing.Get());
   first.Recycle();
-  world.items.pop_back();
+  world.track.items.pop_back();
   quiet.fixture.Frames(1);
 
   world.SpawnItem(&bigCan, Kind::Forbidden, glm::vec3(-1, 0.03f, 30), 0.55f);
-  const engine::Node& second = *world.items.back().root;
+  const engine::Node& second = *world.track.items.back().root;
   const engine::Node* again = second.FindChild("Danger footprint");
   ASSERT_NE(again, nullptr);
   EXPECT_EQ(again, ring);
@@ -114,26 +114,26 @@ TEST(ItemSpawning, RocksTakeTheCityObstaclesOrTheLaunchStyle) {
   city.fixture.art->urbanObstacles = {city.fixture.art->hazards.front()};
   city.world().SpawnItem(city.fixture.art->rocks.front(), Kind::Rock, glm::vec3(0, 0.03f, 10),
                          0.83f);
-  EXPECT_EQ(city.world().items.back().root->Name(), "battery");
+  EXPECT_EQ(city.world().track.items.back().root->Name(), "battery");
 
   QuietWorld styled(R"({"seed":11,"obstacle":1})");
   styled.fixture.art->obstacleStyles = {styled.fixture.art->rocks.front(),
                                         styled.fixture.art->sapling};
   styled.world().SpawnItem(styled.fixture.art->rocks.front(), Kind::Rock, glm::vec3(0, 0.03f, 10),
                            0.83f);
-  EXPECT_EQ(styled.world().items.back().root->Name(), "Sapling");
+  EXPECT_EQ(styled.world().track.items.back().root->Name(), "Sapling");
 
   QuietWorld beyond(R"({"seed":11,"obstacle":5})");
   beyond.world().SpawnItem(beyond.fixture.art->rocks.front(), Kind::Rock, glm::vec3(0, 0.03f, 10),
                            0.83f);
-  EXPECT_EQ(beyond.world().items.back().root->Name(), "boulder");
+  EXPECT_EQ(beyond.world().track.items.back().root->Name(), "boulder");
 }
 
 TEST(ItemSpawning, SaplingsGlowAndGuidesShowWhileOneIsCarried) {
   QuietWorld quiet;
   RunnerWorld& world = quiet.world();
   world.SpawnItem(quiet.fixture.art->sapling, Kind::Sapling, glm::vec3(0, 0.02f, 10), 0.48f);
-  EXPECT_NE(world.items.back().root->GetComponent<SaplingBeacon>(), nullptr);
+  EXPECT_NE(world.track.items.back().root->GetComponent<SaplingBeacon>(), nullptr);
 
   Item& pit = quiet.fixture.PlacePit(2, 30);
   engine::Node& arrow = quiet.fixture.scene.CreateNode("Plant here arrow", &*pit.root);
@@ -141,7 +141,7 @@ TEST(ItemSpawning, SaplingsGlowAndGuidesShowWhileOneIsCarried) {
   pit.guide = &arrow;
   world.RefreshGuides();
   EXPECT_FALSE(arrow.IsActiveSelf());
-  world.run->CollectSapling();
+  world.rig.run->CollectSapling();
   world.RefreshGuides();
   EXPECT_TRUE(arrow.IsActiveSelf());
   pit.root->Parent()->SetPosition(glm::vec3(0, 0, 65));
@@ -152,17 +152,17 @@ TEST(ItemSpawning, SaplingsGlowAndGuidesShowWhileOneIsCarried) {
 TEST(ItemSpawning, TrapPickupPutsAForbiddenItemInItsLane) {
   QuietWorld quiet;
   RunnerWorld& world = quiet.world();
-  world.pickups = {Pickup{world.travel + 50, 1, 0, true}, Pickup{world.travel - 5, 2, 0, false}};
-  world.pickupIndex = 0;
+  world.track.pickups = {Pickup{world.motion.travel + 50, 1, 0, true}, Pickup{world.motion.travel - 5, 2, 0, false}};
+  world.track.pickupIndex = 0;
   world.SpawnPickups();
-  ASSERT_EQ(world.items.size(), 2u);
-  EXPECT_EQ(world.items[0].kind, Kind::Litter);
-  EXPECT_FLOAT_EQ(world.items[0].root->Position().x, LaneX(2));
-  EXPECT_FLOAT_EQ(world.items[0].radius, 0.43f);
-  EXPECT_EQ(world.items[1].kind, Kind::Forbidden);
-  EXPECT_FLOAT_EQ(world.items[1].root->Position().x, LaneX(1));
-  EXPECT_FLOAT_EQ(world.items[1].radius, 0.55f);
-  EXPECT_EQ(world.pickupIndex, 2);  // the one behind was passed over
+  ASSERT_EQ(world.track.items.size(), 2u);
+  EXPECT_EQ(world.track.items[0].kind, Kind::Litter);
+  EXPECT_FLOAT_EQ(world.track.items[0].root->Position().x, LaneX(2));
+  EXPECT_FLOAT_EQ(world.track.items[0].radius, 0.43f);
+  EXPECT_EQ(world.track.items[1].kind, Kind::Forbidden);
+  EXPECT_FLOAT_EQ(world.track.items[1].root->Position().x, LaneX(1));
+  EXPECT_FLOAT_EQ(world.track.items[1].radius, 0.55f);
+  EXPECT_EQ(world.track.pickupIndex, 2);  // the one behind was passed over
 }
 
 // What a seed spawns at the start of a run and over its first stages, in
@@ -181,14 +181,14 @@ std::string SpawnDigest(int32_t seed) {
     hash *= 1099511628211ull;
   };
   for (int frame = 0; frame < 400; ++frame) {
-    for (const Item& item : world.items) {
+    for (const Item& item : world.track.items) {
       if (!item.root.IsLive()) continue;
       const glm::vec3 p = item.root->Position();
       mix(static_cast<int64_t>(item.kind));
       mix(std::lround((p.x) * 100));
-      mix(std::lround((p.z + world.travel) * 100));
+      mix(std::lround((p.z + world.motion.travel) * 100));
     }
-    if (world.run->Ended()) break;
+    if (world.rig.run->Ended()) break;
     world.Jump("");
     run.Scene().RunFrame(0.05f);
   }

@@ -16,31 +16,31 @@ TEST(RoadStreaming, StageAtCountsADistanceAtAnEndIntoTheNextStage) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start(R"({"seed":4})");
   EXPECT_EQ(world.StageAt(0), 1);
-  EXPECT_EQ(world.StageAt(world.stageEnds[0] - 0.01f), 1);
-  EXPECT_EQ(world.StageAt(world.stageEnds[0]), 2);
-  EXPECT_EQ(world.StageAt(world.stageEnds[8]), 10);
-  EXPECT_EQ(world.StageAt(world.stageEnds[9] + 500), 10);
+  EXPECT_EQ(world.StageAt(world.track.stageEnds[0] - 0.01f), 1);
+  EXPECT_EQ(world.StageAt(world.track.stageEnds[0]), 2);
+  EXPECT_EQ(world.StageAt(world.track.stageEnds[8]), 10);
+  EXPECT_EQ(world.StageAt(world.track.stageEnds[9] + 500), 10);
 }
 
 TEST(RoadStreaming, GroundBlendsOverTheFirst36UnitsOfAStage) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start(R"({"seed":4})");
   const auto first = world.GroundAt(10, 1);
-  EXPECT_EQ(first[0], world.roads[0]);
-  EXPECT_EQ(first[1], world.soils[0]);
+  EXPECT_EQ(first[0], world.track.roads[0]);
+  EXPECT_EQ(first[1], world.track.soils[0]);
 
-  const float start = world.stageEnds[0];
+  const float start = world.track.stageEnds[0];
   const auto blend = world.GroundAt(start + 6, 2);
   ASSERT_TRUE(blend[0] && blend[1]);
-  EXPECT_NE(blend[0], world.roads[1]);
-  EXPECT_EQ(blend[0]->MainColor(), world.roads[0]->MainColor());
-  EXPECT_EQ(blend[0]->GetColor("_BlendColor"), world.roads[1]->MainColor());
-  EXPECT_EQ(blend[1]->GetColor("_BlendColor"), world.soils[1]->MainColor());
+  EXPECT_NE(blend[0], world.track.roads[1]);
+  EXPECT_EQ(blend[0]->MainColor(), world.track.roads[0]->MainColor());
+  EXPECT_EQ(blend[0]->GetColor("_BlendColor"), world.track.roads[1]->MainColor());
+  EXPECT_EQ(blend[1]->GetColor("_BlendColor"), world.track.soils[1]->MainColor());
   EXPECT_FLOAT_EQ(blend[1]->GetFloat("_BlendStart"), start);
   EXPECT_FLOAT_EQ(blend[1]->GetFloat("_BlendLength"), 36);
   EXPECT_EQ(world.GroundAt(start + 30, 2), blend);  // one pair per stage
   const auto plain = world.GroundAt(start + 36, 2);
-  EXPECT_EQ(plain[0], world.roads[1]);
+  EXPECT_EQ(plain[0], world.track.roads[1]);
 }
 
 // The rehearsal at start-up fills the pools and leaves no trace: the same
@@ -48,28 +48,28 @@ TEST(RoadStreaming, GroundBlendsOverTheFirst36UnitsOfAStage) {
 TEST(RoadStreaming, RehearsingTheRoadFillsThePoolsAndChangesNothingElse) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start(R"({"seed":4})");
-  EXPECT_TRUE(world.roadRehearsed);
-  const engine::Node& section = *world.sectionTemplates.section;
+  EXPECT_TRUE(world.pools.roadRehearsed);
+  const engine::Node& section = *world.pools.sectionTemplates.section;
   // 16 sections of each of the 6 kinds of stage, less those on the road now.
-  EXPECT_EQ(fixture.scene.PooledCount(section) + world.chunks.size(), 96u);
+  EXPECT_EQ(fixture.scene.PooledCount(section) + world.track.chunks.size(), 96u);
   const size_t nodes = fixture.scene.NodeCount();
-  const std::vector<Chunk> chunks = world.chunks;
-  const Biome look = world.environment.kind;
-  engine::SubtractiveRandom untouched = world.rng;
+  const std::vector<Chunk> chunks = world.track.chunks;
+  const Biome look = world.track.environment.kind;
+  engine::SubtractiveRandom untouched = world.track.rng;
 
   // Rehearsing again takes the sections from the pools (and makes those on
   // the road now) and gives them all back; a litter model's pool gets its
   // quarter more.
-  const engine::Node& litter = *world.art->litter.at(0);
+  const engine::Node& litter = *world.rig.art->litter.at(0);
   const size_t litterWaiting = fixture.scene.PooledCount(litter);
   world.RehearseRoad();
   EXPECT_EQ(fixture.scene.PooledCount(section), 96u);
   EXPECT_EQ(fixture.scene.PooledCount(litter), litterWaiting + (litterWaiting + 3) / 4);
   EXPECT_EQ(fixture.scene.NodeCount(), nodes);
-  ASSERT_EQ(world.chunks.size(), chunks.size());
-  for (size_t i = 0; i < chunks.size(); ++i) EXPECT_EQ(world.chunks[i].obj, chunks[i].obj);
-  EXPECT_EQ(world.environment.kind, look);
-  for (int i = 0; i < 20; ++i) EXPECT_EQ(world.rng.Next(1000), untouched.Next(1000));
+  ASSERT_EQ(world.track.chunks.size(), chunks.size());
+  for (size_t i = 0; i < chunks.size(); ++i) EXPECT_EQ(world.track.chunks[i].obj, chunks[i].obj);
+  EXPECT_EQ(world.track.environment.kind, look);
+  for (int i = 0; i < 20; ++i) EXPECT_EQ(world.track.rng.Next(1000), untouched.Next(1000));
 }
 
 // A pooled shoulder brings its hill mesh from its last life and the section
@@ -89,12 +89,12 @@ TEST(RoadStreaming, PooledShouldersRefillTheirOwnHills) {
   size_t reused = 0;
   for (int step = 0; step < 160; ++step) {
     fixture.Frames(30);
-    for (const Chunk& chunk : world.chunks) {
+    for (const Chunk& chunk : world.track.chunks) {
       const engine::Node* section = chunk.obj.Get();
       ASSERT_NE(section, nullptr);
       // Sections lie on multiples of 6 of the run's distance; the sum of the
       // frames' steps only comes near.
-      const float worldZ = 6 * std::round((section->Position().z + world.travel) / 6);
+      const float worldZ = 6 * std::round((section->Position().z + world.motion.travel) / 6);
       for (engine::Node* part : section->Children()) {
         if (part->Name() != "Natural shoulder") continue;
         const engine::MeshPtr& mesh = part->GetComponent<engine::MeshRenderer>()->mesh;
@@ -125,7 +125,7 @@ TEST(RoadStreaming, GardenWavesCutAPitWithAHiddenArrow) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start(R"({"seed":4})");
   int pits = 0;
-  for (const Item& item : world.items) {
+  for (const Item& item : world.track.items) {
     if (item.kind != Kind::Pit) continue;
     ++pits;
     ASSERT_TRUE(item.root.IsLive());
@@ -138,16 +138,16 @@ TEST(RoadStreaming, GardenWavesCutAPitWithAHiddenArrow) {
     EXPECT_FALSE(item.guide->IsActiveSelf());
     EXPECT_NE(item.guide->GetComponent<PitGuide>(), nullptr);
     // The pit lies at a garden wave's distance in that wave's pit lane.
-    const float at = item.root->Parent()->Position().z + world.travel;
+    const float at = item.root->Parent()->Position().z + world.motion.travel;
     bool matched = false;
-    for (const WaveLayout& w : *world.layouts) {
+    for (const WaveLayout& w : *world.track.layouts) {
       matched |= w.garden && std::fabs(w.distance - at) < 0.1f &&
                  std::fabs(LaneX(w.pit) - item.root->Position().x) < 1e-4f;
     }
     EXPECT_TRUE(matched) << at;
   }
   int gardensInReach = 0;
-  for (const WaveLayout& w : *world.layouts)
+  for (const WaveLayout& w : *world.track.layouts)
     gardensInReach += w.garden && w.distance < 174 ? 1 : 0;
   EXPECT_EQ(pits, gardensInReach);
   EXPECT_GT(pits, 0);

@@ -79,7 +79,7 @@ class SectionWorld {
     art.lampGlow = Material("Lamp glow");
     fixture.Start(R"({"seed":3})");
     fixture.QuietRoad();
-    world().rng = engine::SubtractiveRandom(seed);
+    world().track.rng = engine::SubtractiveRandom(seed);
   }
 
   RunnerWorld& world() { return *fixture.world; }
@@ -87,10 +87,10 @@ class SectionWorld {
 
   // Builds the section numbered k along the journey in `stage`'s biome.
   Node& Build(int32_t stage, int32_t k, int32_t pitLane = -1, float length = Length) {
-    world().environment = StageEnvironment::For(stage);
-    world().plan = StagePlan::For(stage);
-    world().AddChunk(6.0f * static_cast<float>(k) - world().travel, length, pitLane);
-    return *world().chunks.back().obj;
+    world().track.environment = StageEnvironment::For(stage);
+    world().track.plan = StagePlan::For(stage);
+    world().AddChunk(6.0f * static_cast<float>(k) - world().motion.travel, length, pitLane);
+    return *world().track.chunks.back().obj;
   }
 
   WorldFixture fixture;
@@ -175,15 +175,15 @@ std::string BiomeDigest(int32_t stage, int32_t seed) {
 TEST(SectionAssembly, ASectionWithoutAPitIsOneRoadQuadAtItsCentre) {
   SectionWorld quiet;
   RunnerWorld& world = quiet.world();
-  const size_t before = world.chunks.size();
+  const size_t before = world.track.chunks.size();
   Node& root = quiet.Build(ParkStage, 4);
 
-  ASSERT_EQ(world.chunks.size(), before + 1);
+  ASSERT_EQ(world.track.chunks.size(), before + 1);
   EXPECT_EQ(root.Name(), "Track section");
   EXPECT_EQ(root.Parent(), nullptr);
-  EXPECT_FLOAT_EQ(world.chunks.back().worldCenter, 24);
+  EXPECT_FLOAT_EQ(world.track.chunks.back().worldCenter, 24);
   EXPECT_FLOAT_EQ(root.Position().y, -0.035f);
-  EXPECT_FLOAT_EQ(root.Position().z, 24 - world.travel);
+  EXPECT_FLOAT_EQ(root.Position().z, 24 - world.motion.travel);
 
   const std::vector<Node*> roads = Named(root, "Road");
   ASSERT_EQ(roads.size(), 1u);
@@ -237,7 +237,7 @@ TEST(SectionAssembly, APitDrawsNothingSoTheScenerySurvivesIt) {
   for (size_t i = 1; i < without.ChildCount(); ++i) {
     EXPECT_EQ(Digest(with.Child(i + 1)), Digest(without.Child(i))) << i;
   }
-  EXPECT_EQ(holed.world().rng.Next(1000000), plain.world().rng.Next(1000000));
+  EXPECT_EQ(holed.world().track.rng.Next(1000000), plain.world().track.rng.Next(1000000));
 }
 
 struct WaterCase {
@@ -376,7 +376,7 @@ TEST(SectionAssembly, CityHousesFaceTheRoadWithAHueEach) {
       EXPECT_FLOAT_EQ(renderer->propertyOverrides.GetFloat("_Hue", 99), hue);
   }
   // City sections draw nothing else.
-  EXPECT_EQ(quiet.world().rng.Next(1000000), replay.Next(1000000));
+  EXPECT_EQ(quiet.world().track.rng.Next(1000000), replay.Next(1000000));
 }
 
 TEST(SectionAssembly, MeadowsAlwaysDrawTheTreesPlaceFirst) {
@@ -414,7 +414,7 @@ TEST(SectionAssembly, MeadowsAlwaysDrawTheTreesPlaceFirst) {
         EXPECT_FLOAT_EQ(plant->LocalScale().x, scale) << j;
       }
     }
-    EXPECT_EQ(quiet.world().rng.Next(1000000), replay.Next(1000000));
+    EXPECT_EQ(quiet.world().track.rng.Next(1000000), replay.Next(1000000));
   }
   EXPECT_GT(withTree, 0);
   EXPECT_GT(withoutTree, 0);
@@ -620,7 +620,7 @@ size_t StandingSections(const engine::Scene& scene) {
 TEST(SectionAssembly, BadArgumentsThrowAndLeaveNoSection) {
   SectionWorld quiet;
   RunnerWorld& world = quiet.world();
-  const size_t chunks = world.chunks.size();
+  const size_t chunks = world.track.chunks.size();
   const size_t sections = StandingSections(quiet.fixture.scene);
   EXPECT_THROW(world.AddChunk(0, Length, 4), std::out_of_range);
   EXPECT_THROW(world.AddChunk(0, Length, -2), std::out_of_range);
@@ -629,7 +629,7 @@ TEST(SectionAssembly, BadArgumentsThrowAndLeaveNoSection) {
   EXPECT_THROW(world.AddChunk(0, 1e9f, -1), std::out_of_range);
   EXPECT_THROW(world.AddChunk(std::nanf(""), Length, -1), std::out_of_range);
   EXPECT_THROW(world.AddChunk(1e30f, Length, -1), std::out_of_range);
-  EXPECT_EQ(world.chunks.size(), chunks);
+  EXPECT_EQ(world.track.chunks.size(), chunks);
   EXPECT_EQ(StandingSections(quiet.fixture.scene), sections);
 }
 

@@ -279,7 +279,7 @@ TEST(ShoulderMesh, StockedHillsAreTheHillsBuiltAnew) {
     for (const engine::MeshPtr& earlier : shown) EXPECT_NE(stocked, earlier);
     shown.push_back(stocked);
   }
-  EXPECT_TRUE(world.shoulderStock.empty());
+  EXPECT_TRUE(world.pools.shoulderStock.empty());
 }
 
 // A pooled shoulder's kept hill is refilled in place to the bit ShoulderMesh
@@ -309,7 +309,7 @@ TEST(ShoulderMesh, AKeptHillIsRefilledInPlaceAsTheHillBuiltAnew) {
     if (first == nullptr) {
       first = shown.get();
       storage = shown->Vertices().data();
-      EXPECT_TRUE(world.shoulderStock.empty());
+      EXPECT_TRUE(world.pools.shoulderStock.empty());
     } else {
       EXPECT_EQ(shown.get(), first);
       EXPECT_EQ(shown->Vertices().data(), storage);

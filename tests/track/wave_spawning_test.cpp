@@ -34,17 +34,17 @@ class WaveSpawning : public ::testing::Test {
     RunnerWorld& world = *fixture.world;
     WaveLayout layout;
     layout.stage = stage;
-    layout.distance = world.travel + 100;
+    layout.distance = world.motion.travel + 100;
     layout.safe = safe;
     layout.garden = garden;
     layout.pit = pit;
-    world.layouts = std::vector<WaveLayout>(static_cast<size_t>(index) + 1, layout);
-    world.wave = index;
-    const size_t before = world.items.size();
+    world.track.layouts = std::vector<WaveLayout>(static_cast<size_t>(index) + 1, layout);
+    world.track.wave = index;
+    const size_t before = world.track.items.size();
     world.SpawnWave();
     Spawned spawned;
-    for (size_t i = before; i < world.items.size(); ++i) {
-      const Item& item = world.items[i];
+    for (size_t i = before; i < world.track.items.size(); ++i) {
+      const Item& item = world.track.items[i];
       spawned.kinds.push_back(item.kind);
       const float x = item.kind == Kind::Animal ? item.crossingX : item.root->Position().x;
       spawned.lanes.push_back(static_cast<int32_t>(std::lround(x / 2.15f + 1.5f)));

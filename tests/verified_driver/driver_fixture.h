@@ -38,7 +38,7 @@ class DriverFixture : public WorldFixture {
   // Starts the run and runs out the countdown; no step has been taken.
   RunnerWorld& Play(const VerifiedCourse& course, int32_t shield = 0, int32_t jumps = 0);
 
-  const VerifiedState& Sim() const { return world->verified->State(); }
+  const VerifiedState& Sim() const { return world->verified.sim->State(); }
   std::vector<SentReplay> Replays() const;
 };
 

@@ -63,7 +63,7 @@ TEST(MalformedCourseTest, RefusedCourseGivesTheDefaultsAndTheHostHearsTheRun) {
     ASSERT_FALSE(f.log.Lines().empty());
     EXPECT_EQ(f.log.Lines()[0],
               "Game config unavailable: CourseRefused (" + *CheckCourse(m.course, "course") + ")");
-    EXPECT_FALSE(f.world->verified.has_value());
+    EXPECT_FALSE(f.world->verified.sim.has_value());
     EXPECT_EQ(f.world->launch.shield, 0);  // the defaults, not the refused launch
     EXPECT_FALSE(f.world->launch.runId.has_value());
     const std::vector<std::string> first = f.MessageTypes();
@@ -115,7 +115,7 @@ TEST(MalformedCourseTest, AnyVerifiedLaunchStartsAndIsVerifiedExactlyWhenAccepte
     DriverFixture f;
     f.Start(LaunchText(course));
     EXPECT_EQ(Count(f.MessageTypes(), "ready"), 1);
-    EXPECT_EQ(f.world->verified.has_value(), accepted);
+    EXPECT_EQ(f.world->verified.sim.has_value(), accepted);
     f.Frames(80, 0.05f);
     f.world->Leave("");
     f.Frames(2, 0.05f);
@@ -139,7 +139,7 @@ TEST(MalformedCourseTest, WavesOutOfRangeRunOn) {
   course.waves.push_back(VerifiedWave{-2000000000, 0, 7, 1, true, true});  // far behind
   AddItem(course, Kind::Pit, 2, 24000);
   f.Play(course, 0, 0);
-  ASSERT_TRUE(f.world->layouts.has_value());
+  ASSERT_TRUE(f.world->track.layouts.has_value());
   std::vector<std::string> types = f.MessageTypes();
   EXPECT_NE(std::find(types.begin(), types.end(), "ready"), types.end());
   ASSERT_EQ(f.log.Lines().size(), 1u);
@@ -147,7 +147,7 @@ TEST(MalformedCourseTest, WavesOutOfRangeRunOn) {
             "verified course: waves[0].pit is 9, expected -1..3; 2 wave(s) with such a pit lane "
             "show no pit");
   int32_t pits = 0;
-  for (const Item& item : f.world->items)
+  for (const Item& item : f.world->track.items)
     pits += item.kind == Kind::Pit ? 1 : 0;
   EXPECT_EQ(pits, 1);  // the one at 24: the others lie off the road
   f.Frames(120, OneStep);

@@ -41,7 +41,7 @@ Played Play(const VerifiedCourse& course, int32_t shield, int32_t jumps,
   DriverFixture f;
   f.Play(course, shield, jumps);
   bool left = false;
-  for (int32_t frame = 0; frame < 80'000 && !f.world->run->Ended(); ++frame) {
+  for (int32_t frame = 0; frame < 80'000 && !f.world->rig.run->Ended(); ++frame) {
     const float dt = script(f, frame);
     if (dt < 0) {
       f.world->Leave("");
@@ -110,7 +110,7 @@ std::function<float(DriverFixture&, int32_t)> Follow(const VerifiedReplay& plan)
   return [&plan, next = size_t{0}](DriverFixture& f, int32_t) mutable {
     const int32_t tick = f.Sim().tick + 1;
     if (next < plan.inputs.size() && plan.inputs[next].tick == tick) {
-      f.world->targetLane = plan.inputs[next].lane;
+      f.world->motion.targetLane = plan.inputs[next].lane;
       if (plan.inputs[next].jump) f.world->Jump("");
       ++next;
     }

@@ -35,21 +35,21 @@ TEST(VerifiedDriverTest, CourseOfAnotherVersionPlaysAnOrdinaryRun) {
   VerifiedCourse course = EmptyCourse();
   course.version = 2;
   f.Start(LaunchText(course));
-  EXPECT_FALSE(f.world->verified.has_value());
+  EXPECT_FALSE(f.world->verified.sim.has_value());
   f.PastCountdown();
   f.Frames(10, 0.05f);
-  EXPECT_GT(f.world->travel, 0.0f);
+  EXPECT_GT(f.world->motion.travel, 0.0f);
   EXPECT_TRUE(f.Replays().empty());
 }
 
 TEST(VerifiedDriverTest, NoStepDuringOrAtTheEndOfTheCountdown) {
   DriverFixture f;
   f.Start(LaunchText(EmptyCourse()));
-  ASSERT_TRUE(f.world->verified.has_value());
+  ASSERT_TRUE(f.world->verified.sim.has_value());
   f.PastCountdown();
   EXPECT_EQ(f.Sim().tick, 0);
-  EXPECT_EQ(f.world->verifiedAccumulator, 0.0f);
-  EXPECT_EQ(f.world->travel, 0.0f);
+  EXPECT_EQ(f.world->verified.accumulator, 0.0f);
+  EXPECT_EQ(f.world->motion.travel, 0.0f);
 }
 
 TEST(VerifiedDriverTest, CappedFramesTakeOneThenTwoSteps) {
@@ -57,8 +57,8 @@ TEST(VerifiedDriverTest, CappedFramesTakeOneThenTwoSteps) {
   f.Play(EmptyCourse());
   f.Frames(1, 0.05f);
   EXPECT_EQ(f.Sim().tick, 1);
-  EXPECT_NEAR(f.world->verifiedAccumulator, 0.05f - 1.0f / 30, 1e-6f);
-  EXPECT_FLOAT_EQ(f.world->travel, 0.35f);
+  EXPECT_NEAR(f.world->verified.accumulator, 0.05f - 1.0f / 30, 1e-6f);
+  EXPECT_FLOAT_EQ(f.world->motion.travel, 0.35f);
   // In 32-bit floats 1/60 + 0.05 falls a hair short of two steps, so the
   // second step waits for the third frame, which then takes two.
   f.Frames(1, 0.05f);
@@ -74,14 +74,14 @@ TEST(VerifiedDriverTest, RenderedWorldLiesBetweenTheLastTwoStates) {
   DriverFixture f;
   f.Play(EmptyCourse());
   f.Frames(1, 0.05f);  // one step, half a step left over
-  const float alpha = f.world->verifiedAccumulator * 30;
+  const float alpha = f.world->verified.accumulator * 30;
   EXPECT_GT(alpha, 0.4f);
   EXPECT_LT(alpha, 0.6f);
-  EXPECT_FLOAT_EQ(f.world->previousTravel, 0.0f);
-  EXPECT_NEAR(f.world->renderTravel, 0.35f * alpha, 1e-5f);
-  for (const Chunk& chunk : f.world->chunks) {
+  EXPECT_FLOAT_EQ(f.world->verified.previousTravel, 0.0f);
+  EXPECT_NEAR(f.world->verified.renderTravel, 0.35f * alpha, 1e-5f);
+  for (const Chunk& chunk : f.world->track.chunks) {
     ASSERT_TRUE(chunk.obj.IsLive());
-    EXPECT_NEAR(chunk.obj->Position().z, chunk.worldCenter - f.world->renderTravel, 1e-4f);
+    EXPECT_NEAR(chunk.obj->Position().z, chunk.worldCenter - f.world->verified.renderTravel, 1e-4f);
   }
 }
 
@@ -90,9 +90,9 @@ TEST(VerifiedDriverTest, SwipeBeforeTheFirstStepRecordsOneInput) {
   f.Play(EmptyCourse());
   f.PressKey(engine::Key::RightArrow, OneStep);
   ASSERT_EQ(f.Sim().tick, 1);
-  EXPECT_TRUE(SameInputs(f.world->replay.inputs, {{1, 3, false}}));
+  EXPECT_TRUE(SameInputs(f.world->verified.replay.inputs, {{1, 3, false}}));
   f.Frames(40, OneStep);
-  EXPECT_TRUE(SameInputs(f.world->replay.inputs, {{1, 3, false}}));
+  EXPECT_TRUE(SameInputs(f.world->verified.replay.inputs, {{1, 3, false}}));
   EXPECT_EQ(f.Sim().x, 3225);  // the simulation reached lane 3's centre
 
   f.world->Leave("");
@@ -122,7 +122,7 @@ TEST(VerifiedDriverTest, RecordsOnlyLaneChangesAndCountsEveryStep) {
   f.Frames(2, OneStep);
   f.PressKey(engine::Key::RightArrow, OneStep);  // step 6: back to lane 2
   f.Frames(3, OneStep);
-  EXPECT_TRUE(SameInputs(f.world->replay.inputs, {{3, 1, false}, {6, 2, false}}));
+  EXPECT_TRUE(SameInputs(f.world->verified.replay.inputs, {{3, 1, false}, {6, 2, false}}));
   EXPECT_EQ(f.Sim().tick, 9);
 }
 
@@ -131,28 +131,28 @@ TEST(VerifiedDriverTest, JumpsDuringTheCountdownAndDuringAJump) {
   f.Start(LaunchText(EmptyCourse(), 0, 2));
   f.Frames(1, 0.05f);
   f.world->Jump("");  // still counting down: ignored
-  EXPECT_FALSE(f.world->verifiedJump);
+  EXPECT_FALSE(f.world->verified.jumpAsked);
   f.PastCountdown();
   f.Frames(1, OneStep);
   EXPECT_EQ(f.Sim().jumps, 2);
-  EXPECT_TRUE(f.world->replay.inputs.empty());
+  EXPECT_TRUE(f.world->verified.replay.inputs.empty());
 
   f.world->Jump("");
   f.Frames(1, OneStep);
   EXPECT_EQ(f.Sim().jumps, 1);
   EXPECT_EQ(f.Sim().jumpIndex, 1);
-  EXPECT_GT(f.world->jumpHeight, 0.0f);
-  EXPECT_FLOAT_EQ(f.world->runner->Position().y, f.world->jumpHeight);
+  EXPECT_GT(f.world->motion.jumpHeight, 0.0f);
+  EXPECT_FLOAT_EQ(f.world->rig.runner->Position().y, f.world->motion.jumpHeight);
 
   f.world->Jump("");  // the jump in progress swallows it, the replay keeps it
   f.Frames(1, OneStep);
   EXPECT_EQ(f.Sim().jumps, 1);
-  EXPECT_TRUE(SameInputs(f.world->replay.inputs, {{2, 2, true}, {3, 2, true}}));
+  EXPECT_TRUE(SameInputs(f.world->verified.replay.inputs, {{2, 2, true}, {3, 2, true}}));
 
   f.Frames(30, OneStep);
   EXPECT_EQ(f.Sim().jumpIndex, -1);
-  EXPECT_EQ(f.world->jumpHeight, 0.0f);
-  EXPECT_EQ(f.world->jumpClock, 0.0f);
+  EXPECT_EQ(f.world->motion.jumpHeight, 0.0f);
+  EXPECT_EQ(f.world->motion.jumpClock, 0.0f);
 }
 
 TEST(VerifiedDriverTest, StageCompletionSendsAReplayBeforeTheCheckpoint) {
@@ -164,8 +164,8 @@ TEST(VerifiedDriverTest, StageCompletionSendsAReplayBeforeTheCheckpoint) {
   ASSERT_EQ(f.Sim().completed, 1);
   EXPECT_EQ(Outcome(f), (std::vector<std::string>{"replay", "checkpoint"}));
   EXPECT_EQ(f.Replays()[0].replay.ticks, 6);
-  EXPECT_FALSE(f.world->replaySent);
-  EXPECT_EQ(f.world->run->Stage(), 2);
+  EXPECT_FALSE(f.world->verified.replaySent);
+  EXPECT_EQ(f.world->rig.run->Stage(), 2);
   f.Frames(1, OneStep);
   EXPECT_EQ(f.Replays().size(), 1u);
 }
@@ -191,11 +191,11 @@ TEST(VerifiedDriverTest, FailureSendsTheFinalReplayBeforeTheFinish) {
   f.Play(course);
   f.Frames(40, OneStep);
   ASSERT_TRUE(f.Sim().ended);
-  EXPECT_TRUE(f.world->run->Ended());
-  EXPECT_FALSE(f.world->run->Won());
+  EXPECT_TRUE(f.world->rig.run->Ended());
+  EXPECT_FALSE(f.world->rig.run->Won());
   EXPECT_EQ(Outcome(f), (std::vector<std::string>{"replay", "finish"}));
   EXPECT_EQ(f.Replays()[0].replay.ticks, f.Sim().tick);
-  EXPECT_TRUE(f.world->replaySent);
+  EXPECT_TRUE(f.world->verified.replaySent);
 
   // Leaving afterwards sends nothing more.
   f.world->Leave("");
@@ -211,8 +211,8 @@ TEST(VerifiedDriverTest, ShieldAbsorbsAHazardAndTheRunGoesOn) {
   f.Frames(40, OneStep);
   EXPECT_FALSE(f.Sim().ended);
   EXPECT_EQ(f.Sim().shield, 0);
-  EXPECT_EQ(f.world->run->Shield(), 0);
-  EXPECT_FALSE(f.world->verifiedVisuals.at(0).root.IsLive());  // the hazard is gone
+  EXPECT_EQ(f.world->rig.run->Shield(), 0);
+  EXPECT_FALSE(f.world->verified.shown.at(0).root.IsLive());  // the hazard is gone
 }
 
 // The rule state holds at most three shields, the simulation the launch's
@@ -228,10 +228,10 @@ TEST(VerifiedDriverTest, ManyShieldsAbsorbFourHazardsInOneStepAndTheRunFinishesO
   f.Frames(1, OneStep);
   ASSERT_EQ(f.Sim().tick, 1);
   EXPECT_EQ(f.Sim().shield, 2147483643);
-  EXPECT_FALSE(f.world->run->Ended());
+  EXPECT_FALSE(f.world->rig.run->Ended());
   EXPECT_TRUE(Outcome(f).empty());
-  EXPECT_FALSE(f.world->verifiedVisuals.at(3).root.IsLive());  // absorbed, not shown as a loss
-  EXPECT_TRUE(f.world->bag->IsActiveSelf());
+  EXPECT_FALSE(f.world->verified.shown.at(3).root.IsLive());  // absorbed, not shown as a loss
+  EXPECT_TRUE(f.world->rig.bag->IsActiveSelf());
 
   f.Frames(20, OneStep);
   EXPECT_EQ(f.Sim().shield, 2147483642);
@@ -250,9 +250,9 @@ TEST(VerifiedDriverTest, HazardWithoutAShieldShowsTheLossTheSimulationDecided) {
   f.Play(course, 1);
   f.Frames(1, OneStep);
   ASSERT_TRUE(f.Sim().ended);
-  EXPECT_TRUE(f.world->run->Ended());
-  EXPECT_FALSE(f.world->bag->IsActiveSelf());                  // the loss is shown
-  EXPECT_FALSE(f.world->verifiedVisuals.at(0).root.IsLive());  // the first was absorbed
+  EXPECT_TRUE(f.world->rig.run->Ended());
+  EXPECT_FALSE(f.world->rig.bag->IsActiveSelf());                  // the loss is shown
+  EXPECT_FALSE(f.world->verified.shown.at(0).root.IsLive());  // the first was absorbed
   EXPECT_EQ(Outcome(f), (std::vector<std::string>{"replay", "finish"}));
 }
 
@@ -266,28 +266,28 @@ TEST(VerifiedDriverTest, ItemsSpawnInCourseOrderWithin160UnitsAndPitsNever) {
   AddItem(course, Kind::Litter, 0, 170000);
   f.Play(course);
   f.Frames(1, OneStep);
-  EXPECT_EQ(f.world->verifiedSpawn, 3);
-  ASSERT_TRUE(f.world->verifiedVisuals.contains(0));
-  EXPECT_EQ(f.world->verifiedVisuals.at(0).kind, Kind::Litter);
-  EXPECT_EQ(f.world->verifiedVisuals.at(2).kind, Kind::Animal);
-  EXPECT_FALSE(f.world->verifiedVisuals.contains(3));
+  EXPECT_EQ(f.world->verified.nextSpawn, 3);
+  ASSERT_TRUE(f.world->verified.shown.contains(0));
+  EXPECT_EQ(f.world->verified.shown.at(0).kind, Kind::Litter);
+  EXPECT_EQ(f.world->verified.shown.at(2).kind, Kind::Animal);
+  EXPECT_FALSE(f.world->verified.shown.contains(3));
   // The pit is the road's, linked to its course record.
-  ASSERT_TRUE(f.world->verifiedVisuals.contains(1));
-  EXPECT_EQ(f.world->verifiedVisuals.at(1).kind, Kind::Pit);
+  ASSERT_TRUE(f.world->verified.shown.contains(1));
+  EXPECT_EQ(f.world->verified.shown.at(1).kind, Kind::Pit);
   int32_t spawned = 0;
-  for (const Item& item : f.world->items) {
+  for (const Item& item : f.world->track.items) {
     if (item.kind == Kind::Pit) continue;
     ++spawned;
     EXPECT_GE(item.verifiedId, 0);
   }
   EXPECT_EQ(spawned, 2);
-  const Item& litter = f.world->verifiedVisuals.at(0);
-  EXPECT_NEAR(litter.root->Position().z, 100.0f - f.world->renderTravel, 1e-3f);
+  const Item& litter = f.world->verified.shown.at(0);
+  EXPECT_NEAR(litter.root->Position().z, 100.0f - f.world->verified.renderTravel, 1e-3f);
   EXPECT_NEAR(litter.root->Position().x, -0.5f * 2.15f, 1e-5f);
 
   while (f.Sim().travel <= 10000)
     f.Frames(1, OneStep);
-  EXPECT_EQ(f.world->verifiedSpawn, 4);
+  EXPECT_EQ(f.world->verified.nextSpawn, 4);
 }
 
 TEST(VerifiedDriverTest, SaplingPassedOverAPitFallsAndPlantingKeepsIt) {
@@ -306,14 +306,14 @@ TEST(VerifiedDriverTest, SaplingPassedOverAPitFallsAndPlantingKeepsIt) {
     f.Play(course);
     f.Frames(25, OneStep);
     ASSERT_TRUE(f.Sim().hasSapling);
-    EXPECT_TRUE(f.world->carried->IsActiveSelf());
+    EXPECT_TRUE(f.world->rig.carried->IsActiveSelf());
     f.Frames(30, OneStep);
     EXPECT_FALSE(f.Sim().hasSapling);
     EXPECT_FALSE(f.Sim().ended);
     EXPECT_EQ(f.Sim().score, c.score);
-    EXPECT_EQ(f.world->run->Score(), static_cast<float>(c.score));
+    EXPECT_EQ(f.world->rig.run->Score(), static_cast<float>(c.score));
     EXPECT_EQ(static_cast<int32_t>(f.MessagesOfType("saplingDropped").size()), c.droppedMessages);
-    EXPECT_FALSE(f.world->carried->IsActiveSelf());
+    EXPECT_FALSE(f.world->rig.carried->IsActiveSelf());
   }
 }
 
@@ -325,8 +325,8 @@ TEST(VerifiedDriverTest, PitWithoutASaplingLosesTheRun) {
   f.Play(course, 3);
   f.Frames(60, OneStep);
   EXPECT_TRUE(f.Sim().ended);
-  EXPECT_TRUE(f.world->run->Ended());
-  EXPECT_TRUE(f.world->finishing);  // the runner sinks into the pit
+  EXPECT_TRUE(f.world->rig.run->Ended());
+  EXPECT_TRUE(f.world->flow.finishing);  // the runner sinks into the pit
   EXPECT_EQ(Outcome(f), (std::vector<std::string>{"replay", "finish"}));
 }
 
@@ -334,8 +334,8 @@ TEST(VerifiedDriverTest, TickLimitLosesTheRun) {
   DriverFixture f;
   f.Play(EmptyCourse(100'000'000));
   f.Frames(24'100, 0.05f);  // 1.5 steps a frame
-  ASSERT_TRUE(f.world->run->Ended());
-  EXPECT_FALSE(f.world->run->Won());
+  ASSERT_TRUE(f.world->rig.run->Ended());
+  EXPECT_FALSE(f.world->rig.run->Won());
   EXPECT_EQ(f.Sim().tick, 36000);
   EXPECT_FALSE(f.Sim().ended);
   const std::vector<SentReplay> sent = f.Replays();
@@ -374,7 +374,7 @@ TEST(VerifiedDriverTest, PoolsHoldWhatTheCourseShowsAtOnceAndGetItAllBack) {
   }
   f.Play(course, /*shield=*/1'000);
   const engine::Scene& scene = f.scene;
-  const ModelTemplates& litter = f.world->art->litter;
+  const ModelTemplates& litter = f.world->rig.art->litter;
   std::vector<size_t> stocked;
   for (size_t m = 0; m < litter.size(); ++m) {
     // The most items of this model within the stretch an item lives on.

@@ -15,10 +15,10 @@ class Collisions : public ::testing::Test {
     fixture.PastCountdown();
     fixture.QuietRoad();
     fixture.host->Clear();
-    world().audioSource->ClearPlayLog();
+    world().rig.audioSource->ClearPlayLog();
   }
   RunnerWorld& world() { return *fixture.world; }
-  const engine::AudioPlayRecord& LastSound() { return world().audioSource->PlayLog().back(); }
+  const engine::AudioPlayRecord& LastSound() { return world().rig.audioSource->PlayLog().back(); }
 
   WorldFixture fixture;
 };
@@ -28,8 +28,8 @@ TEST_F(Collisions, LitterScoresRewardsBurstsAndSounds) {
   Item& litter = fixture.PlaceItem(Kind::Litter, 2, 0);
   world().Hit(litter);
   EXPECT_TRUE(litter.used);
-  EXPECT_EQ(world().run->Score(), 1);
-  EXPECT_EQ(world().run->BagCount(), 1);
+  EXPECT_EQ(world().rig.run->Score(), 1);
+  EXPECT_EQ(world().rig.run->BagCount(), 1);
   const std::vector<std::string> rewards = fixture.MessagesOfType("reward");
   ASSERT_EQ(rewards.size(), 1u);
   const engine::Json reward = engine::Json::parse(rewards[0]);
@@ -44,7 +44,7 @@ TEST_F(Collisions, LitterAtTheCapSendsNoReward) {
   StartRun(R"({"cap":0})");
   Item& litter = fixture.PlaceItem(Kind::Litter, 2, 0);
   world().Hit(litter);
-  EXPECT_EQ(world().run->BagCount(), 1);
+  EXPECT_EQ(world().rig.run->BagCount(), 1);
   EXPECT_TRUE(fixture.MessagesOfType("reward").empty());
   EXPECT_EQ(LastSound().clip, "Collect");
 }
@@ -53,16 +53,16 @@ TEST_F(Collisions, SaplingIsCarriedAndPlantedInAPit) {
   StartRun();
   Item& sapling = fixture.PlaceItem(Kind::Sapling, 2, 0);
   world().Hit(sapling);
-  EXPECT_TRUE(world().run->HasSapling());
-  EXPECT_TRUE(world().carried->IsActiveSelf());
+  EXPECT_TRUE(world().rig.run->HasSapling());
+  EXPECT_TRUE(world().rig.carried->IsActiveSelf());
   EXPECT_EQ(LastSound().clip, "Seed");
 
   Item& pit = fixture.PlacePit(2, 0);
   const engine::NodeHandle pitNode = pit.root;
   world().Hit(pit);
-  EXPECT_FALSE(world().run->HasSapling());
-  EXPECT_FALSE(world().carried->IsActiveSelf());
-  EXPECT_EQ(world().run->Score(), 5);
+  EXPECT_FALSE(world().rig.run->HasSapling());
+  EXPECT_FALSE(world().rig.carried->IsActiveSelf());
+  EXPECT_EQ(world().rig.run->Score(), 5);
   const std::vector<std::string> rewards = fixture.MessagesOfType("reward");
   ASSERT_EQ(rewards.size(), 1u);
   EXPECT_EQ(engine::Json::parse(rewards[0])["planting"], true);
@@ -78,44 +78,44 @@ TEST_F(Collisions, SaplingIsCarriedAndPlantedInAPit) {
 TEST_F(Collisions, PitWithoutASaplingSwallowsTheRunner) {
   StartRun();
   for (int i = 0; i < 30; ++i)
-    world().run->CollectLitter();
+    world().rig.run->CollectLitter();
   Item& pit = fixture.PlacePit(2, 0);
   const size_t nodesBefore = fixture.scene.NodeCount();
   world().Hit(pit);
-  EXPECT_TRUE(world().run->Ended());
-  EXPECT_TRUE(world().finishing);
+  EXPECT_TRUE(world().rig.run->Ended());
+  EXPECT_TRUE(world().flow.finishing);
   EXPECT_EQ(fixture.MessagesOfType("finish").size(), 1u);
   // Twelve pieces of litter spill out of the bag, at most.
   EXPECT_EQ(fixture.scene.NodeCount() - nodesBefore, 12u * 2u);
   fixture.Frames(10);
-  EXPECT_LT(world().runner->Position().y, 0);
-  EXPECT_LT(world().runner->LocalScale().x, 1);
+  EXPECT_LT(world().rig.runner->Position().y, 0);
+  EXPECT_LT(world().rig.runner->LocalScale().x, 1);
 }
 
 TEST_F(Collisions, ShieldsAbsorbHazardsUntilTheLast) {
   StartRun(R"({"shield":2})");
-  ASSERT_TRUE(world().shieldAura.IsLive());
+  ASSERT_TRUE(world().loadout.shieldAura.IsLive());
   Item& first = fixture.PlaceItem(Kind::Rock, 2, 0, 0.83f);
   world().Hit(first);
-  EXPECT_EQ(world().run->Shield(), 1);
+  EXPECT_EQ(world().rig.run->Shield(), 1);
   EXPECT_EQ(LastSound().clip, "Plant");
   EXPECT_FLOAT_EQ(LastSound().volume, 0.6f);
   EXPECT_TRUE(first.root->IsDestroyPending());
 
   Item& second = fixture.PlaceItem(Kind::Rock, 2, 0, 0.83f);
   world().Hit(second);
-  EXPECT_EQ(world().run->Shield(), 0);
+  EXPECT_EQ(world().rig.run->Shield(), 0);
   EXPECT_EQ(LastSound().clip, "Fail");
   EXPECT_FLOAT_EQ(LastSound().volume, 0.35f);
-  EXPECT_FALSE(world().run->Ended());
+  EXPECT_FALSE(world().rig.run->Ended());
   fixture.Frames(1);
-  EXPECT_FALSE(world().shieldAura->IsActiveSelf());
+  EXPECT_FALSE(world().loadout.shieldAura->IsActiveSelf());
 
   Item& third = fixture.PlaceItem(Kind::Rock, 2, 0, 0.83f);
   world().Hit(third);
-  EXPECT_TRUE(world().run->Ended());
+  EXPECT_TRUE(world().rig.run->Ended());
   EXPECT_FALSE(third.root->IsDestroyPending());  // the hazard stays
-  EXPECT_FALSE(world().finishing);
+  EXPECT_FALSE(world().flow.finishing);
 }
 
 TEST_F(Collisions, CollectionColourFollowsTheEffect) {
@@ -137,12 +137,12 @@ TEST_F(Collisions, CollectionColourFollowsTheEffect) {
 
 TEST_F(Collisions, SaplingCarriedPastAPitIsDropped) {
   StartRun();
-  world().run->CollectSapling();
-  world().carried->SetActive(true);
+  world().rig.run->CollectSapling();
+  world().rig.carried->SetActive(true);
   fixture.PlacePit(0, 0.5f);  // another lane
   fixture.Frames(10, 0.05f);
-  EXPECT_FALSE(world().run->HasSapling());
-  EXPECT_FALSE(world().carried->IsActiveSelf());
+  EXPECT_FALSE(world().rig.run->HasSapling());
+  EXPECT_FALSE(world().rig.carried->IsActiveSelf());
   EXPECT_EQ(fixture.MessagesOfType("saplingDropped").size(), 1u);
 }
 

@@ -26,7 +26,7 @@ struct DefaultRun {
 
 TEST(DefaultSceneRun, HumanoidRunnerFacesForwardIdlesThenRunsAfterTheCountdown) {
   DefaultRun run(R"({"seed":7})");
-  engine::Animator* animator = run.world().animator.Get();
+  engine::Animator* animator = run.world().rig.animator.Get();
   ASSERT_NE(animator, nullptr);
   EXPECT_TRUE(animator->IsHuman());
   EXPECT_FALSE(animator->ApplyRootMotion());
@@ -35,22 +35,22 @@ TEST(DefaultSceneRun, HumanoidRunnerFacesForwardIdlesThenRunsAfterTheCountdown) 
   ASSERT_TRUE(left && right);
   EXPECT_GT(right->Position().x, left->Position().x);  // shoulders across, so it faces +z
 
-  while (run.world().transition > 0)
+  while (run.world().flow.transition > 0)
     run.run.Scene().RunFrame(0.05f);
   EXPECT_EQ(animator->NextStateInfo().name, "Run");
 }
 
 TEST(DefaultSceneRun, AWonRunTurnsTheRunnerToIdle) {
   DefaultRun run(R"({"seed":7})");
-  while (run.world().transition > 0)
+  while (run.world().flow.transition > 0)
     run.run.Scene().RunFrame(0.05f);
   run.run.Scene().RunFrame(0.5f);  // the fade to "Run" is over
-  engine::Animator* animator = run.world().animator.Get();
+  engine::Animator* animator = run.world().rig.animator.Get();
   ASSERT_TRUE(animator->CurrentStateInfo().IsName("Run"));
   animator->SetSpeed(1.6f);
   for (int stage = 1; stage <= StageCount; ++stage)
-    run.world().run->CompleteStage();
-  ASSERT_TRUE(run.world().run->Won());
+    run.world().rig.run->CompleteStage();
+  ASSERT_TRUE(run.world().rig.run->Won());
   EXPECT_TRUE(animator->NextStateInfo().IsName("Idle"));
   EXPECT_EQ(animator->Speed(), 1.0f);
 }
@@ -59,11 +59,11 @@ TEST(DefaultSceneRun, RunStyleReplacesTheHumanoidController) {
   DefaultRun jog(R"({"seed":7,"run":0})");
   DefaultRun sprint(R"({"seed":7,"run":2})");
   DefaultRun beyond(R"({"seed":7,"run":9})");
-  const auto& styles = jog.run.World().art->runStyles;
+  const auto& styles = jog.run.World().rig.art->runStyles;
   ASSERT_GE(styles.size(), 3u);
-  EXPECT_EQ(jog.world().animator->Controller(), styles[0]);
-  EXPECT_EQ(sprint.world().animator->Controller(), styles[2]);
-  EXPECT_EQ(beyond.world().animator->Controller(), beyond.world().art->animationController);
+  EXPECT_EQ(jog.world().rig.animator->Controller(), styles[0]);
+  EXPECT_EQ(sprint.world().rig.animator->Controller(), styles[2]);
+  EXPECT_EQ(beyond.world().rig.animator->Controller(), beyond.world().rig.art->animationController);
 }
 
 TEST(DefaultSceneRun, EffectPreviewBurstsEveryTwentyFourFrames) {
@@ -74,7 +74,7 @@ TEST(DefaultSceneRun, EffectPreviewBurstsEveryTwentyFourFrames) {
   for (int frame = 0; frame < 100; ++frame) {
     shown.run.Scene().RunFrame(1.0f / 60);
     int particles = 0;
-    for (const auto& effect : shown.world().effects)
+    for (const auto& effect : shown.world().pools.effects)
       particles += effect->ParticleCount();
     if (particles >= before + 12) burstFrames.push_back(frame);
     before = particles;

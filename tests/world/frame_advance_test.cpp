@@ -26,15 +26,15 @@ TEST(DampedSpring, ReachesTheLaneWithoutPassingIt) {
 TEST(FrameAdvance, CountdownHoldsTheWorldAndLongFramesAreCapped) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start();
-  const float before = world.transition;
+  const float before = world.flow.transition;
   fixture.Frames(1, 0.2f);  // counts as 0.05
-  EXPECT_NEAR(before - world.transition, 0.05f, 1e-6f);
-  EXPECT_EQ(world.travel, 0);
+  EXPECT_NEAR(before - world.flow.transition, 0.05f, 1e-6f);
+  EXPECT_EQ(world.motion.travel, 0);
 
   fixture.PastCountdown();
   fixture.QuietRoad();
   fixture.Frames(1, 0.2f);
-  EXPECT_FLOAT_EQ(world.travel, 10.5f * 0.05f);
+  EXPECT_FLOAT_EQ(world.motion.travel, 10.5f * 0.05f);
 }
 
 TEST(FrameAdvance, ArrowKeysStepLanesWithinTheRoad) {
@@ -43,16 +43,16 @@ TEST(FrameAdvance, ArrowKeysStepLanesWithinTheRoad) {
   fixture.PastCountdown();
   fixture.QuietRoad();
   fixture.PressKey(engine::Key::RightArrow);
-  EXPECT_EQ(world.targetLane, 3);
+  EXPECT_EQ(world.motion.targetLane, 3);
   fixture.PressKey(engine::Key::RightArrow);
-  EXPECT_EQ(world.targetLane, 3);
-  EXPECT_FLOAT_EQ(world.targetX, 3.225f);
+  EXPECT_EQ(world.motion.targetLane, 3);
+  EXPECT_FLOAT_EQ(world.motion.targetX, 3.225f);
   fixture.Frames(60);
-  EXPECT_NEAR(world.runner->Position().x, 3.225f, 1e-4f);
-  EXPECT_LE(world.runner->Position().x, 3.225f);
+  EXPECT_NEAR(world.rig.runner->Position().x, 3.225f, 1e-4f);
+  EXPECT_LE(world.rig.runner->Position().x, 3.225f);
   for (int i = 0; i < 5; ++i)
     fixture.PressKey(engine::Key::LeftArrow);
-  EXPECT_EQ(world.targetLane, 0);
+  EXPECT_EQ(world.motion.targetLane, 0);
 }
 
 TEST(FrameAdvance, EscapePausesAtOnceAndThenAsksTheHost) {
@@ -62,12 +62,12 @@ TEST(FrameAdvance, EscapePausesAtOnceAndThenAsksTheHost) {
   fixture.QuietRoad();
   fixture.host->Clear();
   fixture.PressKey(engine::Key::Escape);
-  EXPECT_TRUE(world.paused);
+  EXPECT_TRUE(world.flow.paused);
   EXPECT_EQ(fixture.MessagesOfType("pauseRequested").size(), 1u);
-  const float travel = world.travel;
+  const float travel = world.motion.travel;
   fixture.Frames(10);
-  EXPECT_EQ(world.travel, travel);  // paused: nothing runs
-  EXPECT_FALSE(world.musicSource->IsPlaying());
+  EXPECT_EQ(world.motion.travel, travel);  // paused: nothing runs
+  EXPECT_FALSE(world.rig.musicSource->IsPlaying());
 }
 
 // Frames of 0.01 s: a snapshot in the first frame at least 0.15 s after the
@@ -109,14 +109,14 @@ TEST(FrameAdvance, PassingTheStageEndCompletesTheStage) {
   RunnerWorld& world = fixture.Start();
   fixture.PastCountdown();
   fixture.QuietRoad();
-  while (world.travel <= world.stageEnds[0])
+  while (world.motion.travel <= world.track.stageEnds[0])
     fixture.Frames(1, 0.05f);
   const std::vector<std::string> checkpoints = fixture.MessagesOfType("checkpoint");
   ASSERT_EQ(checkpoints.size(), 1u);
   EXPECT_EQ(engine::Json::parse(checkpoints[0])["level"], 1);
-  EXPECT_EQ(world.run->Stage(), 2);
-  EXPECT_EQ(world.plan.number, 2);
-  EXPECT_EQ(world.stageEnd, world.stageEnds[1]);
+  EXPECT_EQ(world.rig.run->Stage(), 2);
+  EXPECT_EQ(world.track.plan.number, 2);
+  EXPECT_EQ(world.track.stageEnd, world.track.stageEnds[1]);
 }
 
 TEST(FrameAdvance, RoadSectionsStreamAheadAndFallAwayBehind) {
@@ -125,11 +125,11 @@ TEST(FrameAdvance, RoadSectionsStreamAheadAndFallAwayBehind) {
   fixture.PastCountdown();
   fixture.QuietRoad();
   fixture.Frames(400, 0.05f);  // 210 units
-  EXPECT_GE(world.roadAt - world.travel, 170);
-  for (const Chunk& chunk : world.chunks) {
+  EXPECT_GE(world.track.roadAt - world.motion.travel, 170);
+  for (const Chunk& chunk : world.track.chunks) {
     ASSERT_TRUE(chunk.obj.IsLive());
     EXPECT_GE(chunk.obj->Position().z, -96);
-    EXPECT_NEAR(chunk.obj->Position().z, chunk.worldCenter - world.travel, 0.01f);
+    EXPECT_NEAR(chunk.obj->Position().z, chunk.worldCenter - world.motion.travel, 0.01f);
   }
 }
 
@@ -142,9 +142,9 @@ TEST(FrameAdvance, SweptContactCatchesItemsAtSpeed) {
   fixture.PlaceItem(Kind::Litter, 2, 0.3f);
   fixture.PlaceItem(Kind::Litter, 2, 1.0f);  // 0.475 after the step: not yet
   fixture.Frames(1, 0.05f);
-  EXPECT_EQ(world.run->BagCount(), 1);
+  EXPECT_EQ(world.rig.run->BagCount(), 1);
   fixture.Frames(1, 0.05f);
-  EXPECT_EQ(world.run->BagCount(), 2);
+  EXPECT_EQ(world.rig.run->BagCount(), 2);
   EXPECT_EQ(fixture.MessagesOfType("reward").size(), 2u);
 }
 
@@ -162,13 +162,13 @@ TEST(FrameAdvance, SweptContactCatchesItemsAtStageTenSpeed) {
     RunnerWorld& world = fixture.Start();
     fixture.PastCountdown();
     fixture.QuietRoad();
-    world.plan = StagePlan::For(10);
+    world.track.plan = StagePlan::For(10);
     fixture.PlaceItem(c.kind, 2, 1.0f);
-    const float travel = world.travel;
+    const float travel = world.motion.travel;
     fixture.Frames(1, 0.05f);
-    EXPECT_FLOAT_EQ(world.travel - travel, 2.8f);  // the item is now 1.8 behind the runner
-    EXPECT_EQ(world.run->Ended(), c.ends);
-    EXPECT_EQ(world.run->BagCount(), c.ends ? 0 : 1);
+    EXPECT_FLOAT_EQ(world.motion.travel - travel, 2.8f);  // the item is now 1.8 behind the runner
+    EXPECT_EQ(world.rig.run->Ended(), c.ends);
+    EXPECT_EQ(world.rig.run->BagCount(), c.ends ? 0 : 1);
   }
 }
 
@@ -190,14 +190,14 @@ TEST(FrameAdvance, ContactCountsTheRunnersHalfWidth) {
     fixture.PastCountdown();
     fixture.QuietRoad();
     Item& litter = fixture.PlaceItem(Kind::Litter, 2, 1.0f);
-    const float runnerX = world.runner->Position().x;
+    const float runnerX = world.rig.runner->Position().x;
     const float sign = c.beyondRadius < 0 ? -1.0f : 1.0f;
     glm::vec3 at = litter.root->Position();
     at.x = runnerX + sign * litter.radius + c.beyondRadius;
     litter.root->SetPosition(at);
     fixture.Frames(30);  // 5.25 units: well past the runner
-    EXPECT_FLOAT_EQ(world.runner->Position().x, runnerX);
-    EXPECT_EQ(world.run->BagCount(), c.met ? 1 : 0);
+    EXPECT_FLOAT_EQ(world.rig.runner->Position().x, runnerX);
+    EXPECT_EQ(world.rig.run->BagCount(), c.met ? 1 : 0);
   }
 }
 
@@ -209,9 +209,9 @@ TEST(FrameAdvance, ItemsInOtherLanesPassAndAreDroppedBehind) {
   Item& litter = fixture.PlaceItem(Kind::Litter, 0, 2);
   const engine::NodeHandle node = litter.root;
   fixture.Frames(40, 0.05f);  // 21 units
-  EXPECT_EQ(world.run->BagCount(), 0);
+  EXPECT_EQ(world.rig.run->BagCount(), 0);
   EXPECT_FALSE(node.IsLive());
-  EXPECT_TRUE(world.items.empty());
+  EXPECT_TRUE(world.track.items.empty());
 }
 
 TEST(FrameAdvance, JumpClearsHazardsButStillCollectsLitter) {
@@ -219,7 +219,7 @@ TEST(FrameAdvance, JumpClearsHazardsButStillCollectsLitter) {
   RunnerWorld& world = fixture.Start();
   fixture.PastCountdown();
   fixture.QuietRoad();
-  world.run->Configure(1000, 0, 1);
+  world.rig.run->Configure(1000, 0, 1);
   // Both reach the runner near the top of the arc (3.2 at 0.425 s), far
   // above the rock's clearance of 1.32.
   Item& rock = fixture.PlaceItem(Kind::Rock, 2, 4, 0.83f);
@@ -227,10 +227,10 @@ TEST(FrameAdvance, JumpClearsHazardsButStillCollectsLitter) {
   EXPECT_NEAR(world.JumpClearance(rock), 1.32f, 1e-5f);  // 1.2 tall, plus 0.12
   world.Jump("");
   fixture.Frames(40);  // 0.67 s: both have passed, the runner is still in the air
-  ASSERT_FALSE(world.run->Ended());
-  EXPECT_GT(world.jumpHeight, 1.32f);
+  ASSERT_FALSE(world.rig.run->Ended());
+  EXPECT_GT(world.motion.jumpHeight, 1.32f);
   EXPECT_FALSE(rock.used);              // passed under the runner
-  EXPECT_EQ(world.run->BagCount(), 1);  // collected in the air
+  EXPECT_EQ(world.rig.run->BagCount(), 1);  // collected in the air
   EXPECT_TRUE(litter.used);
 
   Item pit;
@@ -246,7 +246,7 @@ TEST(FrameAdvance, TheSameRockWithoutAJumpEndsTheRun) {
   fixture.QuietRoad();
   fixture.PlaceItem(Kind::Rock, 2, 4, 0.83f);
   fixture.Frames(40);
-  EXPECT_TRUE(world.run->Ended());
+  EXPECT_TRUE(world.rig.run->Ended());
 }
 
 TEST(FrameAdvance, HazardWithoutShieldEndsTheRunWithTheBankedPoints) {
@@ -257,13 +257,13 @@ TEST(FrameAdvance, HazardWithoutShieldEndsTheRunWithTheBankedPoints) {
   fixture.PlaceItem(Kind::Litter, 2, 0.5f);
   fixture.PlaceItem(Kind::Rock, 2, 3, 0.83f);
   fixture.Frames(20, 0.05f);
-  ASSERT_TRUE(world.run->Ended());
+  ASSERT_TRUE(world.rig.run->Ended());
   const std::vector<std::string> finish = fixture.MessagesOfType("finish");
   ASSERT_EQ(finish.size(), 1u);
   EXPECT_EQ(finish[0], R"({"type":"finish","score":0.0,"level":1,"win":false})");
-  EXPECT_FALSE(world.finishing);  // a hazard does not sink the runner
-  EXPECT_FALSE(world.bag->IsActiveSelf());
-  const std::vector<engine::AudioPlayRecord>& played = world.audioSource->PlayLog();
+  EXPECT_FALSE(world.flow.finishing);  // a hazard does not sink the runner
+  EXPECT_FALSE(world.rig.bag->IsActiveSelf());
+  const std::vector<engine::AudioPlayRecord>& played = world.rig.audioSource->PlayLog();
   ASSERT_FALSE(played.empty());
   EXPECT_EQ(played.back().clip, "Fail");
   EXPECT_FLOAT_EQ(played.back().volume, 0.9f);

@@ -21,7 +21,7 @@ using testing::WorldFixture;
 
 int ParticlesInBursts(const RunnerWorld& world) {
   int particles = 0;
-  for (const auto& effect : world.effects)
+  for (const auto& effect : world.pools.effects)
     particles += effect->ParticleCount();
   return particles;
 }
@@ -34,13 +34,13 @@ struct FinishedRun {
     Item& pit = fixture.PlacePit(1, 30);
     engine::Node& guide = fixture.scene.CreateNode("Plant here arrow", &*pit.root);
     pit.guide = &guide;
-    world().audioSource->ClearPlayLog();
+    world().rig.audioSource->ClearPlayLog();
     particlesBefore = ParticlesInBursts(world());
     if (win) {
       for (int stage = 1; stage <= StageCount; ++stage)
-        world().run->CompleteStage();
+        world().rig.run->CompleteStage();
     } else {
-      world().run->Lose();
+      world().rig.run->Lose();
     }
   }
   RunnerWorld& world() { return *fixture.world; }
@@ -52,12 +52,12 @@ TEST(WorldMessages, AWonFinishStopsTheMusicPlaysTheWinAndBursts) {
   FinishedRun won(true);
   RunnerWorld& world = won.world();
   ASSERT_EQ(won.fixture.MessagesOfType("finish").size(), 1u);
-  EXPECT_FALSE(world.musicSource->IsPlaying());
-  const std::vector<engine::AudioPlayRecord>& played = world.audioSource->PlayLog();
+  EXPECT_FALSE(world.rig.musicSource->IsPlaying());
+  const std::vector<engine::AudioPlayRecord>& played = world.rig.audioSource->PlayLog();
   ASSERT_EQ(played.size(), 1u);
-  EXPECT_EQ(played[0].clip, world.art->winAudio->Name());
+  EXPECT_EQ(played[0].clip, world.rig.art->winAudio->Name());
   EXPECT_FLOAT_EQ(played[0].volume, 0.8f);
-  EXPECT_FALSE(world.items.back().guide->IsActiveSelf());  // every guide goes off
+  EXPECT_FALSE(world.track.items.back().guide->IsActiveSelf());  // every guide goes off
   EXPECT_EQ(ParticlesInBursts(world) - won.particlesBefore, 100);
   // The runner's turn to "Idle" needs an animated runner: DefaultSceneRun.
 }
@@ -66,9 +66,9 @@ TEST(WorldMessages, ALostFinishStopsTheMusicWithoutTheWin) {
   FinishedRun lost(false);
   RunnerWorld& world = lost.world();
   ASSERT_EQ(lost.fixture.MessagesOfType("finish").size(), 1u);
-  EXPECT_FALSE(world.musicSource->IsPlaying());
-  EXPECT_TRUE(world.audioSource->PlayLog().empty());
-  EXPECT_FALSE(world.items.back().guide->IsActiveSelf());
+  EXPECT_FALSE(world.rig.musicSource->IsPlaying());
+  EXPECT_TRUE(world.rig.audioSource->PlayLog().empty());
+  EXPECT_FALSE(world.track.items.back().guide->IsActiveSelf());
   EXPECT_EQ(ParticlesInBursts(world), lost.particlesBefore);
 }
 
@@ -76,7 +76,7 @@ TEST(WorldMessages, ALostFinishStopsTheMusicWithoutTheWin) {
 TEST(WorldMessages, ARewardSitsOnTheScreenAboveWhereItWasEarned) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start();
-  engine::Node& camera = world.cam->GetNode();
+  engine::Node& camera = world.rig.cam->GetNode();
   camera.SetPlacement(glm::vec3(0, 4, -8), engine::LookRotation(glm::vec3(0, 0, 1)));
   fixture.host->Clear();
   world.ShowReward(5, true, glm::vec3(0, 2.6f, 10));   // shown at (0, 4, 10): straight ahead
@@ -97,17 +97,17 @@ TEST(WorldMessages, ARewardSitsOnTheScreenAboveWhereItWasEarned) {
 TEST(WorldMessages, ProgressCountsFromThePreviousStagesEnd) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start();
-  world.run->CompleteStage();  // now in stage 2
-  world.stageEnd = world.stageEnds[1];
-  const float start = world.stageEnds[0];
-  world.travel = start + 0.25f * (world.stageEnds[1] - start);
+  world.rig.run->CompleteStage();  // now in stage 2
+  world.track.stageEnd = world.track.stageEnds[1];
+  const float start = world.track.stageEnds[0];
+  world.motion.travel = start + 0.25f * (world.track.stageEnds[1] - start);
   fixture.host->Clear();
   world.HudNow();
   const engine::Json hud = engine::Json::parse(fixture.MessagesOfType("hud").at(0));
   EXPECT_EQ(hud["level"], 2);
   EXPECT_NEAR(hud["progress"].get<double>(), 0.25, 1e-5);
 
-  world.stageEnd = 0;  // no stage end: no progress
+  world.track.stageEnd = 0;  // no stage end: no progress
   fixture.host->Clear();
   world.HudNow();
   EXPECT_EQ(engine::Json::parse(fixture.MessagesOfType("hud").at(0))["progress"], 0.0);

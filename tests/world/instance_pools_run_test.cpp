@@ -74,18 +74,18 @@ Played Play(bool pools) {
   Played played;
   // Shields and a sapling in hand carry the run through every contact.
   for (; played.frames < 60 * 60 * 4 && !run.Ended(); ++played.frames) {
-    if (world.run.IsLive()) {
-      world.run->Configure(1000, 3, 3);
-      world.run->CollectSapling();
+    if (world.rig.run.IsLive()) {
+      world.rig.run->Configure(1000, 3, 3);
+      world.rig.run->CollectSapling();
     }
     run.Scene().RunFrame(1.0f / 60);
     played.pooledNodes = std::max(played.pooledNodes, run.Scene().PooledNodeCount());
     if (played.frames % 450 != 0) continue;
     std::ostringstream out;
-    for (const Chunk& chunk : world.chunks) {
+    for (const Chunk& chunk : world.track.chunks) {
       if (chunk.obj.IsLive()) Describe(*chunk.obj, out);
     }
-    for (const Item& item : world.items) {
+    for (const Item& item : world.track.items) {
       if (item.root.IsLive() && item.kind != Kind::Pit) Describe(*item.root, out);
     }
     for (const engine::MeshRenderer* renderer : run.Scene().Registry().meshRenderers) {

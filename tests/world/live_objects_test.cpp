@@ -22,15 +22,15 @@ TEST(LiveObjects, StayBoundedThroughEveryStage) {
   size_t most = 0;
   // Shields and a sapling in hand carry the run through every contact.
   for (int frame = 0; frame < 60 * 60 * 10 && !run.Ended(); ++frame) {
-    if (world.run.IsLive()) {
-      world.run->Configure(1000, 3, 3);
-      world.run->CollectSapling();
+    if (world.rig.run.IsLive()) {
+      world.rig.run->Configure(1000, 3, 3);
+      world.rig.run->CollectSapling();
     }
     run.Scene().RunFrame(1.0f / 60);
     most = std::max(most, run.Scene().NodeCount());
   }
-  ASSERT_TRUE(world.run->Ended());
-  EXPECT_TRUE(world.run->Won());
+  ASSERT_TRUE(world.rig.run->Ended());
+  EXPECT_TRUE(world.rig.run->Won());
   RecordProperty("most_live_nodes", static_cast<int>(most));
   std::printf("most live nodes: %zu\n", most);
   EXPECT_LT(most, 5000u);

@@ -39,12 +39,12 @@ TEST_P(PoolStockRun, NoFrameAfterStartUpFindsAPoolEmpty) {
   const uint64_t atStartUp = run.Scene().PoolMisses();
   int32_t frames = 1;
   for (; frames < 30 * 60 * 20 && !run.Ended(); ++frames) {
-    world.run->Configure(1000, 3, 3);
-    world.run->CollectSapling();
+    world.rig.run->Configure(1000, 3, 3);
+    world.rig.run->CollectSapling();
     run.Scene().RunFrame(Dt);
   }
   EXPECT_TRUE(run.Ended()) << "the run did not end";
-  EXPECT_TRUE(world.run->Won());
+  EXPECT_TRUE(world.rig.run->Won());
   EXPECT_EQ(run.Scene().PoolMisses() - atStartUp, 0u) << "over " << frames << " frames";
 }
 

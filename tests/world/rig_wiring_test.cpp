@@ -32,11 +32,11 @@ struct DefaultRun {
   }
   // Past the countdown and `seconds` into the run.
   void Run(float seconds) {
-    while (world().transition > 0)
+    while (world().flow.transition > 0)
       Frames(1);
     Frames(static_cast<int>(seconds * 60));
   }
-  engine::Node& Model() { return world().animator->GetNode(); }
+  engine::Node& Model() { return world().rig.animator->GetNode(); }
 
   testing::LogCapture log;
   host::CaptureBridge host;
@@ -51,25 +51,25 @@ float Distance(const engine::Node* a, const glm::vec3& b) {
 TEST(RigWiring, AHumanoidRunnerCarriesTheBagInItsPoseAndKeepsItsFacing) {
   DefaultRun run(R"({"seed":7})");
   RunnerWorld& world = run.world();
-  BagPose* pose = world.pose.Get();
+  BagPose* pose = world.rig.pose.Get();
   ASSERT_NE(pose, nullptr);
   EXPECT_EQ(&pose->GetNode(), &run.Model());
-  EXPECT_EQ(pose->bag.Get(), world.bag.Get());
-  EXPECT_EQ(pose->root.Get(), world.runner.Get());
-  EXPECT_EQ(pose->held.Get(), world.carried.Get());
-  EXPECT_FALSE(world.genericPose.IsLive());
+  EXPECT_EQ(pose->bag.Get(), world.rig.bag.Get());
+  EXPECT_EQ(pose->root.Get(), world.rig.runner.Get());
+  EXPECT_EQ(pose->held.Get(), world.rig.carried.Get());
+  EXPECT_FALSE(world.rig.genericPose.IsLive());
   const RunnerFacing* facing = run.Model().GetComponent<RunnerFacing>();
   ASSERT_NE(facing, nullptr);
-  EXPECT_EQ(facing->animator.Get(), world.animator.Get());
-  EXPECT_EQ(facing->movementRoot.Get(), world.runner.Get());
+  EXPECT_EQ(facing->animator.Get(), world.rig.animator.Get());
+  EXPECT_EQ(facing->movementRoot.Get(), world.rig.runner.Get());
 
   run.Run(0.5f);
-  ASSERT_FALSE(world.run->Ended());
-  const engine::Animator& body = *world.animator;
-  EXPECT_LT(Distance(body.GetBone(HumanBone::RightHand), world.bag->TransformPoint({0, 0.66f, 0})),
+  ASSERT_FALSE(world.rig.run->Ended());
+  const engine::Animator& body = *world.rig.animator;
+  EXPECT_LT(Distance(body.GetBone(HumanBone::RightHand), world.rig.bag->TransformPoint({0, 0.66f, 0})),
             0.01f);
   ASSERT_EQ(pose->footBlend, 1);
-  const float x = world.runner->Position().x;
+  const float x = world.rig.runner->Position().x;
   EXPECT_NEAR(body.GetBone(HumanBone::LeftFoot)->Position().x, x - pose->stance, 0.01f);
   EXPECT_NEAR(body.GetBone(HumanBone::RightFoot)->Position().x, x + pose->stance, 0.01f);
   EXPECT_NEAR(body.GetBone(HumanBone::Hips)->Position().x, x, 1e-3f);
@@ -78,14 +78,14 @@ TEST(RigWiring, AHumanoidRunnerCarriesTheBagInItsPoseAndKeepsItsFacing) {
 TEST(RigWiring, TheRobotCarriesWithItsRigAndRunsInTheChosenStyle) {
   DefaultRun run(R"({"seed":7,"outfit":4,"run":2})");
   RunnerWorld& world = run.world();
-  GenericCarryRig* rig = world.genericPose.Get();
+  GenericCarryRig* rig = world.rig.genericPose.Get();
   ASSERT_NE(rig, nullptr);
   EXPECT_EQ(&rig->GetNode(), &run.Model());
-  EXPECT_EQ(rig->bag.Get(), world.bag.Get());
-  EXPECT_EQ(rig->held.Get(), world.carried.Get());
-  EXPECT_TRUE(world.pose.IsLive());  // attached, and idle on a model that is not humanoid
+  EXPECT_EQ(rig->bag.Get(), world.rig.bag.Get());
+  EXPECT_EQ(rig->held.Get(), world.rig.carried.Get());
+  EXPECT_TRUE(world.rig.pose.IsLive());  // attached, and idle on a model that is not humanoid
 
-  const engine::AnimatorController& controller = *world.animator->Controller();
+  const engine::AnimatorController& controller = *world.rig.animator->Controller();
   const auto clipOf = [&controller](const char* state) {
     return controller.State(static_cast<size_t>(controller.FindState(state))).clip;
   };
@@ -94,17 +94,17 @@ TEST(RigWiring, TheRobotCarriesWithItsRigAndRunsInTheChosenStyle) {
   EXPECT_EQ(clipOf("Jump")->Name(), "RobotJump");
 
   run.Run(0.5f);
-  ASSERT_FALSE(world.run->Ended());
-  EXPECT_LT(Distance(rig->rightHand.Get(), world.bag->TransformPoint({0, 0.66f, 0})), 0.01f);
+  ASSERT_FALSE(world.rig.run->Ended());
+  EXPECT_LT(Distance(rig->rightHand.Get(), world.rig.bag->TransformPoint({0, 0.66f, 0})), 0.01f);
   const glm::vec3 shoulders = rig->rightUpper->Position() - rig->leftUpper->Position();
   EXPECT_GT(glm::normalize(shoulders).x, 0.9999f);
   EXPECT_NEAR((rig->rightUpper->Position().x + rig->leftUpper->Position().x) / 2,
-              world.runner->Position().x, 1e-3f);
+              world.rig.runner->Position().x, 1e-3f);
 }
 
 TEST(RigWiring, RunStylesOutOfRangeLeaveTheRobotsClips) {
   DefaultRun run(R"({"seed":7,"outfit":4,"run":9})");
-  const engine::AnimatorController& controller = *run.world().animator->Controller();
+  const engine::AnimatorController& controller = *run.world().rig.animator->Controller();
   EXPECT_EQ(controller.State(static_cast<size_t>(controller.FindState("Run"))).clip->Name(),
             "RobotRun");
   EXPECT_EQ(dynamic_cast<const engine::AnimatorOverrideController*>(&controller), nullptr);
@@ -123,11 +123,11 @@ TEST(RigWiring, CollectingLitterOrASaplingReachesForIt) {
       item.root = &node;
       item.kind = kind;
       world.Hit(item);
-      if (BagPose* pose = world.pose.Get(); pose && world.animator->IsHuman()) {
+      if (BagPose* pose = world.rig.pose.Get(); pose && world.rig.animator->IsHuman()) {
         EXPECT_FLOAT_EQ(pose->pickup, 0.38f);
         EXPECT_EQ(pose->pickupPoint, glm::vec3(1.075f, 0.75f, 0.4f));
       }
-      if (GenericCarryRig* rig = world.genericPose.Get()) {
+      if (GenericCarryRig* rig = world.rig.genericPose.Get()) {
         EXPECT_FLOAT_EQ(rig->reach, 0.3f);
         EXPECT_EQ(rig->pickup, glm::vec3(1.075f, 0.7f, 0.4f));
       }
@@ -145,24 +145,24 @@ TEST(RigWiring, AfterALossTheCarryingHandLetsGoOfTheHiddenBag) {
     RunnerWorld& world = run.world();
     run.Run(0.5f);
     const auto rightHand = [&world]() -> const engine::Node* {
-      if (const GenericCarryRig* rig = world.genericPose.Get()) return rig->rightHand.Get();
-      return world.animator->GetBone(HumanBone::RightHand);
+      if (const GenericCarryRig* rig = world.rig.genericPose.Get()) return rig->rightHand.Get();
+      return world.rig.animator->GetBone(HumanBone::RightHand);
     };
-    const auto handle = [&world] { return world.bag->TransformPoint({0, 0.66f, 0}); };
+    const auto handle = [&world] { return world.rig.bag->TransformPoint({0, 0.66f, 0}); };
     ASSERT_LT(Distance(rightHand(), handle()), 0.01f);  // carrying
 
     engine::Node& rock = run.run.Scene().CreateNode("Rock");
-    rock.SetPosition(world.runner->Position());
+    rock.SetPosition(world.rig.runner->Position());
     Item item;
     item.root = &rock;
     item.kind = Kind::Rock;
     world.Hit(item);
-    ASSERT_TRUE(world.run->Ended());
-    ASSERT_FALSE(world.bag->IsActiveInHierarchy());
+    ASSERT_TRUE(world.rig.run->Ended());
+    ASSERT_FALSE(world.rig.bag->IsActiveInHierarchy());
     run.Frames(30);
     EXPECT_GT(Distance(rightHand(), handle()), 0.05f);
-    if (world.animator->IsHuman()) {
-      EXPECT_EQ(world.animator->GoalRequest(engine::IkGoal::RightHand).positionWeight, 0);
+    if (world.rig.animator->IsHuman()) {
+      EXPECT_EQ(world.rig.animator->GoalRequest(engine::IkGoal::RightHand).positionWeight, 0);
     }
   }
 }
@@ -174,19 +174,19 @@ TEST(RigWiring, TheCrawlStyleCrawlsButJumpsAndPausesUpright) {
   ASSERT_NE(crawl, nullptr);
   EXPECT_FALSE(crawl->active);  // not during the countdown
   run.Run(0.3f);
-  ASSERT_FALSE(world.run->Ended());
+  ASSERT_FALSE(world.rig.run->Ended());
   EXPECT_TRUE(crawl->active);
-  EXPECT_EQ(crawl->movementRoot.Get(), world.runner.Get());
-  const engine::Node* hips = world.animator->GetBone(HumanBone::Hips);
+  EXPECT_EQ(crawl->movementRoot.Get(), world.rig.runner.Get());
+  const engine::Node* hips = world.rig.animator->GetBone(HumanBone::Hips);
   EXPECT_NEAR(hips->Position().y, 0.29f, 1e-4f);
-  EXPECT_EQ(world.pose->footBlend, 0);
+  EXPECT_EQ(world.rig.pose->footBlend, 0);
 
   world.Jump("1");
   run.Frames(1);
   EXPECT_FALSE(crawl->active);
   EXPECT_GT(hips->Position().y, 0.5f);
   run.Frames(60);
-  ASSERT_EQ(world.jumpClock, 0);
+  ASSERT_EQ(world.motion.jumpClock, 0);
   run.Frames(1);
   EXPECT_TRUE(crawl->active);
 
@@ -202,11 +202,11 @@ TEST(RigWiring, TheCrawlerCarriesTheBagOnItsBack) {
   RunnerWorld& world = run.world();
   run.Run(0.3f);
   ASSERT_TRUE(run.Model().GetComponent<CrawlMotion>()->active);
-  const engine::Animator& body = *world.animator;
+  const engine::Animator& body = *world.rig.animator;
   const glm::vec3 hips = body.GetBone(HumanBone::Hips)->Position();
   const glm::vec3 head = body.GetBone(HumanBone::Head)->Position();
   std::vector<engine::MeshRenderer*> renderers;
-  world.bag->GetComponentsInChildren(renderers);
+  world.rig.bag->GetComponentsInChildren(renderers);
   ASSERT_FALSE(renderers.empty());
   engine::Bounds bag = renderers.front()->WorldBounds();
   for (const engine::MeshRenderer* renderer : renderers)
@@ -220,7 +220,7 @@ TEST(RigWiring, TheCrawlerCarriesTheBagOnItsBack) {
 
   world.Pause("1");
   run.Frames(1);
-  EXPECT_EQ(world.bag->LocalPosition(), RunnerWorld::BagInHand);
+  EXPECT_EQ(world.rig.bag->LocalPosition(), RunnerWorld::BagInHand);
 }
 
 TEST(RigWiring, OtherRunStylesNeverCrawl) {
@@ -231,7 +231,7 @@ TEST(RigWiring, OtherRunStylesNeverCrawl) {
 
 TEST(RigWiring, TheShopShowsTheCrawlOnTheSpot) {
   DefaultRun shown(R"({"preview":true,"product":"run-1","category":"run","variant":1})");
-  engine::Node& display = *shown.world().display;
+  engine::Node& display = *shown.world().loadout.display;
   CrawlMotion* crawl = display.GetComponentInChildren<CrawlMotion>();
   ASSERT_NE(crawl, nullptr);
   EXPECT_TRUE(crawl->active);

@@ -10,14 +10,14 @@ using testing::WorldFixture;
 TEST(RunnerWorldStartup, OrdinaryRunStartsInLaneTwoWithTheRoadAheadAndTellsTheHost) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start(R"({"seed":7})");
-  EXPECT_EQ(world.runSeed, 7);
-  EXPECT_EQ(world.runner->Position(), glm::vec3(1.075f, 0, 0));
-  EXPECT_EQ(world.targetLane, 2);
-  EXPECT_EQ(world.chunks.size(), 33u);  // sections from -24 to 174
-  EXPECT_EQ(world.roadAt, 174);
-  ASSERT_TRUE(world.layouts.has_value());
-  EXPECT_EQ(world.layouts->size(), 205u);
-  EXPECT_GT(world.transition, 2.9f);
+  EXPECT_EQ(world.track.runSeed, 7);
+  EXPECT_EQ(world.rig.runner->Position(), glm::vec3(1.075f, 0, 0));
+  EXPECT_EQ(world.motion.targetLane, 2);
+  EXPECT_EQ(world.track.chunks.size(), 33u);  // sections from -24 to 174
+  EXPECT_EQ(world.track.roadAt, 174);
+  ASSERT_TRUE(world.track.layouts.has_value());
+  EXPECT_EQ(world.track.layouts->size(), 205u);
+  EXPECT_GT(world.flow.transition, 2.9f);
 
   // The first two messages: a HUD snapshot with the full countdown, then "ready".
   const std::vector<std::string>& events = fixture.host->Events();
@@ -38,14 +38,14 @@ TEST(RunnerWorldStartup, SameSeedPlansTheSameJourneyAndSeedZeroDrawsAFreshOne) {
   WorldFixture second;
   first.Start(R"({"seed":7})");
   second.Start(R"({"seed":7})");
-  EXPECT_EQ(first.world->layouts, second.world->layouts);
-  EXPECT_EQ(first.world->stageEnds, second.world->stageEnds);
+  EXPECT_EQ(first.world->track.layouts, second.world->track.layouts);
+  EXPECT_EQ(first.world->track.stageEnds, second.world->track.stageEnds);
 
   WorldFixture fresh;
   WorldFixture another;
   fresh.Start();
   another.Start();
-  EXPECT_NE(fresh.world->runSeed, another.world->runSeed);
+  EXPECT_NE(fresh.world->track.runSeed, another.world->track.runSeed);
 }
 
 TEST(RunnerWorldStartup, FlatBagsLeaveTheLitterList) {
@@ -69,33 +69,33 @@ TEST(RunnerWorldStartup, OutfitOutOfRangeOrMissingTakesTheDefaultRunner) {
   for (const Case& c : cases) {
     WorldFixture fixture;
     fixture.Start(c.launch);
-    ASSERT_GE(fixture.world->runner->ChildCount(), 1u);
-    EXPECT_EQ(fixture.world->runner->Child(0).Name(), c.model) << c.launch;
+    ASSERT_GE(fixture.world->rig.runner->ChildCount(), 1u);
+    EXPECT_EQ(fixture.world->rig.runner->Child(0).Name(), c.model) << c.launch;
   }
   WorldFixture emptied;
   emptied.art->outfits[1].Reset();
   emptied.Start(R"({"outfit":1})");
-  EXPECT_EQ(emptied.world->runner->Child(0).Name(), "Default runner");
+  EXPECT_EQ(emptied.world->rig.runner->Child(0).Name(), "Default runner");
 }
 
 TEST(RunnerWorldStartup, BagAndCarriedSaplingHangOnTheRunner) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start();
-  EXPECT_EQ(world.bag->Parent(), world.runner.Get());
-  EXPECT_EQ(world.bag->LocalPosition(), glm::vec3(0.43f, 0.35f, 0.03f));
-  EXPECT_EQ(world.carried->Parent(), world.runner.Get());
-  EXPECT_FALSE(world.carried->IsActiveSelf());
-  EXPECT_EQ(world.effects.size(), 8u);
-  EXPECT_TRUE(world.musicSource->IsPlaying());
-  EXPECT_EQ(world.cam->fieldOfView, 58.0f);
+  EXPECT_EQ(world.rig.bag->Parent(), world.rig.runner.Get());
+  EXPECT_EQ(world.rig.bag->LocalPosition(), glm::vec3(0.43f, 0.35f, 0.03f));
+  EXPECT_EQ(world.rig.carried->Parent(), world.rig.runner.Get());
+  EXPECT_FALSE(world.rig.carried->IsActiveSelf());
+  EXPECT_EQ(world.pools.effects.size(), 8u);
+  EXPECT_TRUE(world.rig.musicSource->IsPlaying());
+  EXPECT_EQ(world.rig.cam->fieldOfView, 58.0f);
 }
 
 TEST(RunnerWorldStartup, PreviewShowsTheShopAndRunsNothingElse) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start(R"({"preview":true,"product":"nothing-like-it"})");
-  EXPECT_TRUE(world.showcase);
-  EXPECT_FALSE(world.layouts.has_value());
-  EXPECT_TRUE(world.chunks.empty());
+  EXPECT_TRUE(world.loadout.showcase);
+  EXPECT_FALSE(world.track.layouts.has_value());
+  EXPECT_TRUE(world.track.chunks.empty());
   EXPECT_EQ(fixture.host->Events(), (std::vector<std::string>{R"({"type":"ready"})"}));
   fixture.Frames(10);
   EXPECT_EQ(fixture.host->Events().size(), 1u);

@@ -64,7 +64,7 @@ WorldFixture::WorldFixture() {
 
   Node& worldNode = scene.CreateNode("World");
   world = &worldNode.AddComponent<RunnerWorld>();
-  world->art = art;
+  world->rig.art = art;
   input = engine::InputState();
 }
 
@@ -92,19 +92,19 @@ void WorldFixture::PressKey(engine::Key key, float dt) {
 }
 
 void WorldFixture::PastCountdown() {
-  while (world->transition > 0)
+  while (world->flow.transition > 0)
     Frames(1, 0.05f);
 }
 
 void WorldFixture::QuietRoad() {
-  for (const Item& item : world->items) {
+  for (const Item& item : world->track.items) {
     if (item.root.IsLive() && item.kind != Kind::Pit) item.root->Destroy();
   }
-  world->items.clear();
-  for (WaveLayout& layout : *world->layouts)
+  world->track.items.clear();
+  for (WaveLayout& layout : *world->track.layouts)
     layout.garden = false;  // no more pits
-  world->wave = static_cast<int32_t>(world->layouts->size());
-  world->pickupIndex = static_cast<int32_t>(world->pickups.size());
+  world->track.wave = static_cast<int32_t>(world->track.layouts->size());
+  world->track.pickupIndex = static_cast<int32_t>(world->track.pickups.size());
 }
 
 std::vector<std::string> WorldFixture::MessagesOfType(const std::string& type) const {
@@ -132,22 +132,22 @@ Item& WorldFixture::PlaceItem(Kind kind, int32_t lane, float z, float radius) {
   item.root = &node;
   item.kind = kind;
   item.radius = radius;
-  world->items.push_back(item);
-  return world->items.back();
+  world->track.items.push_back(item);
+  return world->track.items.back();
 }
 
 Item& WorldFixture::PlacePit(int32_t lane, float z) {
   Node& section = scene.CreateNode("Track section");
   section.SetPosition(glm::vec3(0, 0, z));
-  world->chunks.push_back(Chunk{&section, world->travel + z});
+  world->track.chunks.push_back(Chunk{&section, world->motion.travel + z});
   Node& pit = scene.CreateNode("Pit", &section);
   pit.SetLocalPosition(glm::vec3(LaneX(lane), 0, 0));
   Item item;
   item.root = &pit;
   item.kind = Kind::Pit;
   item.radius = 0.75f;
-  world->items.push_back(item);
-  return world->items.back();
+  world->track.items.push_back(item);
+  return world->track.items.back();
 }
 
 }  // namespace qor::testing

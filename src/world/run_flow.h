@@ -1,0 +1,16 @@
+#pragma once
+// Where a run stands apart from the runner's motion: its countdown, pause,
+// sound, a fall into a pit, the camera's shake and the HUD's clock.
+
+namespace qor {
+
+struct RunFlow {
+  float transition = 3;    // seconds left of the start countdown
+  float shake = 0;         // seconds left of camera shake, also its strength
+  bool finishing = false;  // fell into a pit and sinks
+  bool paused = false;
+  bool muted = false;
+  float hudAt = 0;  // unscaled time of the next periodic HUD snapshot, seconds
+};
+
+}  // namespace qor
