@@ -323,8 +323,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     qor::RerunReplay(rerun, replay);
     if (rerun.State().tick != replay.ticks)
       Fault("the re-run took a different number of steps", "");
-    if (replay.ticks == world.verified->State().tick &&
-        !(rerun.State() == world.verified->State())) {
+    if (replay.ticks == world.verified.sim->State().tick &&
+        !(rerun.State() == world.verified.sim->State())) {
       Fault("the re-run of the latest replay disagrees with the game", "");
     }
   }
