@@ -82,6 +82,7 @@ void RunnerWorld::UpdateFog() {
 
 // Exponential, with a time constant of 1 / 0.45 s whatever the frame rate.
 void RunnerWorld::BlendEnvironment(float dt) {
+  if (flow.unseen) return;
   engine::RenderSettings& render = GetScene().Render();
   const LookTargets targets = TargetsOf(StageEnvironment::For(rig.run->Stage()), rig.run->Stage());
   const float a = 1.0f - std::exp(-0.45f * dt);

@@ -3,7 +3,9 @@
 // choice is drawn from the world's generator in one fixed order, so the same
 // generator state rebuilds the same section; the helpers below are called in
 // that order and each one draws only what its own element needs. A template
-// the catalogue lacks is left out of the section rather than stopping it.
+// the catalogue lacks is left out of the section rather than stopping it. A
+// bare section (TrackPools::bareSections) makes the same draws and builds
+// only its root and its pit.
 
 #include <cmath>
 #include <cstdint>
@@ -109,7 +111,8 @@ class SectionBuilder {
         length_(length),
         width_(width),
         h_(width * 0.5f),
-        worldCenter_(world.motion.travel + center) {
+        worldCenter_(world.motion.travel + center),
+        bare_(world.pools.bareSections) {
     const float number = std::nearbyint(worldCenter_ / SectionSpacing);
     if (!(std::abs(number) <= MaxSectionNumber)) {
       throw std::out_of_range("AddChunk: section number " + std::to_string(number) +
@@ -120,6 +123,7 @@ class SectionBuilder {
   }
 
   void Road(float holeX) {
+    if (bare_) return;
     Node& road = scene_.Acquire(*parts_.road, &root_);
     Show(road, RoadMesh(width_, length_, holeX), library_.road);
   }
@@ -129,6 +133,7 @@ class SectionBuilder {
   void Pit(float holeX) {
     Node& pit = scene_.Acquire(*parts_.pit, &root_);
     pit.SetLocalPosition(glm::vec3(holeX, 0, 0));
+    if (bare_) return;  // the pit item stands on the node alone
     // The earth walls, in a funnel of their own made at start-up.
     engine::MeshPtr walls;
     if (!world_.pools.pitStock.empty()) {
@@ -174,6 +179,7 @@ class SectionBuilder {
 
   // One dash per divider every 6 units, the first 2 units into the section.
   void LaneStripes(int32_t lanes) {
+    if (bare_) return;
     const float half = length_ * 0.5f;
     for (int32_t i = 1; i < lanes; ++i) {
       const float x = (static_cast<float>(i) - static_cast<float>(lanes) * 0.5f) * LaneWidth;
@@ -244,16 +250,19 @@ class SectionBuilder {
 
   // Houses face the road and each takes its own hue; everything else turns
   // at random.
+  // The turn and the hue are drawn for the model, built or not.
   void PlaceMainItem(int32_t e, const MainItem& item, float z) {
+    if (item.model == nullptr) return;
     Node* node = Place(item.model, glm::vec3(item.distance * Across(e), 0, z));
-    if (node == nullptr) return;
-    node->SetLocalScale(node->LocalScale() * item.scale);
+    if (node != nullptr) node->SetLocalScale(node->LocalScale() * item.scale);
     if (biome_ != Biome::City) {
-      node->SetLocalRotation(RandomTurn());
+      const glm::quat turn = RandomTurn();
+      if (node != nullptr) node->SetLocalRotation(turn);
       return;
     }
-    node->SetLocalRotation(engine::AngleAxis(e > 0 ? 90.0f : 270.0f, Up));
     const float hue = (Rand01() - 0.5f) * 5.8f;
+    if (node == nullptr) return;
+    node->SetLocalRotation(engine::AngleAxis(e > 0 ? 90.0f : 270.0f, Up));
     node->ForEachComponentInChildren<engine::MeshRenderer>([hue](engine::MeshRenderer& renderer) {
       renderer.propertyOverrides.SetFloat("_Hue", hue);
     });
@@ -294,7 +303,7 @@ class SectionBuilder {
   // Built for this section alone, in the mesh the pooled shoulder brings
   // from its last life (refilled in place), so the mesh goes with it.
   void NaturalShoulder(int32_t e) {
-    if (biome_ == Biome::City) return;
+    if (bare_ || biome_ == Biome::City) return;
     Node& shoulder = scene_.Acquire(*parts_.shoulder, &root_);
     const float edge = h_ + 5;
     auto* owned = shoulder.GetComponent<OwnedMesh>();
@@ -408,10 +417,10 @@ class SectionBuilder {
   glm::quat RandomTurn() { return engine::AngleAxis(static_cast<float>(RandInt(360)), Up); }
 
   // A copy of `model` under the section's root at local position `p`; null
-  // when there is no model. It comes from the model's pool when one waits
+  // when there is no model or the section is bare. It comes from the model's pool when one waits
   // there: sections behind the runner go back to the pools.
   Node* Place(const Node* model, const glm::vec3& p) {
-    if (model == nullptr) return nullptr;
+    if (model == nullptr || bare_) return nullptr;
     Node& node = scene_.Acquire(*model, &root_);
     node.SetLocalPosition(p);
     return &node;
@@ -419,6 +428,7 @@ class SectionBuilder {
 
   // A flat strip: the unit road quad at `p`, scaled, in `material`.
   void Strip(const glm::vec3& p, const glm::vec3& scale, const engine::MaterialPtr& material) {
+    if (bare_) return;
     Node& strip = scene_.Acquire(*parts_.surface, &root_);
     strip.SetLocalPosition(p);
     strip.SetLocalScale(scale);
@@ -442,6 +452,7 @@ class SectionBuilder {
   float worldCenter_;  // journey distance of the section's centre
   int32_t k_ = 0;      // the section's index along the journey, signed
   int32_t bigK_ = 0;   // its absolute value, which the roadside rhythms follow
+  bool bare_;          // draws and the pit only (TrackPools::bareSections)
 };
 
 }  // namespace

@@ -35,6 +35,7 @@ void RunnerWorld::Send(const RunEvent& e) {
 }
 
 void RunnerWorld::HudTick() {
+  if (flow.unseen) return;
   const auto now = static_cast<float>(GetScene().Clock().UnscaledTime());
   if (now < flow.hudAt) return;
   flow.hudAt = now + HudInterval;

@@ -42,6 +42,7 @@ void RunnerWorld::ShowJump() {
 }
 
 void RunnerWorld::FollowWithCamera(float dt, bool shaking) {
+  if (flow.unseen) return;
   engine::Node& camera = rig.cam->GetNode();
   const glm::vec3 seat = CameraSeatFor(rig.runner->Position().x);
   camera.SetPosition(camera.Position() +

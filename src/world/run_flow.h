@@ -1,6 +1,7 @@
 #pragma once
 // Where a run stands apart from the runner's motion: its countdown, pause,
-// sound, a fall into a pit, the camera's shake and the HUD's clock.
+// sound, a fall into a pit, the camera's shake and the HUD's clock, and
+// whether anyone watches.
 
 namespace qor {
 
@@ -11,6 +12,10 @@ struct RunFlow {
   bool paused = false;
   bool muted = false;
   float hudAt = 0;  // unscaled time of the next periodic HUD snapshot, seconds
+  // Played out of sight, for what lands on the track (a course maker's
+  // rehearsal): the look is not blended, the camera does not follow and no
+  // periodic HUD is sent. None of them draws from the road's generator.
+  bool unseen = false;
 };
 
 }  // namespace qor

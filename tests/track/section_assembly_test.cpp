@@ -610,6 +610,45 @@ TEST(SectionAssembly, TheSameGeneratorStateRebuildsTheSameSections) {
   EXPECT_EQ(BiomeDigest(BeachStage, 8), "9aef10c226e74204");
 }
 
+// A bare section must draw exactly what a built one draws, or a course
+// learned from bare sections would put its items elsewhere: in every biome,
+// with pits, and with a catalogue whose main items are sometimes missing
+// (a missing house takes no hue, a missing tree no turn).
+TEST(SectionAssembly, ABareSectionDrawsWhatABuiltOneDrawsAndKeepsOnlyItsPit) {
+  for (const bool gaps : {false, true}) {
+    for (int32_t stage = CityStage; stage <= MountainStage; ++stage) {
+      SCOPED_TRACE("stage " + std::to_string(stage) + (gaps ? " with gaps" : ""));
+      SectionWorld built(11);
+      SectionWorld bare(11);
+      bare.world().pools.bareSections = true;
+      if (gaps) {
+        for (SectionWorld* world : {&built, &bare}) {
+          world->art().houses.back().Reset();
+          world->art().trees.front().Reset();
+          world->art().rocks.back().Reset();
+        }
+      }
+      for (int32_t k = 0; k < 12; ++k) {
+        const int32_t pitLane = k % 5 == 2 ? k % 4 : -1;
+        const Node& full = built.Build(stage, k, pitLane);
+        const Node& empty = bare.Build(stage, k, pitLane);
+        EXPECT_EQ(bare.world().track.rng.Next(1000000), built.world().track.rng.Next(1000000))
+            << "section " << k;
+        EXPECT_EQ(empty.Position(), full.Position());
+        if (pitLane < 0) {
+          EXPECT_EQ(empty.ChildCount(), 0u) << "section " << k;
+          continue;
+        }
+        ASSERT_EQ(empty.ChildCount(), 1u) << "section " << k;
+        const Node& pit = empty.Child(0);
+        EXPECT_EQ(pit.Name(), "Pit");
+        EXPECT_EQ(pit.Position(), Named(full, "Pit").front()->Position());
+        EXPECT_EQ(pit.ChildCount(), 1u);  // its walls, never shown
+      }
+    }
+  }
+}
+
 // Sections that stay in the scene: a failed build leaves only one on its way out.
 size_t StandingSections(const engine::Scene& scene) {
   size_t count = 0;
