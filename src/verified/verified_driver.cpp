@@ -14,7 +14,6 @@
 
 #include "engine/core/log.h"
 #include "course/lane_geometry.h"
-#include "engine/math/rotation.h"
 #include "engine/scene/scene.h"
 #include "launch/messages.h"
 #include "track/track_distances.h"
@@ -411,7 +410,7 @@ void VerifiedDriver::PlaceWorld(RunnerWorld& world, float dt) {
   world.GetScene().Render().SetGlobalFloat("_QorTravel", renderTravel);
   world.PaceRunner();
   world.rig.bag->SetLocalRotation(
-      engine::Euler(std::sin(world.motion.elapsed * 9) * 4, 0, (Units(state.x) - previousX) * -40));
+      BagSway(world.motion.elapsed, StepLean(Units(state.x) - previousX)));
   world.FollowWithCamera(dt, false);  // the simulation's runner shakes nothing
 
   world.RefreshGuides();
