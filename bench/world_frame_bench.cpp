@@ -14,12 +14,13 @@
 #include <string_view>
 
 #include "allocation_counter.h"
-#include "session/run_scene.h"
 #include "autopilot/autopilot.h"
 #include "discarding_host.h"
 #include "engine/core/log.h"
 #include "engine/input/input_state.h"
 #include "frame_allocations.h"
+#include "session/run_scene.h"
+#include "tests/support/runner_world_peer.h"
 
 namespace qor {
 namespace {
@@ -36,7 +37,7 @@ struct RunningWorld {
     if (stage > 1) {
       for (int32_t s = 1; s < stage; ++s)
         world.rig.run->CompleteStage();
-      world.BeginStage();
+      RunnerWorldPeer(world).BeginStage();
     }
     while (world.flow.transition > 0)
       run.Scene().RunFrame(0.05f);

@@ -12,9 +12,10 @@
 #include <ctime>
 #include <vector>
 
-#include "session/run_scene.h"
 #include "engine/core/log.h"
 #include "host/capture_bridge.h"
+#include "session/run_scene.h"
+#include "tests/support/runner_world_peer.h"
 
 namespace qor {
 namespace {
@@ -31,8 +32,8 @@ void KeepRunning(RunnerWorld& world) {
 
 // Fills every idle slot of the burst pool at the runner.
 void BurstEverySlot(RunnerWorld& world) {
-  for (int32_t slot = 0; slot < RunnerWorld::EffectPoolSize; ++slot) {
-    world.Burst(world.rig.runner->Position(), engine::Color{1, 0.8f, 0.2f, 1}, 24);
+  for (int32_t slot = 0; slot < TrackPools::EffectCount; ++slot) {
+    RunnerWorldPeer(world).Burst(world.rig.runner->Position(), engine::Color{1, 0.8f, 0.2f, 1}, 24);
   }
 }
 
@@ -60,7 +61,7 @@ void WorstFrames(benchmark::State& state) {
   scene.RunFrame(FrameTime);
   for (int32_t stage = 1; stage < 9; ++stage)
     world.rig.run->CompleteStage();
-  world.BeginStage();
+  RunnerWorldPeer(world).BeginStage();
   // Untimed: the countdown, then stage 9 up to a second before its end.
   while (world.flow.transition > 0 || world.motion.travel < world.track.stageEnd - StagePlan::For(9).speed) {
     KeepRunning(world);

@@ -139,7 +139,7 @@ void RunnerWorld::StepLoadout(float dt) {
       crawl->active = launch.run == 1 && active && motion.jumpClock <= 0;
       // Crawling, the runner carries the bag on its back; upright, in its hand.
       if (Node* load = rig.bag.Get())
-        load->SetLocalPosition(crawl->active ? BagOnBack : BagInHand);
+        load->SetLocalPosition(crawl->active ? RunnerRig::BagOnBack : RunnerRig::BagInHand);
     }
   }
 

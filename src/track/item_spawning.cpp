@@ -14,6 +14,7 @@
 #include "engine/scene/scene.h"
 #include "track/crossing_facing.h"
 #include "track/sapling_beacon.h"
+#include "track/track_meshes.h"
 #include "world/contact_geometry.h"
 #include "world/runner_world.h"
 
@@ -41,10 +42,6 @@ bool NameContains(const Node& node, std::string_view part) {
 }
 
 }  // namespace
-
-float RunnerWorld::CrossingX(float target, float direction, float z, float speed) {
-  return contact::CrossingX(target, direction, z, speed);
-}
 
 // Rocks may become an urban obstacle, the launch's obstacle style, or now and
 // then a thorn bush; the draws come from the world's generator.
@@ -132,7 +129,8 @@ void RunnerWorld::SpawnAnimal(int32_t lane, float z) {
   const auto direction = static_cast<float>(CrossingDirection(lane));
   const float laneX = LaneX(lane);
   Node& instance = GetScene().Acquire(
-      *animals.at(choice), glm::vec3(CrossingX(laneX, direction, z, track.plan.speed), AnimalHeight, z),
+      *animals.at(choice),
+      glm::vec3(contact::CrossingX(laneX, direction, z, track.plan.speed), AnimalHeight, z),
       engine::LookRotation(glm::vec3(direction, 0, 0), Up));
   instance.AddComponent<CrossingFacing>().direction = direction;
 

@@ -18,6 +18,7 @@
 #include "track/pit_guide.h"
 #include "track/sapling_beacon.h"
 #include "track/track_distances.h"
+#include "track/track_meshes.h"
 #include "world/runner_world.h"
 
 namespace qor {
@@ -127,7 +128,7 @@ void RunnerWorld::RehearseRoad() {
   // several roads' worth, each piece with its shoulder's hill. So the
   // shoulder stock is only for a stretch that shows more hills than the
   // pool holds.
-  StockShoulders(8);
+  pools.StockShoulders(8);
   // And the funnel of each pit the journey's garden waves cut, and the road
   // piece cut for a pit in each lane, into the shared cache.
   size_t pits = 2;

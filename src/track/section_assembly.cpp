@@ -19,6 +19,7 @@
 #include "track/ambient_life.h"
 #include "track/lamp_life.h"
 #include "track/owned_mesh.h"
+#include "track/track_meshes.h"
 #include "world/runner_world.h"
 
 namespace qor {
@@ -120,7 +121,7 @@ class SectionBuilder {
 
   void Road(float holeX) {
     Node& road = scene_.Acquire(*parts_.road, &root_);
-    Show(road, RunnerWorld::RoadMesh(width_, length_, holeX), library_.road);
+    Show(road, RoadMesh(width_, length_, holeX), library_.road);
   }
 
   // Earth walls and a ring of stones; no draws, so a pit never shifts the
@@ -134,7 +135,7 @@ class SectionBuilder {
       walls = std::move(world_.pools.pitStock.back());
       world_.pools.pitStock.pop_back();
     } else {
-      walls = RunnerWorld::PitMesh();
+      walls = PitMesh();
     }
     Show(pit.Child(0), std::move(walls), library_.pitEarth);
 
@@ -298,8 +299,9 @@ class SectionBuilder {
     const float edge = h_ + 5;
     auto* owned = shoulder.GetComponent<OwnedMesh>();
     Show(shoulder,
-         owned != nullptr ? world_.RefillShoulderMesh(owned->kept, e, edge, worldCenter_, length_)
-                          : world_.StockedShoulderMesh(e, edge, worldCenter_, length_),
+         owned != nullptr
+             ? world_.pools.RefillShoulderMesh(owned->kept, e, edge, worldCenter_, length_)
+             : world_.pools.StockedShoulderMesh(e, edge, worldCenter_, length_),
          library_.soil);
   }
 
@@ -420,7 +422,7 @@ class SectionBuilder {
     Node& strip = scene_.Acquire(*parts_.surface, &root_);
     strip.SetLocalPosition(p);
     strip.SetLocalScale(scale);
-    Show(strip, RunnerWorld::RoadMesh(1, 1, std::nanf("")), material);
+    Show(strip, RoadMesh(1, 1, std::nanf("")), material);
   }
 
   static float Across(int32_t e) { return static_cast<float>(e); }

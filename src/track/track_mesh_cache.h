@@ -7,12 +7,12 @@
 #include <map>
 
 #include "engine/assets/mesh.h"
-#include "world/runner_world.h"
+#include "track/track_meshes.h"
 
 namespace qor {
 
 struct TrackMeshCache {
-  std::map<RunnerWorld::RoadKey, engine::MeshPtr> roads;
+  std::map<RoadKey, engine::MeshPtr> roads;
   engine::MeshPtr warning;
 };
 

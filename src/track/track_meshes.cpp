@@ -4,23 +4,25 @@
 // are shared through the game's caches; pit walls and shoulders are new
 // meshes that belong to the object that shows them.
 
+#include "track/track_meshes.h"
+
 #include <algorithm>
 #include <cmath>
-#include <limits>
-#include <map>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "engine/components/mesh_renderer.h"
 #include "engine/core/bit_cast.h"
-#include "engine/core/number_text.h"
 #include "engine/core/game_context.h"
+#include "engine/core/number_text.h"
 #include "engine/platform/gradient_noise.h"
 #include "engine/scene/scene.h"
 #include "track/track_mesh_cache.h"
-#include "world/runner_world.h"
+#include "track/track_pools.h"
 
 namespace qor {
 namespace {
@@ -93,14 +95,14 @@ TrackMeshCache& TrackMeshes() {
   return engine::CurrentGame().Slot<TrackMeshCache>();
 }
 
-RunnerWorld::RoadKey RunnerWorld::RoadKeyOf(float width, float length, float hole) {
+RoadKey RoadKeyOf(float width, float length, float hole) {
   // Every hole-less piece under one key, whatever bits its NaN carries.
   const float noHole = std::numeric_limits<float>::quiet_NaN();
   return {engine::BitCast<uint32_t>(width), engine::BitCast<uint32_t>(length),
           engine::BitCast<uint32_t>(std::isnan(hole) ? noHole : hole)};
 }
 
-engine::MeshPtr RunnerWorld::RoadMesh(float width, float length, float hole) {
+engine::MeshPtr RoadMesh(float width, float length, float hole) {
   // Looked up by the values' bits, which name a piece exactly as its text
   // name does, since every section asks.
   const RoadKey found = RoadKeyOf(width, length, hole);
@@ -142,7 +144,7 @@ engine::MeshPtr RunnerWorld::RoadMesh(float width, float length, float hole) {
   return mesh;
 }
 
-engine::MeshPtr RunnerWorld::PitMesh() {
+engine::MeshPtr PitMesh() {
   MeshLists lists;
   for (int32_t i = 0; i < RimPieces; ++i) {
     const float theta0 = static_cast<float>(i) * RimStep;
@@ -162,8 +164,8 @@ engine::MeshPtr RunnerWorld::PitMesh() {
   return lists.Build("Earth walls");
 }
 
-engine::Node& RunnerWorld::Surface(engine::Node& root, const glm::vec3& p, const glm::vec3& scale,
-                                   const engine::MaterialPtr& mat) {
+engine::Node& Surface(engine::Node& root, const glm::vec3& p, const glm::vec3& scale,
+                      const engine::MaterialPtr& mat) {
   engine::Node& surface = root.GetScene().CreateNode("Surface");
   surface.SetParent(&root, false);
   surface.SetLocalPosition(p);
@@ -216,34 +218,34 @@ void FillShoulder(int32_t side, float edge, float worldZ, float length,
 
 }  // namespace
 
-engine::MeshPtr RunnerWorld::ShoulderMesh(int32_t side, float edge, float worldZ, float length) {
+engine::MeshPtr ShoulderMesh(int32_t side, float edge, float worldZ, float length) {
   MeshLists lists;
   FillShoulder(side, edge, worldZ, length, lists.vertices, lists.triangles);
   return lists.Build("Natural shoulder");
 }
 
-void RunnerWorld::StockShoulders(size_t count) {
+void TrackPools::StockShoulders(size_t count) {
   // The lists a kept hill is refilled from, grown now rather than in a frame.
-  pools.shoulderLists.vertices.reserve(ShoulderVertices);
-  pools.shoulderLists.triangles.reserve(ShoulderIndices);
-  pools.shoulderStock.reserve(pools.shoulderStock.size() + count);
+  shoulderLists.vertices.reserve(ShoulderVertices);
+  shoulderLists.triangles.reserve(ShoulderIndices);
+  shoulderStock.reserve(shoulderStock.size() + count);
   for (size_t i = 0; i < count; ++i) {
-    TrackPools::ShoulderStock stock;
+    ShoulderStock stock;
     stock.mesh = std::make_shared<engine::Mesh>("Natural shoulder");
     // Room for the normals, which SetVertices keeps while the count holds.
     stock.mesh->SetVertices(std::vector<glm::vec3>(ShoulderVertices));
     stock.mesh->SetNormals(std::vector<glm::vec3>(ShoulderVertices));
     stock.vertices.reserve(ShoulderVertices);
     stock.triangles.reserve(ShoulderIndices);
-    pools.shoulderStock.push_back(std::move(stock));
+    shoulderStock.push_back(std::move(stock));
   }
 }
 
-engine::MeshPtr RunnerWorld::StockedShoulderMesh(int32_t side, float edge, float worldZ,
-                                                 float length) {
-  if (pools.shoulderStock.empty()) return ShoulderMesh(side, edge, worldZ, length);
-  TrackPools::ShoulderStock stock = std::move(pools.shoulderStock.back());
-  pools.shoulderStock.pop_back();
+engine::MeshPtr TrackPools::StockedShoulderMesh(int32_t side, float edge, float worldZ,
+                                                float length) {
+  if (shoulderStock.empty()) return ShoulderMesh(side, edge, worldZ, length);
+  ShoulderStock stock = std::move(shoulderStock.back());
+  shoulderStock.pop_back();
   // What ShoulderMesh builds, in the same steps.
   FillShoulder(side, edge, worldZ, length, stock.vertices, stock.triangles);
   engine::Mesh& mesh = *stock.mesh;
@@ -254,24 +256,24 @@ engine::MeshPtr RunnerWorld::StockedShoulderMesh(int32_t side, float edge, float
   return stock.mesh;
 }
 
-engine::MeshPtr RunnerWorld::RefillShoulderMesh(engine::MeshPtr& kept, int32_t side, float edge,
-                                                float worldZ, float length) {
+engine::MeshPtr TrackPools::RefillShoulderMesh(engine::MeshPtr& kept, int32_t side, float edge,
+                                               float worldZ, float length) {
   if (!engine::IsLive(kept)) {
     kept = StockedShoulderMesh(side, edge, worldZ, length);
     return kept;
   }
   // What ShoulderMesh builds, in the same steps, in the lists the mesh has.
-  FillShoulder(side, edge, worldZ, length, pools.shoulderLists.vertices, pools.shoulderLists.triangles);
+  FillShoulder(side, edge, worldZ, length, shoulderLists.vertices, shoulderLists.triangles);
   engine::Mesh& mesh = *kept;
-  if (mesh.VertexCount() > pools.shoulderLists.vertices.size()) mesh.Clear();  // triangles must fit
-  mesh.CopyVertices(pools.shoulderLists.vertices);
-  mesh.CopyTriangles(pools.shoulderLists.triangles);
+  if (mesh.VertexCount() > shoulderLists.vertices.size()) mesh.Clear();  // triangles must fit
+  mesh.CopyVertices(shoulderLists.vertices);
+  mesh.CopyTriangles(shoulderLists.triangles);
   mesh.RecalculateNormals();
   mesh.RecalculateBounds();
   return kept;
 }
 
-engine::MeshPtr RunnerWorld::WarningMesh() {
+engine::MeshPtr WarningMesh() {
   engine::MeshPtr& warningMesh = TrackMeshes().warning;
   if (engine::IsLive(warningMesh)) return warningMesh;
   constexpr int32_t Pieces = 40;

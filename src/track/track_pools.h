@@ -47,6 +47,21 @@ struct TrackPools {
   std::vector<ShoulderStock> shoulderStock;  // taken from the back
   ShoulderStock shoulderLists;               // lists a kept shoulder is refilled from; no mesh
   std::vector<engine::MeshPtr> pitStock;     // PitMesh funnels made at start-up, one per pit
+
+  static constexpr int32_t EffectCount = 8;  // bursts the pool holds
+
+  // The shoulder hills, made and refilled so that frames allocate nothing
+  // (track_meshes.cpp).
+  // Makes `count` shoulder meshes with room for their lists.
+  void StockShoulders(size_t count);
+  // The hill ShoulderMesh makes, in a mesh made at start-up, or a new one
+  // once the stock is used up.
+  engine::MeshPtr StockedShoulderMesh(int32_t side, float edge, float worldZ, float length);
+  // The same hill in `kept`, a pooled shoulder's own mesh, refilled in place
+  // (allocating nothing once the lists above have grown); when `kept` is
+  // null or gone, in a mesh from StockedShoulderMesh, which `kept` then holds.
+  engine::MeshPtr RefillShoulderMesh(engine::MeshPtr& kept, int32_t side, float edge, float worldZ,
+                                     float length);
 };
 
 }  // namespace qor

@@ -4,6 +4,8 @@
 // state; each frame then draws the world between the last two simulation
 // states so that it moves smoothly at any frame rate.
 
+#include "verified/verified_driver.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -12,12 +14,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/log.h"
 #include "course/lane_geometry.h"
+#include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "launch/messages.h"
 #include "track/track_distances.h"
-#include "verified/verified_driver.h"
+#include "world/contact_geometry.h"
 #include "world/runner_world.h"
 
 namespace qor {
@@ -366,8 +368,8 @@ void VerifiedDriver::PlaceItems(RunnerWorld& world) {
       const VerifiedItem& r = CourseItem(course, item.verifiedId);
       at.z = Units(r.z) - renderTravel;
       if (item.kind == Kind::Animal) {
-        at.x = RunnerWorld::CrossingX(LaneX(r.lane), static_cast<float>(r.direction), at.z,
-                                      StagePlan::For(r.stage).speed);
+        at.x = contact::CrossingX(LaneX(r.lane), static_cast<float>(r.direction), at.z,
+                                  StagePlan::For(r.stage).speed);
       }
       node->SetPosition(at);
     }

@@ -4,6 +4,8 @@
 // sounds with their sources. Set at start-up; a handle may be absent where
 // its comment says so.
 
+#include <glm/vec3.hpp>
+
 #include "engine/animation/animator.h"
 #include "engine/assets/audio_clip.h"
 #include "engine/components/audio_source.h"
@@ -33,6 +35,11 @@ struct RunnerRig {
   engine::AudioClipPtr collectSound;
   engine::AudioClipPtr plantSound;
   engine::AudioClipPtr failSound;
+
+  // Where the bag sits on the movement root: at the carrying hand, and on
+  // the back of a crawling runner, whose body lies flat just above the road.
+  static constexpr glm::vec3 BagInHand{0.43f, 0.35f, 0.03f};
+  static constexpr glm::vec3 BagOnBack{0.0f, 0.33f, 0.05f};
 };
 
 }  // namespace qor

@@ -6,7 +6,10 @@
 // Its member functions are spread over the folders of their concerns:
 // start-up, frame advance, presentation, input and messages here in world/,
 // road, items, environment and bursts in track/, loadout and showcase in
-// loadout/, and the verified driver's pool stocking in verified/.
+// loadout/, and the verified driver's pool stocking in verified/. Its public
+// face is small: the records, whether the world is active, how high a jump
+// clears an item, and the host's commands; its steps are private, reached by
+// its frames, its verified driver and, one at a time, by tests.
 //
 // Frame of reference: the runner stays at depth z = 0 and moves across x
 // (lanes) and in y (jumps); the track moves toward -z. An object at journey
@@ -68,7 +71,6 @@ class RunnerWorld : public engine::Behaviour {
 
   static constexpr float MovementSmoothTime = 0.115f;  // seconds, the lateral spring
   static constexpr float FrameTimeCap = 0.05f;         // seconds a frame advances at most
-  static constexpr int32_t EffectPoolSize = 8;
 
   // --- State, by concern ---------------------------------------------------
   GameLaunch launch;        // read first at start-up
@@ -80,33 +82,80 @@ class RunnerWorld : public engine::Behaviour {
   TrackPools pools;         // what the road builds from and gives back to
   LoadoutState loadout;     // the shield, the companion, the music, the shop item
 
-  const engine::Node& DangerRingTemplate();
-  const engine::Node& PitArrowTemplate();
-
-  // --- Start-up and stages (world_startup.cpp) ------------------------------
-  void BeginStage();
-  // The entry at `index` when it exists and is present, else `fallback`.
-  static ModelTemplate Pick(const ModelTemplates& list, int32_t index,
-                            const ModelTemplate& fallback);
   // A run exists, is not paused, has not ended, and the countdown is over.
   bool WorldActive() const;
-
-  // --- Frame advance (frame_advance.cpp) -----------------------------------
-  void Advance(float dt);
+  // How high the runner clears `item` now (frame_advance.cpp).
   float JumpClearance(const Item& item) const;
 
-  // --- Input and commands (world_input.cpp) --------------------------------
-  void InputStep();
+  // --- Host commands (world_input.cpp) --------------------------------------
   void Jump(std::string_view value);
   void Pause(std::string_view value);
   void Sound(std::string_view value);
   void Leave(std::string_view value);
+
+ protected:
+  void OnStart() override;
+  void OnFrame() override;
+  void OnApplicationPause(bool applicationPaused) override;
+  bool OnHostCommand(std::string_view command, std::string_view argument) override;
+
+ private:
+  // The verified driver plays a verified run through the world's own steps;
+  // tests drive those steps one at a time (tests/support/runner_world_peer.h).
+  friend class VerifiedDriver;
+  friend class RunnerWorldPeer;
+
+  static constexpr int32_t MaxSpilledLitter = 12;  // pieces a lost run's bag spills at most
+
+  // --- Start-up and stages (world_startup.cpp) ------------------------------
+  void BuildRunner();
+  void PlaceCamera();
+  void BeginStage();
+
+  // --- Frame advance (frame_advance.cpp) -----------------------------------
+  void Advance(float dt);
+  void MoveRunnerAcross(float dt);
+  void WalkItems(float step);
+  bool StepItem(size_t index, float step);  // false once the run ended in a hit
+  void CrossingWalk(Item& item, float z);
+  void StreamAhead();
+  void CompleteStageIfPassed();
+
+  // --- Input (world_input.cpp) ----------------------------------------------
+  void InputStep();
 
   // --- Host messages (host_messages.cpp) -----------------------------------
   void Send(const RunEvent& e);
   void HudNow();
   void HudTick();
   void ShowReward(float points, bool planting, const glm::vec3& position);
+
+  // --- What both kinds of run show (presentation.cpp) -----------------------
+  // Counts the start countdown down; true while it lasts, and in the frame in
+  // which it ends: nothing moves in those frames.
+  bool CountingDown(float dt);
+  void PaceRunner();  // the runner model's stride to the stage's speed
+  void ShowJump();    // a jump's start: its clock, clip and burst
+  // Brings the camera toward its seat behind the runner; `shaking` lets a
+  // knock shake it.
+  void FollowWithCamera(float dt, bool shaking);
+  void DropChunksBehind();
+
+  // --- Collisions (collisions.cpp) -------------------------------------------
+  void Hit(Item& item);
+  // Whether the runner plants the pit / a shield absorbs the hazard. An
+  // ordinary run asks the rule state, which ends the run when not; in a
+  // verified run the simulation has decided, and the rule state follows it
+  // only through ApplyVerified.
+  bool PlantsPit(const Item& item);
+  bool ShieldHolds(const Item& item);
+  void Fail(bool pit);  // shows a lost run; the caller has ended it
+  void DropSapling();
+  engine::Color CollectionColour() const;
+  // The runner's free hand out toward a collected item, by pose or carry rig.
+  void ReachFor(const glm::vec3& position);
+  // One shot on the effects source.
+  void PlayEffect(const engine::AudioClipPtr& clip, float volume);
 
   // --- Journey (track/journey_build.cpp) -----------------------------------
   void BuildJourney();
@@ -115,7 +164,7 @@ class RunnerWorld : public engine::Behaviour {
   void SpawnPickups();
   void SpawnWave();
 
-  // --- Road and items (track/) ---------------------------------------------
+  // --- Road (track/road_streaming.cpp, track/section_assembly.cpp) ----------
   void SpawnRoad();
   // The road and soil materials for a section at `distance` in `stage`: the
   // stage's own, or over a stage's first 36 units a pair blending from the
@@ -125,11 +174,17 @@ class RunnerWorld : public engine::Behaviour {
   // stage's colours (stage 2..StageCount).
   std::array<engine::MaterialPtr, 2> BlendedGround(int32_t stage) const;
   int32_t StageAt(float distance) const;  // 1..StageCount
-  // Fills the pools at start-up, so that no frame of the run allocates
-  // (track/road_pools.cpp): a road of every kind of stage built out of
-  // sight and given straight back, then every model's stock, each new copy
-  // given its first life, then room for what frames would grow. The
-  // generator and the look are left as they were.
+  // Builds one road section centred at z `center` (6 long), with a pit in
+  // `pitLane` (-1: none), and appends its Chunk.
+  void AddChunk(float center, float length, int32_t pitLane);
+  float RoadWidth() const;  // the road piece's, its lanes and margin
+
+  // --- Pools filled at start-up (track/road_pools.cpp) ----------------------
+  // Fills the pools at start-up, so that no frame of the run allocates: a
+  // road of every kind of stage built out of sight and given straight back,
+  // then every model's stock, each new copy given its first life, then room
+  // for what frames would grow. The generator and the look are left as they
+  // were.
   void RehearseRoad();
   void BuildRehearsedRoad();
   // What the first life of a copy of each kind adds to it.
@@ -147,107 +202,31 @@ class RunnerWorld : public engine::Behaviour {
   // A verified run knows its items: each model's pool gets as many as the
   // road ever holds of it at once.
   void StockVerifiedCourse(const FirstLives& lives);
-  // Builds one road section centred at z `center` (6 long), with a pit in
-  // `pitLane` (-1: none), and appends its Chunk (track/section_assembly.cpp).
-  void AddChunk(float center, float length, int32_t pitLane);
+  const engine::Node& DangerRingTemplate();
+  const engine::Node& PitArrowTemplate();
+
+  // --- Items (track/item_spawning.cpp) --------------------------------------
   // One item of `kind` from `model` at world position `pos`.
   void SpawnItem(const ModelTemplate& model, Kind kind, const glm::vec3& pos, float radius);
   // A crossing animal for `lane`, `z` ahead of the runner.
   void SpawnAnimal(int32_t lane, float z);
-  // The x of an animal crossing to `target` in `direction`, `z` ahead, at `speed`.
-  static float CrossingX(float target, float direction, float z, float speed);
   void RefreshGuides();
+  // The rock actually spawned for `model`: an urban obstacle, the launch's
+  // obstacle style, or now and then a thorn bush.
+  ModelTemplate RockTemplate(const ModelTemplate& model);
 
-  // --- Track mesh builders (track/track_meshes.cpp) ---------------------------
-  // Road pieces cached by size and hole; `hole` is the pit's x, or NaN for none.
-  static engine::MeshPtr RoadMesh(float width, float length, float hole);
-  static engine::MeshPtr PitMesh();  // a new funnel of pit walls
-  // A flat strip: the unit road quad under `root` at `p`, scaled, in `mat`.
-  static engine::Node& Surface(engine::Node& root, const glm::vec3& p, const glm::vec3& scale,
-                               const engine::MaterialPtr& mat);
-  // A new noise-shaped hill beside the road; side +1 right, -1 left.
-  static engine::MeshPtr ShoulderMesh(int32_t side, float edge, float worldZ, float length);
-  // The same hill in a mesh made at start-up (see StockShoulders), or a new
-  // one once the stock is used up.
-  engine::MeshPtr StockedShoulderMesh(int32_t side, float edge, float worldZ, float length);
-  // Makes `count` shoulder meshes with room for their lists.
-  void StockShoulders(size_t count);
-  // The same hill in `kept`, a pooled shoulder's own mesh, refilled in place
-  // (allocating nothing once the lists below have grown); when `kept` is
-  // null or gone, in a mesh from StockedShoulderMesh, which `kept` then holds.
-  engine::MeshPtr RefillShoulderMesh(engine::MeshPtr& kept, int32_t side, float edge,
-                                     float worldZ, float length);
-  static engine::MeshPtr WarningMesh();  // the shared danger ring
-  // RoadMesh and WarningMesh keep what they made with the current game
-  // (engine/core/game_context.h); a road piece by the bits of its width,
-  // length and hole.
-  using RoadKey = std::array<uint32_t, 3>;
-  static RoadKey RoadKeyOf(float width, float length, float hole);
-  float RoadWidth() const;  // the road piece's, its lanes and margin
-
-  // --- Environment and bursts (track/) ---------------------------------------
+  // --- Environment and bursts (track/environment.cpp, particle_bursts.cpp) --
+  void SetLook(const StageEnvironment& look);
   void BlendEnvironment(float dt);
   void UpdateFog();
   engine::ComponentHandle<engine::ParticleSystem> CreateEffect();
   void Burst(const glm::vec3& p, const engine::Color& c, int32_t n);
-
-  // --- Collisions (world/collisions.cpp) -------------------------------------
-  void Hit(Item& item);
-  // Whether the runner plants the pit / a shield absorbs the hazard. An
-  // ordinary run asks the rule state, which ends the run when not; in a
-  // verified run the simulation has decided, and the rule state follows it
-  // only through ApplyVerified.
-  bool PlantsPit(const Item& item);
-  bool ShieldHolds(const Item& item);
-  void Fail(bool pit);  // shows a lost run; the caller has ended it
-  static constexpr int32_t MaxSpilledLitter = 12;  // pieces a lost run's bag spills at most
-  // Where the bag sits on the movement root: at the carrying hand, and on
-  // the back of a crawling runner, whose body lies flat just above the road.
-  static constexpr glm::vec3 BagInHand{0.43f, 0.35f, 0.03f};
-  static constexpr glm::vec3 BagOnBack{0.0f, 0.33f, 0.05f};
-  void DropSapling();
-  engine::Color CollectionColour() const;
 
   // --- Loadout and showcase (loadout/) ---------------------------------------
   void InitLoadout();
   void StepLoadout(float dt);
   void BeginShowcase();
   void ShowcaseStep(float dt);
-
-  // --- What both kinds of run show (world/presentation.cpp) -------------------
-  // Counts the start countdown down; true while it lasts, and in the frame in
-  // which it ends: nothing moves in those frames.
-  bool CountingDown(float dt);
-  void PaceRunner();  // the runner model's stride to the stage's speed
-  void ShowJump();    // a jump's start: its clock, clip and burst
-  // Brings the camera toward its seat behind the runner; `shaking` lets a
-  // knock shake it.
-  void FollowWithCamera(float dt, bool shaking);
-  void DropChunksBehind();
-
- protected:
-  void OnStart() override;
-  void OnFrame() override;
-  void OnApplicationPause(bool applicationPaused) override;
-  bool OnHostCommand(std::string_view command, std::string_view argument) override;
-
- private:
-  void BuildRunner();
-  void PlaceCamera();
-  void MoveRunnerAcross(float dt);
-  void WalkItems(float step);
-  bool StepItem(size_t index, float step);  // false once the run ended in a hit
-  void CrossingWalk(Item& item, float z);
-  void StreamAhead();
-  void CompleteStageIfPassed();
-  void SetLook(const StageEnvironment& look);
-  // The runner's free hand out toward a collected item, by pose or carry rig.
-  void ReachFor(const glm::vec3& position);
-  // One shot on the effects source.
-  void PlayEffect(const engine::AudioClipPtr& clip, float volume);
-  // The rock actually spawned for `model`: an urban obstacle, the launch's
-  // obstacle style, or now and then a thorn bush.
-  ModelTemplate RockTemplate(const ModelTemplate& model);
 };
 
 }  // namespace qor

@@ -22,17 +22,17 @@ using engine::Node;
 constexpr glm::vec3 Up(0, 1, 0);
 constexpr float StartX = 1.075f;  // the centre of lane 2, where the runner starts
 
+// The entry at `index` when it exists and is present, else `fallback`.
+ModelTemplate Pick(const ModelTemplates& list, int32_t index, const ModelTemplate& fallback) {
+  if (index < 0 || static_cast<size_t>(index) >= list.size()) return fallback;
+  const ModelTemplate& entry = list[static_cast<size_t>(index)];
+  return entry.IsLive() ? entry : fallback;
+}
+
 }  // namespace
 
 RunnerWorld::RunnerWorld() {
   motion.targetX = StartX;
-}
-
-ModelTemplate RunnerWorld::Pick(const ModelTemplates& list, int32_t index,
-                                const ModelTemplate& fallback) {
-  if (index < 0 || static_cast<size_t>(index) >= list.size()) return fallback;
-  const ModelTemplate& entry = list[static_cast<size_t>(index)];
-  return entry.IsLive() ? entry : fallback;
 }
 
 bool RunnerWorld::WorldActive() const {
@@ -74,7 +74,7 @@ void RunnerWorld::OnStart() {
 
   // 12. The bag, carried by the runner.
   Node& bagModel = scene.Instantiate(*Pick(library.bags, launch.bag, library.bag), &*rig.runner);
-  bagModel.SetLocalPlacement(BagInHand, glm::quat(1, 0, 0, 0));
+  bagModel.SetLocalPlacement(RunnerRig::BagInHand, glm::quat(1, 0, 0, 0));
   bagModel.SetLocalScale(glm::vec3(1));
   rig.bag = &bagModel;
 
@@ -111,7 +111,7 @@ void RunnerWorld::OnStart() {
   rig.musicSource = &music;
 
   // 18. The pool of bursts.
-  for (int32_t i = 0; i < EffectPoolSize; ++i)
+  for (int32_t i = 0; i < TrackPools::EffectCount; ++i)
     pools.effects.push_back(CreateEffect());
 
   // 19. Flat bags are not litter the runner picks up.

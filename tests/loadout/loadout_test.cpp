@@ -8,6 +8,7 @@
 #include "engine/components/primitives.h"
 #include "engine/math/angles.h"
 #include "rig/generic_carry_rig.h"
+#include "support/runner_world_peer.h"
 #include "world/world_fixture.h"
 
 namespace qor {
@@ -46,7 +47,7 @@ TEST(Loadout, LaunchVolumesAreHeldBetweenSilenceAndFull) {
     fixture.PastCountdown();
     EXPECT_FLOAT_EQ(world.rig.musicSource->volume, c.music);
     fixture.QuietRoad();
-    world.Hit(fixture.PlaceItem(Kind::Litter, 2, 0.2f));
+    RunnerWorldPeer(world).Hit(fixture.PlaceItem(Kind::Litter, 2, 0.2f));
     const engine::AudioPlayRecord& collected = world.rig.audioSource->PlayLog().back();
     EXPECT_EQ(collected.clip, "Collect");
     EXPECT_FLOAT_EQ(collected.volume, 0.75f * c.sound);  // litter's own scale

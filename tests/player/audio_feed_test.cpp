@@ -10,6 +10,7 @@
 #include "engine/components/audio_source.h"
 #include "engine/scene/scene.h"
 #include "host/capture_bridge.h"
+#include "support/runner_world_peer.h"
 #include "world/runner_world.h"
 
 namespace qor::player {
@@ -163,7 +164,7 @@ TEST(AudioFeedOfAGame, ACollectSoundsOnTheSideOfItsLane) {
     Item item;
     item.root = &litter;
     item.kind = Kind::Litter;
-    world.Hit(item);
+    RunnerWorldPeer(world).Hit(item);
     double left = 0, right = 0;
     for (int frame = 0; frame < 20; ++frame) {
       scene.RunFrame(1.0f / 60);

@@ -13,6 +13,7 @@
 #include "engine/components/mesh_renderer.h"
 #include "render/extract.h"
 #include "staged_run.h"
+#include "support/runner_world_peer.h"
 
 namespace qor::render {
 namespace {
@@ -68,7 +69,7 @@ TEST_F(PictureTest, ABurstShowsWhereItWasFired) {
   StagedRun run(1, 0.5f, Width, Height);
   const glm::vec3 where(-1.6f, 1.0f, 7.0f);
   const Picture before = Render(run.Scene());
-  run.World().Burst(where, {1, 0.25f, 0.08f, 1}, 65);
+  RunnerWorldPeer(run.World()).Burst(where, {1, 0.25f, 0.08f, 1}, 65);
   run.Advance(0.05f);  // the particles fade in over their first moments
   const Picture after = Render(run.Scene());
   testing::Keep(after, "burst");

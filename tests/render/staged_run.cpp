@@ -1,5 +1,7 @@
 #include "staged_run.h"
 
+#include "tests/support/runner_world_peer.h"
+
 namespace qor::testing {
 
 StagedRun::StagedRun(int stage, float seconds, int width, int height, const std::string& launch)
@@ -10,7 +12,7 @@ StagedRun::StagedRun(int stage, float seconds, int width, int height, const std:
   if (stage > 1) {
     for (int s = 1; s < stage; ++s)
       world.rig.run->CompleteStage();
-    world.BeginStage();
+    RunnerWorldPeer(world).BeginStage();
   }
   // A shop preview has no countdown.
   while (!world.loadout.showcase && world.flow.transition > 0)

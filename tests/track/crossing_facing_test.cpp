@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "support/runner_world_peer.h"
 #include "world/world_fixture.h"
 
 namespace qor {
@@ -28,7 +29,7 @@ TEST(CrossingFacing, TurnsTheHeadAheadAlongTheCrossing) {
                             SidewaysAnimal(fixture.scene, "Head", "Hips")};
     RunnerWorld& world = fixture.Start(R"({"seed":2})");
     fixture.QuietRoad();
-    world.SpawnAnimal(lane, 40);
+    RunnerWorldPeer(world).SpawnAnimal(lane, 40);
     const Item& animal = world.track.items.back();
     fixture.Frames(1);
     const auto* facing = animal.root->GetComponent<CrossingFacing>();
@@ -59,7 +60,7 @@ TEST(CrossingFacing, FindsHeadAndHipsByTheirNames) {
     fixture.art->animals = {model, model, model};
     RunnerWorld& world = fixture.Start(R"({"seed":2})");
     fixture.QuietRoad();
-    world.SpawnAnimal(1, 40);
+    RunnerWorldPeer(world).SpawnAnimal(1, 40);
     fixture.Frames(1);
     const auto* facing = world.track.items.back().root->GetComponent<CrossingFacing>();
     ASSERT_TRUE(facing->Head().IsLive() && facing->Hips().IsLive()) << c.head;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/components/light.h"
+#include "support/runner_world_peer.h"
 #include "world/world_fixture.h"
 
 namespace qor {
@@ -34,7 +35,7 @@ TEST(Environment, FogReachesFartherInFasterStages) {
       {1, 15.36f, 48}, {4, 15.36f, 48}, {5, 16.544f, 51.7f}, {10, 43.776f, 136.8f}};
   for (const Case& c : cases) {
     world.track.plan = StagePlan::For(c.stage);
-    world.UpdateFog();
+    RunnerWorldPeer(world).UpdateFog();
     EXPECT_TRUE(fixture.scene.Render().fog);
     EXPECT_NEAR(fixture.scene.Render().fogEnd, c.end, 1e-4f) << c.stage;
     EXPECT_NEAR(fixture.scene.Render().fogStart, c.start, 1e-4f) << c.stage;
@@ -46,19 +47,19 @@ TEST(Environment, BlendMovesTowardTheStageAndStandsStillWithoutTime) {
   RunnerWorld& world = fixture.Start();
   engine::RenderSettings& render = fixture.scene.Render();
   render.fogColor = engine::Color{0, 0, 0, 0};
-  world.BlendEnvironment(0);
+  RunnerWorldPeer(world).BlendEnvironment(0);
   EXPECT_EQ(render.fogColor, (engine::Color{0, 0, 0, 0}));
 
   const engine::Color target = StageEnvironment::For(1).skyBottom;
-  world.BlendEnvironment(0.05f);
+  RunnerWorldPeer(world).BlendEnvironment(0.05f);
   const float f = 1 - std::exp(-0.45f * 0.05f);
   EXPECT_NEAR(render.fogColor.r, target.r * f, 1e-6f);
 
   // A settled look stays settled.
   for (int i = 0; i < 2000; ++i)
-    world.BlendEnvironment(0.05f);
+    RunnerWorldPeer(world).BlendEnvironment(0.05f);
   const engine::Color settled = render.fogColor;
-  world.BlendEnvironment(0.05f);
+  RunnerWorldPeer(world).BlendEnvironment(0.05f);
   EXPECT_EQ(render.fogColor, settled);
 }
 
@@ -68,7 +69,7 @@ TEST(Environment, BlendFollowsTimeNotFrameRate) {
     RunnerWorld& world = fixture.Start();
     fixture.scene.Render().fogColor = engine::Color{0, 0, 0, 0};
     for (int i = 0; i < framesPerSecond; ++i) {
-      world.BlendEnvironment(1.0f / static_cast<float>(framesPerSecond));
+      RunnerWorldPeer(world).BlendEnvironment(1.0f / static_cast<float>(framesPerSecond));
     }
     return fixture.scene.Render().fogColor.r;
   };
@@ -82,14 +83,15 @@ TEST(ParticleBursts, AnIdlePoolOfEightFiresUntilEveryOneIsBusy) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start();
   fixture.Frames(60);  // the start-up bursts, if any, have died
-  world.Burst(glm::vec3(0), engine::Color{1, 0, 0, 1}, 0);
+  RunnerWorldPeer(world).Burst(glm::vec3(0), engine::Color{1, 0, 0, 1}, 0);
   int busy = 0;
   for (const auto& effect : world.pools.effects)
     busy += effect->IsAlive(true) ? 1 : 0;
   EXPECT_EQ(busy, 0);  // a burst of nothing marks no system busy
 
   for (int i = 0; i < 9; ++i)
-    world.Burst(glm::vec3(static_cast<float>(i), 0, 0), engine::Color{1, 0, 0, 1}, 5);
+    RunnerWorldPeer(world).Burst(glm::vec3(static_cast<float>(i), 0, 0), engine::Color{1, 0, 0, 1},
+                                 5);
   busy = 0;
   for (const auto& effect : world.pools.effects) {
     busy += effect->IsAlive(true) ? 1 : 0;

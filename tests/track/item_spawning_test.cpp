@@ -4,12 +4,15 @@
 #include <cstdio>
 #include <string>
 
-#include "session/run_scene.h"
 #include "engine/components/mesh_renderer.h"
 #include "engine/math/angles.h"
 #include "host/capture_bridge.h"
+#include "session/run_scene.h"
+#include "support/runner_world_peer.h"
 #include "track/crossing_facing.h"
 #include "track/sapling_beacon.h"
+#include "track/track_meshes.h"
+#include "world/contact_geometry.h"
 #include "world/world_fixture.h"
 
 namespace qor {
@@ -28,17 +31,17 @@ struct QuietWorld {
 };
 
 TEST(ItemSpawning, CrossingXWalksAcrossAndStaysNearTheRoad) {
-  EXPECT_FLOAT_EQ(RunnerWorld::CrossingX(-3.225f, -1, 60, 12), 6.2f);  // -3.225 + 14 clamped
-  EXPECT_NEAR(RunnerWorld::CrossingX(-3.225f, -1, 40, 12), 6.108f, 1e-3f);
-  EXPECT_FLOAT_EQ(RunnerWorld::CrossingX(1.075f, 1, 0, 12), 1.075f);
-  EXPECT_FLOAT_EQ(RunnerWorld::CrossingX(0, 1, 1, 0.5f), -2.8f);  // a speed below 1 counts as 1
+  EXPECT_FLOAT_EQ(contact::CrossingX(-3.225f, -1, 60, 12), 6.2f);  // -3.225 + 14 clamped
+  EXPECT_NEAR(contact::CrossingX(-3.225f, -1, 40, 12), 6.108f, 1e-3f);
+  EXPECT_FLOAT_EQ(contact::CrossingX(1.075f, 1, 0, 12), 1.075f);
+  EXPECT_FLOAT_EQ(contact::CrossingX(0, 1, 1, 0.5f), -2.8f);  // a speed below 1 counts as 1
 }
 
 TEST(ItemSpawning, AnimalsCrossTowardTheirSideFacingTheirPath) {
   QuietWorld quiet;
   RunnerWorld& world = quiet.world();
   for (const int32_t lane : {0, 1, 2, 3})
-    world.SpawnAnimal(lane, 30);
+    RunnerWorldPeer(world).SpawnAnimal(lane, 30);
   ASSERT_EQ(world.track.items.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
     const Item& animal = world.track.items[i];
@@ -59,7 +62,7 @@ TEST(ItemSpawning, ForbiddenItemsAreMarkedEarlyAndPistolsTurned) {
   QuietWorld quiet;
   RunnerWorld& world = quiet.world();
   engine::Node& pistol = quiet.fixture.scene.CreateTemplate("Water PISTOL");
-  world.SpawnItem(&pistol, Kind::Forbidden, glm::vec3(1, 0.03f, 20), 0.55f);
+  RunnerWorldPeer(world).SpawnItem(&pistol, Kind::Forbidden, glm::vec3(1, 0.03f, 20), 0.55f);
   const engine::Node& item = *world.track.items.back().root;
   const engine::Node* ring = item.FindChild("Danger footprint");
   ASSERT_NE(ring, nullptr);
@@ -70,8 +73,8 @@ TEST(ItemSpawning, ForbiddenItemsAreMarkedEarlyAndPistolsTurned) {
               1e-3f);
 
   world.track.plan = StagePlan::For(3);
-  world.SpawnItem(quiet.fixture.art->hazards.front(), Kind::Forbidden, glm::vec3(1, 0.03f, 20),
-                  0.55f);
+  RunnerWorldPeer(world).SpawnItem(quiet.fixture.art->hazards.front(), Kind::Forbidden,
+                                   glm::vec3(1, 0.03f, 20), 0.55f);
   EXPECT_EQ(world.track.items.back().root->FindChild("Danger footprint"), nullptr);
 }
 
@@ -84,7 +87,7 @@ TEST(ItemSpawning, DangerRingsComeFromTheirPool) {
   engine::Node& can = quiet.fixture.scene.CreateTemplate("Spray can");
   engine::Node& bigCan = quiet.fixture.scene.CreateTemplate("Big spray can");
   bigCan.SetLocalScale(glm::vec3(2));
-  world.SpawnItem(&can, Kind::Forbidden, glm::vec3(1, 0.03f, 20), 0.55f);
+  RunnerWorldPeer(world).SpawnItem(&can, Kind::Forbidden, glm::vec3(1, 0.03f, 20), 0.55f);
   engine::Node& first = *world.track.items.back().root;
   const engine::Node* ring = first.FindChild("Danger footprint");
   ASSERT_NE(ring, nullptr);
@@ -93,7 +96,7 @@ TEST(ItemSpawning, DangerRingsComeFromTheirPool) {
   world.track.items.pop_back();
   quiet.fixture.Frames(1);
 
-  world.SpawnItem(&bigCan, Kind::Forbidden, glm::vec3(-1, 0.03f, 30), 0.55f);
+  RunnerWorldPeer(world).SpawnItem(&bigCan, Kind::Forbidden, glm::vec3(-1, 0.03f, 30), 0.55f);
   const engine::Node& second = *world.track.items.back().root;
   const engine::Node* again = second.FindChild("Danger footprint");
   ASSERT_NE(again, nullptr);
@@ -104,7 +107,7 @@ TEST(ItemSpawning, DangerRingsComeFromTheirPool) {
   EXPECT_FLOAT_EQ(again->Position().z, 30);
   const auto* renderer = again->GetComponent<engine::MeshRenderer>();
   ASSERT_NE(renderer, nullptr);
-  EXPECT_EQ(renderer->mesh, RunnerWorld::WarningMesh());
+  EXPECT_EQ(renderer->mesh, WarningMesh());
   ASSERT_EQ(renderer->materials.size(), 1u);
   EXPECT_EQ(renderer->materials[0], quiet.fixture.art->danger);
 }
@@ -112,40 +115,41 @@ TEST(ItemSpawning, DangerRingsComeFromTheirPool) {
 TEST(ItemSpawning, RocksTakeTheCityObstaclesOrTheLaunchStyle) {
   QuietWorld city;
   city.fixture.art->urbanObstacles = {city.fixture.art->hazards.front()};
-  city.world().SpawnItem(city.fixture.art->rocks.front(), Kind::Rock, glm::vec3(0, 0.03f, 10),
-                         0.83f);
+  RunnerWorldPeer(city.world())
+      .SpawnItem(city.fixture.art->rocks.front(), Kind::Rock, glm::vec3(0, 0.03f, 10), 0.83f);
   EXPECT_EQ(city.world().track.items.back().root->Name(), "battery");
 
   QuietWorld styled(R"({"seed":11,"obstacle":1})");
   styled.fixture.art->obstacleStyles = {styled.fixture.art->rocks.front(),
                                         styled.fixture.art->sapling};
-  styled.world().SpawnItem(styled.fixture.art->rocks.front(), Kind::Rock, glm::vec3(0, 0.03f, 10),
-                           0.83f);
+  RunnerWorldPeer(styled.world())
+      .SpawnItem(styled.fixture.art->rocks.front(), Kind::Rock, glm::vec3(0, 0.03f, 10), 0.83f);
   EXPECT_EQ(styled.world().track.items.back().root->Name(), "Sapling");
 
   QuietWorld beyond(R"({"seed":11,"obstacle":5})");
-  beyond.world().SpawnItem(beyond.fixture.art->rocks.front(), Kind::Rock, glm::vec3(0, 0.03f, 10),
-                           0.83f);
+  RunnerWorldPeer(beyond.world())
+      .SpawnItem(beyond.fixture.art->rocks.front(), Kind::Rock, glm::vec3(0, 0.03f, 10), 0.83f);
   EXPECT_EQ(beyond.world().track.items.back().root->Name(), "boulder");
 }
 
 TEST(ItemSpawning, SaplingsGlowAndGuidesShowWhileOneIsCarried) {
   QuietWorld quiet;
   RunnerWorld& world = quiet.world();
-  world.SpawnItem(quiet.fixture.art->sapling, Kind::Sapling, glm::vec3(0, 0.02f, 10), 0.48f);
+  RunnerWorldPeer(world).SpawnItem(quiet.fixture.art->sapling, Kind::Sapling,
+                                   glm::vec3(0, 0.02f, 10), 0.48f);
   EXPECT_NE(world.track.items.back().root->GetComponent<SaplingBeacon>(), nullptr);
 
   Item& pit = quiet.fixture.PlacePit(2, 30);
   engine::Node& arrow = quiet.fixture.scene.CreateNode("Plant here arrow", &*pit.root);
   arrow.SetActive(false);
   pit.guide = &arrow;
-  world.RefreshGuides();
+  RunnerWorldPeer(world).RefreshGuides();
   EXPECT_FALSE(arrow.IsActiveSelf());
   world.rig.run->CollectSapling();
-  world.RefreshGuides();
+  RunnerWorldPeer(world).RefreshGuides();
   EXPECT_TRUE(arrow.IsActiveSelf());
   pit.root->Parent()->SetPosition(glm::vec3(0, 0, 65));
-  world.RefreshGuides();
+  RunnerWorldPeer(world).RefreshGuides();
   EXPECT_FALSE(arrow.IsActiveSelf());
 }
 
@@ -154,7 +158,7 @@ TEST(ItemSpawning, TrapPickupPutsAForbiddenItemInItsLane) {
   RunnerWorld& world = quiet.world();
   world.track.pickups = {Pickup{world.motion.travel + 50, 1, 0, true}, Pickup{world.motion.travel - 5, 2, 0, false}};
   world.track.pickupIndex = 0;
-  world.SpawnPickups();
+  RunnerWorldPeer(world).SpawnPickups();
   ASSERT_EQ(world.track.items.size(), 2u);
   EXPECT_EQ(world.track.items[0].kind, Kind::Litter);
   EXPECT_FLOAT_EQ(world.track.items[0].root->Position().x, LaneX(2));

@@ -4,7 +4,9 @@
 #include <map>
 
 #include "engine/components/mesh_renderer.h"
+#include "support/runner_world_peer.h"
 #include "track/pit_guide.h"
+#include "track/track_meshes.h"
 #include "world/world_fixture.h"
 
 namespace qor {
@@ -15,22 +17,22 @@ using testing::WorldFixture;
 TEST(RoadStreaming, StageAtCountsADistanceAtAnEndIntoTheNextStage) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start(R"({"seed":4})");
-  EXPECT_EQ(world.StageAt(0), 1);
-  EXPECT_EQ(world.StageAt(world.track.stageEnds[0] - 0.01f), 1);
-  EXPECT_EQ(world.StageAt(world.track.stageEnds[0]), 2);
-  EXPECT_EQ(world.StageAt(world.track.stageEnds[8]), 10);
-  EXPECT_EQ(world.StageAt(world.track.stageEnds[9] + 500), 10);
+  EXPECT_EQ(RunnerWorldPeer(world).StageAt(0), 1);
+  EXPECT_EQ(RunnerWorldPeer(world).StageAt(world.track.stageEnds[0] - 0.01f), 1);
+  EXPECT_EQ(RunnerWorldPeer(world).StageAt(world.track.stageEnds[0]), 2);
+  EXPECT_EQ(RunnerWorldPeer(world).StageAt(world.track.stageEnds[8]), 10);
+  EXPECT_EQ(RunnerWorldPeer(world).StageAt(world.track.stageEnds[9] + 500), 10);
 }
 
 TEST(RoadStreaming, GroundBlendsOverTheFirst36UnitsOfAStage) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start(R"({"seed":4})");
-  const auto first = world.GroundAt(10, 1);
+  const auto first = RunnerWorldPeer(world).GroundAt(10, 1);
   EXPECT_EQ(first[0], world.track.roads[0]);
   EXPECT_EQ(first[1], world.track.soils[0]);
 
   const float start = world.track.stageEnds[0];
-  const auto blend = world.GroundAt(start + 6, 2);
+  const auto blend = RunnerWorldPeer(world).GroundAt(start + 6, 2);
   ASSERT_TRUE(blend[0] && blend[1]);
   EXPECT_NE(blend[0], world.track.roads[1]);
   EXPECT_EQ(blend[0]->MainColor(), world.track.roads[0]->MainColor());
@@ -38,8 +40,8 @@ TEST(RoadStreaming, GroundBlendsOverTheFirst36UnitsOfAStage) {
   EXPECT_EQ(blend[1]->GetColor("_BlendColor"), world.track.soils[1]->MainColor());
   EXPECT_FLOAT_EQ(blend[1]->GetFloat("_BlendStart"), start);
   EXPECT_FLOAT_EQ(blend[1]->GetFloat("_BlendLength"), 36);
-  EXPECT_EQ(world.GroundAt(start + 30, 2), blend);  // one pair per stage
-  const auto plain = world.GroundAt(start + 36, 2);
+  EXPECT_EQ(RunnerWorldPeer(world).GroundAt(start + 30, 2), blend);  // one pair per stage
+  const auto plain = RunnerWorldPeer(world).GroundAt(start + 36, 2);
   EXPECT_EQ(plain[0], world.track.roads[1]);
 }
 
@@ -62,7 +64,7 @@ TEST(RoadStreaming, RehearsingTheRoadFillsThePoolsAndChangesNothingElse) {
   // quarter more.
   const engine::Node& litter = *world.rig.art->litter.at(0);
   const size_t litterWaiting = fixture.scene.PooledCount(litter);
-  world.RehearseRoad();
+  RunnerWorldPeer(world).RehearseRoad();
   EXPECT_EQ(fixture.scene.PooledCount(section), 96u);
   EXPECT_EQ(fixture.scene.PooledCount(litter), litterWaiting + (litterWaiting + 3) / 4);
   EXPECT_EQ(fixture.scene.NodeCount(), nodes);
@@ -107,8 +109,7 @@ TEST(RoadStreaming, PooledShouldersRefillTheirOwnHills) {
         life = {part, mesh.get()};
         const glm::vec3 first = mesh->Vertices().at(0);
         const int32_t side = first.x < 0 ? -1 : 1;
-        const engine::MeshPtr fresh =
-            RunnerWorld::ShoulderMesh(side, std::fabs(first.x), worldZ, 6);
+        const engine::MeshPtr fresh = ShoulderMesh(side, std::fabs(first.x), worldZ, 6);
         ASSERT_EQ(mesh->VertexCount(), fresh->VertexCount());
         EXPECT_EQ(mesh->Triangles(), fresh->Triangles()) << "at " << worldZ;
         for (size_t i = 0; i < fresh->VertexCount(); ++i) {
@@ -159,7 +160,7 @@ TEST(RoadStreaming, GardenWavesCutAPitWithAHiddenArrow) {
 TEST(RoadStreaming, PitArrowsComeFromTheirPoolAsNew) {
   WorldFixture fixture;
   RunnerWorld& world = fixture.Start(R"({"seed":4})");
-  const engine::Node& source = world.PitArrowTemplate();
+  const engine::Node& source = RunnerWorldPeer(world).PitArrowTemplate();
   engine::Node& arrow = fixture.scene.Acquire(source);
   arrow.GetComponent<PitGuide>()->material =
       std::make_shared<engine::Material>("First guide", "Unlit");

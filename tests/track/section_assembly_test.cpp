@@ -12,6 +12,7 @@
 #include "engine/components/primitives.h"
 #include "engine/core/subtractive_random.h"
 #include "engine/math/rotation.h"
+#include "support/runner_world_peer.h"
 #include "track/ambient_life.h"
 #include "track/lamp_life.h"
 #include "track/owned_mesh.h"
@@ -89,7 +90,8 @@ class SectionWorld {
   Node& Build(int32_t stage, int32_t k, int32_t pitLane = -1, float length = Length) {
     world().track.environment = StageEnvironment::For(stage);
     world().track.plan = StagePlan::For(stage);
-    world().AddChunk(6.0f * static_cast<float>(k) - world().motion.travel, length, pitLane);
+    RunnerWorldPeer(world()).AddChunk(6.0f * static_cast<float>(k) - world().motion.travel, length,
+                                      pitLane);
     return *world().track.chunks.back().obj;
   }
 
@@ -622,13 +624,13 @@ TEST(SectionAssembly, BadArgumentsThrowAndLeaveNoSection) {
   RunnerWorld& world = quiet.world();
   const size_t chunks = world.track.chunks.size();
   const size_t sections = StandingSections(quiet.fixture.scene);
-  EXPECT_THROW(world.AddChunk(0, Length, 4), std::out_of_range);
-  EXPECT_THROW(world.AddChunk(0, Length, -2), std::out_of_range);
-  EXPECT_THROW(world.AddChunk(0, 0, -1), std::out_of_range);
-  EXPECT_THROW(world.AddChunk(0, std::nanf(""), -1), std::out_of_range);
-  EXPECT_THROW(world.AddChunk(0, 1e9f, -1), std::out_of_range);
-  EXPECT_THROW(world.AddChunk(std::nanf(""), Length, -1), std::out_of_range);
-  EXPECT_THROW(world.AddChunk(1e30f, Length, -1), std::out_of_range);
+  EXPECT_THROW(RunnerWorldPeer(world).AddChunk(0, Length, 4), std::out_of_range);
+  EXPECT_THROW(RunnerWorldPeer(world).AddChunk(0, Length, -2), std::out_of_range);
+  EXPECT_THROW(RunnerWorldPeer(world).AddChunk(0, 0, -1), std::out_of_range);
+  EXPECT_THROW(RunnerWorldPeer(world).AddChunk(0, std::nanf(""), -1), std::out_of_range);
+  EXPECT_THROW(RunnerWorldPeer(world).AddChunk(0, 1e9f, -1), std::out_of_range);
+  EXPECT_THROW(RunnerWorldPeer(world).AddChunk(std::nanf(""), Length, -1), std::out_of_range);
+  EXPECT_THROW(RunnerWorldPeer(world).AddChunk(1e30f, Length, -1), std::out_of_range);
   EXPECT_EQ(world.track.chunks.size(), chunks);
   EXPECT_EQ(StandingSections(quiet.fixture.scene), sections);
 }

@@ -1,3 +1,5 @@
+#include "track/track_meshes.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -61,42 +63,42 @@ void ExpectUvsAreGroundPositions(const engine::Mesh& mesh) {
 }
 
 TEST(RoadMesh, IsCachedPerSizeAndHoleAndRebuiltOnceDestroyed) {
-  const engine::MeshPtr plain = RunnerWorld::RoadMesh(RoadWidth, SectionLength, NoHole);
+  const engine::MeshPtr plain = RoadMesh(RoadWidth, SectionLength, NoHole);
   // Each hole position is its own piece.
-  const engine::MeshPtr left = RunnerWorld::RoadMesh(RoadWidth, SectionLength, -1.075f);
-  const engine::MeshPtr right = RunnerWorld::RoadMesh(RoadWidth, SectionLength, 1.075f);
+  const engine::MeshPtr left = RoadMesh(RoadWidth, SectionLength, -1.075f);
+  const engine::MeshPtr right = RoadMesh(RoadWidth, SectionLength, 1.075f);
   EXPECT_NE(left, plain);
   EXPECT_NE(left, right);
   const size_t entries = TrackMeshes().roads.size();
-  EXPECT_EQ(RunnerWorld::RoadMesh(RoadWidth, SectionLength, NoHole), plain);
-  EXPECT_EQ(RunnerWorld::RoadMesh(RoadWidth, SectionLength, -1.075f), left);
+  EXPECT_EQ(RoadMesh(RoadWidth, SectionLength, NoHole), plain);
+  EXPECT_EQ(RoadMesh(RoadWidth, SectionLength, -1.075f), left);
   EXPECT_EQ(TrackMeshes().roads.size(), entries);
 
   plain->Destroy();
-  const engine::MeshPtr rebuilt = RunnerWorld::RoadMesh(RoadWidth, SectionLength, NoHole);
+  const engine::MeshPtr rebuilt = RoadMesh(RoadWidth, SectionLength, NoHole);
   ASSERT_TRUE(engine::IsLive(rebuilt));
   EXPECT_NE(rebuilt, plain);
   EXPECT_EQ(rebuilt->VertexCount(), 4u);
   // The rebuilt piece replaced the dead one under the same key.
-  EXPECT_EQ(RunnerWorld::RoadMesh(RoadWidth, SectionLength, NoHole), rebuilt);
+  EXPECT_EQ(RoadMesh(RoadWidth, SectionLength, NoHole), rebuilt);
   EXPECT_EQ(TrackMeshes().roads.size(), entries);
 }
 
 // A piece is found by its sizes' exact values: every NaN is the one piece
 // with no hole, and a hole at -0 is not the one at 0.
 TEST(RoadMesh, IsFoundByItsExactSizes) {
-  const engine::MeshPtr plain = RunnerWorld::RoadMesh(RoadWidth, SectionLength, NoHole);
-  EXPECT_EQ(RunnerWorld::RoadMesh(RoadWidth, SectionLength, -std::nanf("7")), plain);
-  const engine::MeshPtr centre = RunnerWorld::RoadMesh(RoadWidth, SectionLength, 0.0f);
-  const engine::MeshPtr negative = RunnerWorld::RoadMesh(RoadWidth, SectionLength, -0.0f);
+  const engine::MeshPtr plain = RoadMesh(RoadWidth, SectionLength, NoHole);
+  EXPECT_EQ(RoadMesh(RoadWidth, SectionLength, -std::nanf("7")), plain);
+  const engine::MeshPtr centre = RoadMesh(RoadWidth, SectionLength, 0.0f);
+  const engine::MeshPtr negative = RoadMesh(RoadWidth, SectionLength, -0.0f);
   EXPECT_NE(centre, negative);
   EXPECT_TRUE(centre->Name().ends_with("/0")) << centre->Name();
   EXPECT_TRUE(negative->Name().ends_with("/-0")) << negative->Name();
-  EXPECT_NE(RunnerWorld::RoadMesh(RoadWidth, std::nextafter(SectionLength, 7.0f), NoHole), plain);
+  EXPECT_NE(RoadMesh(RoadWidth, std::nextafter(SectionLength, 7.0f), NoHole), plain);
 }
 
 TEST(RoadMesh, PlainPieceIsOneUpwardQuad) {
-  const engine::MeshPtr road = RunnerWorld::RoadMesh(RoadWidth, SectionLength, NoHole);
+  const engine::MeshPtr road = RoadMesh(RoadWidth, SectionLength, NoHole);
   ASSERT_EQ(road->VertexCount(), 4u);
   EXPECT_EQ(road->Vertices()[0], glm::vec3(-4.625f, 0, -3));
   EXPECT_EQ(road->Vertices()[1], glm::vec3(-4.625f, 0, 3));
@@ -115,7 +117,7 @@ TEST(RoadMesh, PlainPieceIsOneUpwardQuad) {
 TEST(RoadMesh, HoledPieceLeavesTheRoundHoleOpenAndCoversTheRestOnce) {
   for (const float hole : LaneCentres) {
     SCOPED_TRACE(hole);
-    const engine::MeshPtr road = RunnerWorld::RoadMesh(RoadWidth, SectionLength, hole);
+    const engine::MeshPtr road = RoadMesh(RoadWidth, SectionLength, hole);
     EXPECT_EQ(road->VertexCount(), 4u * 4 + 32 * 4);
     EXPECT_EQ(road->TriangleCount(), 4u * 2 + 32 * 2);
     ExpectFacesUp(*road);
@@ -146,14 +148,14 @@ TEST(RoadMesh, HoledPieceLeavesTheRoundHoleOpenAndCoversTheRestOnce) {
 }
 
 TEST(RoadMesh, UnitQuadSpansHalfAUnitEachWay) {
-  const engine::MeshPtr unit = RunnerWorld::RoadMesh(1, 1, NoHole);
+  const engine::MeshPtr unit = RoadMesh(1, 1, NoHole);
   EXPECT_EQ(unit->GetBounds().Min(), glm::vec3(-0.5f, 0, -0.5f));
   EXPECT_EQ(unit->GetBounds().Max(), glm::vec3(0.5f, 0, 0.5f));
 }
 
 TEST(PitMesh, IsANewFunnelFromTheRimDownToTheFloor) {
-  const engine::MeshPtr pit = RunnerWorld::PitMesh();
-  const engine::MeshPtr another = RunnerWorld::PitMesh();
+  const engine::MeshPtr pit = PitMesh();
+  const engine::MeshPtr another = PitMesh();
   EXPECT_NE(pit, another);
   EXPECT_EQ(pit->VertexCount(), 160u);
   EXPECT_EQ(pit->TriangleCount(), 96u);
@@ -189,7 +191,7 @@ TEST(Surface, IsAUnitRoadQuadPlacedLocallyUnderItsRoot) {
   root.SetPosition({10, 0, 30});
   const auto material = std::make_shared<engine::Material>("Verge");
 
-  engine::Node& strip = RunnerWorld::Surface(root, {5.5f, 0.01f, 0}, {2, 1, 6}, material);
+  engine::Node& strip = Surface(root, {5.5f, 0.01f, 0}, {2, 1, 6}, material);
   EXPECT_EQ(strip.Name(), "Surface");
   EXPECT_EQ(strip.Parent(), &root);
   EXPECT_EQ(strip.LocalPosition(), glm::vec3(5.5f, 0.01f, 0));
@@ -197,7 +199,7 @@ TEST(Surface, IsAUnitRoadQuadPlacedLocallyUnderItsRoot) {
   EXPECT_EQ(strip.Position(), glm::vec3(15.5f, 0.01f, 30));
   const auto* renderer = strip.GetComponent<engine::MeshRenderer>();
   ASSERT_NE(renderer, nullptr);
-  EXPECT_EQ(renderer->mesh, RunnerWorld::RoadMesh(1, 1, NoHole));
+  EXPECT_EQ(renderer->mesh, RoadMesh(1, 1, NoHole));
   EXPECT_EQ(renderer->GetMaterial(), material);
 }
 
@@ -206,7 +208,7 @@ constexpr float ShoulderEdge = RoadWidth / 2 + 5;
 TEST(ShoulderMesh, IsThreeRowsOfNineRisingAwayFromTheRoad) {
   for (const int32_t side : {1, -1}) {
     SCOPED_TRACE(side);
-    const engine::MeshPtr hill = RunnerWorld::ShoulderMesh(side, ShoulderEdge, 42, SectionLength);
+    const engine::MeshPtr hill = ShoulderMesh(side, ShoulderEdge, 42, SectionLength);
     ASSERT_EQ(hill->VertexCount(), 27u);
     EXPECT_EQ(hill->TriangleCount(), 32u);
     EXPECT_TRUE(hill->Uvs().empty());
@@ -230,10 +232,10 @@ TEST(ShoulderMesh, IsThreeRowsOfNineRisingAwayFromTheRoad) {
 TEST(ShoulderMesh, SectionsMeetAndSidesMirror) {
   for (const float worldZ : {0.0f, 6.0f, 174.0f, 1206.0f}) {
     SCOPED_TRACE(worldZ);
-    const engine::MeshPtr here = RunnerWorld::ShoulderMesh(1, ShoulderEdge, worldZ, SectionLength);
+    const engine::MeshPtr here = ShoulderMesh(1, ShoulderEdge, worldZ, SectionLength);
     const engine::MeshPtr next =
-        RunnerWorld::ShoulderMesh(1, ShoulderEdge, worldZ + SectionLength, SectionLength);
-    const engine::MeshPtr left = RunnerWorld::ShoulderMesh(-1, ShoulderEdge, worldZ, SectionLength);
+        ShoulderMesh(1, ShoulderEdge, worldZ + SectionLength, SectionLength);
+    const engine::MeshPtr left = ShoulderMesh(-1, ShoulderEdge, worldZ, SectionLength);
     bool varies = false;
     for (size_t j = 0; j < 9; ++j) {
       const glm::vec3 last = here->Vertices()[18 + j];
@@ -252,23 +254,23 @@ TEST(ShoulderMesh, SectionsMeetAndSidesMirror) {
 }
 
 TEST(ShoulderMesh, EveryCallBuildsItsOwnMesh) {
-  EXPECT_NE(RunnerWorld::ShoulderMesh(1, ShoulderEdge, 0, SectionLength),
-            RunnerWorld::ShoulderMesh(1, ShoulderEdge, 0, SectionLength));
+  EXPECT_NE(ShoulderMesh(1, ShoulderEdge, 0, SectionLength),
+            ShoulderMesh(1, ShoulderEdge, 0, SectionLength));
 }
 
 // A hill from the start-up stock is the one ShoulderMesh builds, to the bit,
 // in its own mesh; once the stock is used up, new ones are built.
 TEST(ShoulderMesh, StockedHillsAreTheHillsBuiltAnew) {
   RunnerWorld world;
-  world.StockShoulders(3);
+  world.pools.StockShoulders(3);
   const struct {
     int32_t side;
     float worldZ;
   } cases[] = {{1, 12}, {-1, 18}, {1, -6}, {-1, 4500}};
   std::vector<engine::MeshPtr> shown;
   for (const auto& c : cases) {
-    const engine::MeshPtr stocked = world.StockedShoulderMesh(c.side, 9.3f, c.worldZ, 6);
-    const engine::MeshPtr built = RunnerWorld::ShoulderMesh(c.side, 9.3f, c.worldZ, 6);
+    const engine::MeshPtr stocked = world.pools.StockedShoulderMesh(c.side, 9.3f, c.worldZ, 6);
+    const engine::MeshPtr built = ShoulderMesh(c.side, 9.3f, c.worldZ, 6);
     EXPECT_EQ(stocked->Name(), built->Name());
     EXPECT_EQ(stocked->Vertices(), built->Vertices());
     EXPECT_EQ(stocked->Triangles(), built->Triangles());
@@ -287,7 +289,7 @@ TEST(ShoulderMesh, StockedHillsAreTheHillsBuiltAnew) {
 // without one (or whose one was destroyed) takes one from the stock.
 TEST(ShoulderMesh, AKeptHillIsRefilledInPlaceAsTheHillBuiltAnew) {
   RunnerWorld world;
-  world.StockShoulders(1);
+  world.pools.StockShoulders(1);
   engine::MeshPtr kept;
   const engine::Mesh* first = nullptr;
   const glm::vec3* storage = nullptr;
@@ -297,8 +299,8 @@ TEST(ShoulderMesh, AKeptHillIsRefilledInPlaceAsTheHillBuiltAnew) {
   } cases[] = {{1, 12}, {-1, 18}, {-1, 4500}, {1, -6}};
   for (const auto& c : cases) {
     const uint64_t revision = kept ? kept->Revision() : 0;
-    const engine::MeshPtr shown = world.RefillShoulderMesh(kept, c.side, 9.3f, c.worldZ, 6);
-    const engine::MeshPtr built = RunnerWorld::ShoulderMesh(c.side, 9.3f, c.worldZ, 6);
+    const engine::MeshPtr shown = world.pools.RefillShoulderMesh(kept, c.side, 9.3f, c.worldZ, 6);
+    const engine::MeshPtr built = ShoulderMesh(c.side, 9.3f, c.worldZ, 6);
     EXPECT_EQ(shown, kept);
     EXPECT_EQ(shown->Name(), built->Name());
     EXPECT_EQ(shown->Vertices(), built->Vertices());
@@ -317,15 +319,15 @@ TEST(ShoulderMesh, AKeptHillIsRefilledInPlaceAsTheHillBuiltAnew) {
     }
   }
   kept->Destroy();
-  const engine::MeshPtr again = world.RefillShoulderMesh(kept, 1, 9.3f, 0, 6);
+  const engine::MeshPtr again = world.pools.RefillShoulderMesh(kept, 1, 9.3f, 0, 6);
   EXPECT_TRUE(again->IsLive());
   EXPECT_EQ(again, kept);
-  EXPECT_EQ(again->Vertices(), RunnerWorld::ShoulderMesh(1, 9.3f, 0, 6)->Vertices());
+  EXPECT_EQ(again->Vertices(), ShoulderMesh(1, 9.3f, 0, 6)->Vertices());
 }
 
 TEST(WarningMesh, IsOneSharedFlatRingRebuiltOnceDestroyed) {
-  const engine::MeshPtr ring = RunnerWorld::WarningMesh();
-  EXPECT_EQ(RunnerWorld::WarningMesh(), ring);
+  const engine::MeshPtr ring = WarningMesh();
+  EXPECT_EQ(WarningMesh(), ring);
   EXPECT_EQ(TrackMeshes().warning, ring);
   ASSERT_EQ(ring->VertexCount(), 160u);
   EXPECT_EQ(ring->TriangleCount(), 80u);
@@ -337,10 +339,10 @@ TEST(WarningMesh, IsOneSharedFlatRingRebuiltOnceDestroyed) {
   }
 
   ring->Destroy();
-  const engine::MeshPtr rebuilt = RunnerWorld::WarningMesh();
+  const engine::MeshPtr rebuilt = WarningMesh();
   ASSERT_TRUE(engine::IsLive(rebuilt));
   EXPECT_NE(rebuilt, ring);
-  EXPECT_EQ(RunnerWorld::WarningMesh(), rebuilt);
+  EXPECT_EQ(WarningMesh(), rebuilt);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "course/lane_geometry.h"
+#include "support/runner_world_peer.h"
 #include "world/world_fixture.h"
 
 namespace qor {
@@ -41,7 +42,7 @@ class WaveSpawning : public ::testing::Test {
     world.track.layouts = std::vector<WaveLayout>(static_cast<size_t>(index) + 1, layout);
     world.track.wave = index;
     const size_t before = world.track.items.size();
-    world.SpawnWave();
+    RunnerWorldPeer(world).SpawnWave();
     Spawned spawned;
     for (size_t i = before; i < world.track.items.size(); ++i) {
       const Item& item = world.track.items[i];

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/runner_world_peer.h"
 #include "world/world_fixture.h"
 
 namespace qor {
@@ -26,7 +27,7 @@ class Collisions : public ::testing::Test {
 TEST_F(Collisions, LitterScoresRewardsBurstsAndSounds) {
   StartRun();
   Item& litter = fixture.PlaceItem(Kind::Litter, 2, 0);
-  world().Hit(litter);
+  RunnerWorldPeer(world()).Hit(litter);
   EXPECT_TRUE(litter.used);
   EXPECT_EQ(world().rig.run->Score(), 1);
   EXPECT_EQ(world().rig.run->BagCount(), 1);
@@ -43,7 +44,7 @@ TEST_F(Collisions, LitterScoresRewardsBurstsAndSounds) {
 TEST_F(Collisions, LitterAtTheCapSendsNoReward) {
   StartRun(R"({"cap":0})");
   Item& litter = fixture.PlaceItem(Kind::Litter, 2, 0);
-  world().Hit(litter);
+  RunnerWorldPeer(world()).Hit(litter);
   EXPECT_EQ(world().rig.run->BagCount(), 1);
   EXPECT_TRUE(fixture.MessagesOfType("reward").empty());
   EXPECT_EQ(LastSound().clip, "Collect");
@@ -52,14 +53,14 @@ TEST_F(Collisions, LitterAtTheCapSendsNoReward) {
 TEST_F(Collisions, SaplingIsCarriedAndPlantedInAPit) {
   StartRun();
   Item& sapling = fixture.PlaceItem(Kind::Sapling, 2, 0);
-  world().Hit(sapling);
+  RunnerWorldPeer(world()).Hit(sapling);
   EXPECT_TRUE(world().rig.run->HasSapling());
   EXPECT_TRUE(world().rig.carried->IsActiveSelf());
   EXPECT_EQ(LastSound().clip, "Seed");
 
   Item& pit = fixture.PlacePit(2, 0);
   const engine::NodeHandle pitNode = pit.root;
-  world().Hit(pit);
+  RunnerWorldPeer(world()).Hit(pit);
   EXPECT_FALSE(world().rig.run->HasSapling());
   EXPECT_FALSE(world().rig.carried->IsActiveSelf());
   EXPECT_EQ(world().rig.run->Score(), 5);
@@ -81,7 +82,7 @@ TEST_F(Collisions, PitWithoutASaplingSwallowsTheRunner) {
     world().rig.run->CollectLitter();
   Item& pit = fixture.PlacePit(2, 0);
   const size_t nodesBefore = fixture.scene.NodeCount();
-  world().Hit(pit);
+  RunnerWorldPeer(world()).Hit(pit);
   EXPECT_TRUE(world().rig.run->Ended());
   EXPECT_TRUE(world().flow.finishing);
   EXPECT_EQ(fixture.MessagesOfType("finish").size(), 1u);
@@ -96,14 +97,14 @@ TEST_F(Collisions, ShieldsAbsorbHazardsUntilTheLast) {
   StartRun(R"({"shield":2})");
   ASSERT_TRUE(world().loadout.shieldAura.IsLive());
   Item& first = fixture.PlaceItem(Kind::Rock, 2, 0, 0.83f);
-  world().Hit(first);
+  RunnerWorldPeer(world()).Hit(first);
   EXPECT_EQ(world().rig.run->Shield(), 1);
   EXPECT_EQ(LastSound().clip, "Plant");
   EXPECT_FLOAT_EQ(LastSound().volume, 0.6f);
   EXPECT_TRUE(first.root->IsDestroyPending());
 
   Item& second = fixture.PlaceItem(Kind::Rock, 2, 0, 0.83f);
-  world().Hit(second);
+  RunnerWorldPeer(world()).Hit(second);
   EXPECT_EQ(world().rig.run->Shield(), 0);
   EXPECT_EQ(LastSound().clip, "Fail");
   EXPECT_FLOAT_EQ(LastSound().volume, 0.35f);
@@ -112,7 +113,7 @@ TEST_F(Collisions, ShieldsAbsorbHazardsUntilTheLast) {
   EXPECT_FALSE(world().loadout.shieldAura->IsActiveSelf());
 
   Item& third = fixture.PlaceItem(Kind::Rock, 2, 0, 0.83f);
-  world().Hit(third);
+  RunnerWorldPeer(world()).Hit(third);
   EXPECT_TRUE(world().rig.run->Ended());
   EXPECT_FALSE(third.root->IsDestroyPending());  // the hazard stays
   EXPECT_FALSE(world().flow.finishing);
@@ -132,7 +133,7 @@ TEST(CollisionsByKind, EveryKindMeetsTheRunnerAsItsContactSays) {
     RunSession& run = *world.rig.run;
     Item& item = traits.kind == Kind::Pit ? fixture.PlacePit(2, 0)
                                           : fixture.PlaceItem(traits.kind, 2, 0, 0.5f);
-    world.Hit(item);
+    RunnerWorldPeer(world).Hit(item);
     EXPECT_EQ(run.Score(), traits.contact == Contact::Collect ? 1 : 0);
     EXPECT_EQ(run.HasSapling(), traits.contact == Contact::PickUp);
     EXPECT_EQ(run.Ended(), traits.contact == Contact::Plant);
@@ -153,7 +154,7 @@ TEST_F(Collisions, CollectionColourFollowsTheEffect) {
   for (const Case& c : cases) {
     WorldFixture one;
     one.Start(c.launch);
-    EXPECT_EQ(one.world->CollectionColour(), c.colour) << c.launch;
+    EXPECT_EQ(RunnerWorldPeer(*one.world).CollectionColour(), c.colour) << c.launch;
   }
 }
 

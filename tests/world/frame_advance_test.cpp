@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "support/runner_world_peer.h"
 #include "world/damped_spring.h"
 #include "world/world_fixture.h"
 
@@ -96,7 +97,7 @@ TEST(FrameAdvance, AStageBeginSendsItsOwnHudWhateverTheInterval) {
   RunnerWorld& world = fixture.Start();
   fixture.Frames(1, 0.01f);
   fixture.host->Clear();
-  world.BeginStage();  // well within 0.15 s of the last snapshot
+  RunnerWorldPeer(world).BeginStage();  // well within 0.15 s of the last snapshot
   const std::vector<std::string> huds = fixture.MessagesOfType("hud");
   ASSERT_EQ(huds.size(), 1u);
   EXPECT_EQ(engine::Json::parse(huds[0])["countdown"], 3.0);

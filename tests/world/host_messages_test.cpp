@@ -12,6 +12,7 @@
 #include "engine/components/particle_system.h"
 #include "engine/core/json_record.h"
 #include "engine/math/rotation.h"
+#include "support/runner_world_peer.h"
 #include "world/world_fixture.h"
 
 namespace qor {
@@ -79,9 +80,10 @@ TEST(WorldMessages, ARewardSitsOnTheScreenAboveWhereItWasEarned) {
   engine::Node& camera = world.rig.cam->GetNode();
   camera.SetPlacement(glm::vec3(0, 4, -8), engine::LookRotation(glm::vec3(0, 0, 1)));
   fixture.host->Clear();
-  world.ShowReward(5, true, glm::vec3(0, 2.6f, 10));   // shown at (0, 4, 10): straight ahead
-  world.ShowReward(2, false, glm::vec3(3, 5.6f, 10));  // up and to the right
-  world.ShowReward(0, false, glm::vec3(0, 0, 10));     // nothing gained: no message
+  RunnerWorldPeer(world).ShowReward(5, true,
+                                    glm::vec3(0, 2.6f, 10));  // shown at (0, 4, 10): straight ahead
+  RunnerWorldPeer(world).ShowReward(2, false, glm::vec3(3, 5.6f, 10));  // up and to the right
+  RunnerWorldPeer(world).ShowReward(0, false, glm::vec3(0, 0, 10));  // nothing gained: no message
   const std::vector<std::string> rewards = fixture.MessagesOfType("reward");
   ASSERT_EQ(rewards.size(), 2u);
   const engine::Json ahead = engine::Json::parse(rewards[0]);
@@ -102,14 +104,14 @@ TEST(WorldMessages, ProgressCountsFromThePreviousStagesEnd) {
   const float start = world.track.stageEnds[0];
   world.motion.travel = start + 0.25f * (world.track.stageEnds[1] - start);
   fixture.host->Clear();
-  world.HudNow();
+  RunnerWorldPeer(world).HudNow();
   const engine::Json hud = engine::Json::parse(fixture.MessagesOfType("hud").at(0));
   EXPECT_EQ(hud["level"], 2);
   EXPECT_NEAR(hud["progress"].get<double>(), 0.25, 1e-5);
 
   world.track.stageEnd = 0;  // no stage end: no progress
   fixture.host->Clear();
-  world.HudNow();
+  RunnerWorldPeer(world).HudNow();
   EXPECT_EQ(engine::Json::parse(fixture.MessagesOfType("hud").at(0))["progress"], 0.0);
 }
 

@@ -7,13 +7,14 @@
 
 #include <glm/geometric.hpp>
 
-#include "session/run_scene.h"
-#include "engine/components/mesh_renderer.h"
 #include "art/characters.h"
+#include "engine/components/mesh_renderer.h"
 #include "host/capture_bridge.h"
 #include "rig/crawl_motion.h"
 #include "rig/runner_facing.h"
+#include "session/run_scene.h"
 #include "support/log_capture.h"
+#include "support/runner_world_peer.h"
 
 namespace qor {
 namespace {
@@ -122,7 +123,7 @@ TEST(RigWiring, CollectingLitterOrASaplingReachesForIt) {
       Item item;
       item.root = &node;
       item.kind = kind;
-      world.Hit(item);
+      RunnerWorldPeer(world).Hit(item);
       if (BagPose* pose = world.rig.pose.Get(); pose && world.rig.animator->IsHuman()) {
         EXPECT_FLOAT_EQ(pose->pickup, 0.38f);
         EXPECT_EQ(pose->pickupPoint, glm::vec3(1.075f, 0.75f, 0.4f));
@@ -156,7 +157,7 @@ TEST(RigWiring, AfterALossTheCarryingHandLetsGoOfTheHiddenBag) {
     Item item;
     item.root = &rock;
     item.kind = Kind::Rock;
-    world.Hit(item);
+    RunnerWorldPeer(world).Hit(item);
     ASSERT_TRUE(world.rig.run->Ended());
     ASSERT_FALSE(world.rig.bag->IsActiveInHierarchy());
     run.Frames(30);
@@ -220,7 +221,7 @@ TEST(RigWiring, TheCrawlerCarriesTheBagOnItsBack) {
 
   world.Pause("1");
   run.Frames(1);
-  EXPECT_EQ(world.rig.bag->LocalPosition(), RunnerWorld::BagInHand);
+  EXPECT_EQ(world.rig.bag->LocalPosition(), RunnerRig::BagInHand);
 }
 
 TEST(RigWiring, OtherRunStylesNeverCrawl) {
