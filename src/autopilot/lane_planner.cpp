@@ -163,8 +163,8 @@ void LanePlanner::PlayFrame(Candidate& p, uint64_t* used, int32_t f, int32_t lan
             : contact::CrossingX(item.crossingX, item.direction, z, item.crossingSpeed);
     const float apart = std::fabs(itemX - p.x);
     const float reach = item.radius + RunnerHalfWidth;
-    const Contact contact = TraitsOf(item.kind).contact;
-    const bool danger = contact == Contact::Harm || (contact == Contact::Plant && !p.sapling);
+    const Contact effect = TraitsOf(item.kind).contact;
+    const bool danger = effect == Contact::Harm || (effect == Contact::Plant && !p.sapling);
     if (apart >= reach) {
       if (danger && apart < reach + Clearance) {
         p.score -= CloseCost * (reach + Clearance - apart) / Clearance;
@@ -172,7 +172,7 @@ void LanePlanner::PlayFrame(Candidate& p, uint64_t* used, int32_t f, int32_t lan
       continue;
     }
     MarkUsed(used, i);
-    switch (contact) {
+    switch (effect) {
       case Contact::Collect:
         p.score += LitterReward;
         break;

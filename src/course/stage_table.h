@@ -16,6 +16,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "course/lane_geometry.h"
+
 namespace qor {
 
 inline constexpr int32_t StageCount = 10;
@@ -100,18 +102,13 @@ constexpr std::array<T, StageCount> StageColumn(T StageRow::*field) {
   return column;
 }
 
-// Whether `rows` hold together: both units of each paired value agree, and
-// every count is one the planners can lay out. A table that fails this does
-// not build, rather than running an ordinary frame and a simulation that
-// disagree.
 // Whether a stage's wave obstacles can be laid out: no more obstacles than
 // lanes beside the free one, a pair only where a wave has a third obstacle,
 // guard animals only where garden waves have guards, and chances that are
 // percentages.
 constexpr bool WaveObstaclesFit(const WaveObstacles& o) {
-  constexpr int32_t LanesBesideTheFreeOne = 3;
   const auto chance = [](int32_t percent) { return percent >= 0 && percent <= 100; };
-  if (o.count < 1 || o.count > LanesBesideTheFreeOne) return false;
+  if (o.count < 1 || o.count > LaneCount - 1) return false;
   if (o.lastEvery < 0 || o.pairEvery < 0 || (o.pairEvery > 0 && o.count < 3)) return false;
   if (!o.guardedGardens && o.gardenAnimal != 0) return false;
   if (o.jitter < 0) return false;
@@ -119,6 +116,10 @@ constexpr bool WaveObstaclesFit(const WaveObstacles& o) {
          chance(o.gardenAnimal);
 }
 
+// Whether `rows` hold together: both units of each paired value agree, and
+// every count is one the planners can lay out. A table that fails this does
+// not build, rather than running an ordinary frame and a simulation that
+// disagree.
 template <size_t N>
 constexpr bool StageRowsAgree(const std::array<StageRow, N>& rows) {
   for (const StageRow& row : rows) {
