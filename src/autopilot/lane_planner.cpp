@@ -163,7 +163,8 @@ void LanePlanner::PlayFrame(Candidate& p, uint64_t* used, int32_t f, int32_t lan
             : contact::CrossingX(item.crossingX, item.direction, z, item.crossingSpeed);
     const float apart = std::fabs(itemX - p.x);
     const float reach = item.radius + RunnerHalfWidth;
-    const bool danger = TraitsOf(item.kind).hazard || (item.kind == Kind::Pit && !p.sapling);
+    const Contact effect = TraitsOf(item.kind).contact;
+    const bool danger = effect == Contact::Harm || (effect == Contact::Plant && !p.sapling);
     if (apart >= reach) {
       if (danger && apart < reach + Clearance) {
         p.score -= CloseCost * (reach + Clearance - apart) / Clearance;
@@ -171,15 +172,15 @@ void LanePlanner::PlayFrame(Candidate& p, uint64_t* used, int32_t f, int32_t lan
       continue;
     }
     MarkUsed(used, i);
-    switch (item.kind) {
-      case Kind::Litter:
+    switch (effect) {
+      case Contact::Collect:
         p.score += LitterReward;
         break;
-      case Kind::Sapling:
+      case Contact::PickUp:
         p.score += p.sapling ? SpareSaplingReward : SaplingReward;
         p.sapling = true;
         break;
-      case Kind::Pit:
+      case Contact::Plant:
         if (p.sapling) {
           p.sapling = false;
           p.score += PlantReward;
@@ -187,7 +188,7 @@ void LanePlanner::PlayFrame(Candidate& p, uint64_t* used, int32_t f, int32_t lan
           p.dead = true;
         }
         break;
-      default:
+      case Contact::Harm:
         if (p.shield > 0) {
           --p.shield;
           p.score -= ShieldCost;

@@ -14,9 +14,12 @@
 #include <thread>
 #include <type_traits>
 
+#include "course/stage_table.h"
 #include "embed/embedded_game.h"
 #include "engine/core/game_context.h"
 #include "engine/input/input_script.h"
+
+static_assert(QOR_STAGE_COUNT == qor::StageCount, "the interface tells hosts another stage count");
 
 struct qor_game {
   // Everything the game keeps (its input, bridge, log, caches) is here, so

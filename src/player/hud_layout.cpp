@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "qor.h"
+
 namespace qor::player {
 namespace {
 
@@ -92,8 +94,8 @@ float DrawTopBar(Painter& paint, const HudSnapshot& hud) {
   const float bar = std::max(3.0f, std::round(0.014f * base));
   paint.Fill(0, 0, paint.Width(), bottom + bar, Panel);
 
-  paint.Text("STAGE " + std::to_string(hud.level) + " OF 10", TextSize::Small, margin, firstLine,
-             Dim);
+  paint.Text("STAGE " + std::to_string(hud.level) + " OF " + std::to_string(QOR_STAGE_COUNT),
+             TextSize::Small, margin, firstLine, Dim);
   paint.Text(hud.name, TextSize::Body, margin, secondLine, White);
   paint.TextRight("BANKED " + Points(hud.banked), TextSize::Small, paint.Width() - margin,
                   firstLine, Dim);

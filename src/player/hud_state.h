@@ -17,7 +17,7 @@ struct HudSnapshot {
   std::string name;      // the stage's name
   float score = 0;       // points this stage, not yet banked
   float banked = 0;      // points banked at stage ends
-  int32_t level = 1;     // stage, 1..10
+  int32_t level = 1;     // stage, 1..QOR_STAGE_COUNT
   int32_t bag = 0;       // litter in the bag
   int32_t missed = 0;    // pits passed unplanted
   int32_t shield = 0;    // shields left

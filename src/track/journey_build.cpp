@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "course/stage_table.h"
 #include "engine/core/log.h"
 #include "engine/core/number_text.h"
 #include "engine/scene/scene.h"
@@ -131,17 +132,17 @@ void RunnerWorld::SpawnWave() {
   const float z = w.distance - motion.travel;
   WaveModels models(track.rng);
   const ArtLibrary& library = *rig.art;
-  const int32_t stage = track.plan.number;
+  const WaveObstacles& dress = StageRowOf(track.plan.number).obstacles;
 
   if (w.garden) {
     SpawnItem(
         library.sapling, Kind::Sapling,
         glm::vec3(LaneX(WaveLayout::SeedLane(w.pit)), 0.02f, z - track.plan.speed * SeedLeadSeconds),
         0.48f);
-    if (stage >= 5) {
+    if (dress.guardedGardens) {
       for (int32_t lane = 0; lane < 4; ++lane) {
         if (lane == w.safe || lane == w.pit) continue;
-        if (track.rng.Next(100) < std::min(40, 7 * stage - 30)) {
+        if (track.rng.Next(100) < dress.gardenAnimal) {
           SpawnAnimal(lane, z);
           continue;
         }
@@ -152,25 +153,17 @@ void RunnerWorld::SpawnWave() {
       }
     }
   } else {
-    const int32_t obstacles = stage >= 5 ? 3 : 2;
-    for (int32_t i = 0; i < obstacles; ++i) {
+    // The wave's index in the whole journey sets which obstacles must be animals.
+    const auto every = [this](int32_t n) { return n > 0 && track.wave % n == 0; };
+    for (int32_t i = 0; i < dress.count; ++i) {
       const int32_t lane = (w.safe + 1 + i) % 4;
-      const bool forbidden = track.rng.Next(100) < (stage > 5 ? 55 : 35);
-      const float offset =
-          (static_cast<float>(track.rng.NextDouble()) - 0.5f) * (stage < 6 ? 3.4f : 1.2f);
-      const bool last = i == obstacles - 1;
-      bool animal = false;
-      if (stage == 3 || stage == 4) {
-        animal = last && track.wave % 5 == 0;
-      } else if (stage == 5 || stage == 6) {
-        animal = last && track.wave % 4 == 0;
-      } else if (stage >= 7) {
-        animal = ((i == 1 || i == 2) && track.wave % 3 == 0) || (last && track.wave % 2 == 0);
-      }
-      if (stage >= 6 && !animal) {
-        const int32_t r = track.rng.Next(100);
-        animal = last ? r < std::min(80, 10 * stage - 25) : r < std::min(35, 6 * stage - 28);
-      }
+      const bool forbidden = track.rng.Next(100) < dress.forbidden;
+      const float offset = (static_cast<float>(track.rng.NextDouble()) - 0.5f) * dress.jitter;
+      const bool last = i == dress.count - 1;
+      const bool pair = i == 1 || i == 2;
+      bool animal = (last && every(dress.lastEvery)) || (pair && every(dress.pairEvery));
+      const int32_t chance = last ? dress.lastAnimal : dress.otherAnimal;
+      if (!animal && chance > 0) animal = track.rng.Next(100) < chance;
       if (animal) {
         SpawnAnimal(lane, z);
       } else {

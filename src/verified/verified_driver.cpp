@@ -16,7 +16,6 @@
 
 #include "course/lane_geometry.h"
 #include "engine/core/log.h"
-#include "engine/math/rotation.h"
 #include "engine/scene/scene.h"
 #include "launch/messages.h"
 #include "track/track_distances.h"
@@ -413,7 +412,7 @@ void VerifiedDriver::PlaceWorld(RunnerWorld& world, float dt) {
   world.GetScene().Render().SetGlobalFloat("_QorTravel", renderTravel);
   world.PaceRunner();
   world.rig.bag->SetLocalRotation(
-      engine::Euler(std::sin(world.motion.elapsed * 9) * 4, 0, (Units(state.x) - previousX) * -40));
+      BagSway(world.motion.elapsed, StepLean(Units(state.x) - previousX)));
   world.FollowWithCamera(dt, false);  // the simulation's runner shakes nothing
 
   world.RefreshGuides();

@@ -158,19 +158,19 @@ void VerifiedRun::ScanItems(int32_t height) {
 
 void VerifiedRun::TouchItem(const VerifiedItem& item) {
   const int32_t value = Values[static_cast<size_t>(state_.stage - 1)];
-  switch (static_cast<Kind>(item.kind)) {
-    case Kind::Litter:
+  switch (ContactOf(item.kind)) {  // unknown kinds harm
+    case Contact::Collect:
       Add(value);
       return;
-    case Kind::Sapling:
+    case Contact::PickUp:
       state_.hasSapling = true;
       return;
-    case Kind::Pit:
+    case Contact::Plant:
       if (!state_.hasSapling) return Fail();
       state_.hasSapling = false;
       Add(5 * value);
       return;
-    default:  // forbidden items, rocks, animals and unknown kinds are hazards
+    case Contact::Harm:
       if (state_.shield <= 0) return Fail();
       --state_.shield;
       return;

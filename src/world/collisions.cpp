@@ -29,8 +29,8 @@ void RunnerWorld::Hit(Item& item) {
   Node& node = *item.root;
   const glm::vec3 position = node.Position();
 
-  switch (item.kind) {
-    case Kind::Pit: {
+  switch (TraitsOf(item.kind).contact) {
+    case Contact::Plant: {
       const float before = session.Score();
       if (!PlantsPit(item)) {
         Fail(true);
@@ -46,7 +46,7 @@ void RunnerWorld::Hit(Item& item) {
       PlayEffect(rig.collectSound, 0.95f);
       return;  // the pit belongs to its road section
     }
-    case Kind::Sapling:
+    case Contact::PickUp:
       PlayEffect(rig.art->seedAudio, 0.75f);
       ReachFor(position);
       session.CollectSapling();
@@ -54,7 +54,7 @@ void RunnerWorld::Hit(Item& item) {
       Burst(position, Color{0, 1, 0, 1}, 18);
       node.Recycle();
       return;
-    case Kind::Litter: {
+    case Contact::Collect: {
       ReachFor(position);
       const float before = session.Score();
       session.CollectLitter();
@@ -64,13 +64,11 @@ void RunnerWorld::Hit(Item& item) {
       node.Recycle();
       return;
     }
-    case Kind::Forbidden:
-    case Kind::Rock:
-    case Kind::Animal:
+    case Contact::Harm:
       break;
   }
 
-  // A hazard: a shield absorbs it, or the run is lost and the hazard stays.
+  // A shield absorbs the harm, or the run is lost and what harmed stays.
   if (!ShieldHolds(item)) {
     Fail(false);
     return;

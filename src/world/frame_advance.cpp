@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "engine/components/mesh_renderer.h"
-#include "engine/math/rotation.h"
 #include "engine/scene/scene.h"
 #include "track/track_distances.h"
 #include "world/contact_geometry.h"
@@ -64,7 +63,7 @@ void RunnerWorld::Advance(float dt) {
     MoveRunnerAcross(dt);
 
     // The bag sways with the stride and leans into lane changes.
-    rig.bag->SetLocalRotation(engine::Euler(4 * std::sin(9 * motion.elapsed), 0, -3 * motion.xVelocity));
+    rig.bag->SetLocalRotation(BagSway(motion.elapsed, SpringLean(motion.xVelocity)));
     PaceRunner();
 
     const float step = track.plan.speed * dt;

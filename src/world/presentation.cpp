@@ -1,10 +1,11 @@
 // What both kinds of run show, called by the ordinary frame and by the
 // verified driver alike: the countdown, the runner model's pace, a jump's
-// start and the camera following the runner.
+// start, the bag's sway and the camera following the runner.
 
 #include "world/presentation.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "course/stage_table.h"
 #include "engine/math/rotation.h"
@@ -18,6 +19,10 @@ namespace {
 constexpr glm::vec3 Up(0, 1, 0);
 
 }  // namespace
+
+glm::quat BagSway(float elapsed, float lean) {
+  return engine::Euler(4 * std::sin(9 * elapsed), 0, lean);
+}
 
 bool RunnerWorld::CountingDown(float dt) {
   if (flow.transition <= 0) return false;

@@ -26,7 +26,16 @@ constexpr StageRow Sound = {.name = "Test Lane",
                             .gapMargin = 0.30f,
                             .mandatoryPits = false,
                             .biome = Biome::Beach,
-                            .lateSun = false};
+                            .lateSun = false,
+                            .obstacles = {.count = 3,
+                                          .forbidden = 35,
+                                          .jitter = 3.4f,
+                                          .lastEvery = 4,
+                                          .pairEvery = 0,
+                                          .lastAnimal = 0,
+                                          .otherAnimal = 0,
+                                          .guardedGardens = true,
+                                          .gardenAnimal = 5}};
 
 constexpr StageRow With(StageRow row, void (*change)(StageRow&)) {
   change(row);
@@ -53,6 +62,19 @@ static_assert(!StageRowsAgree(One(With(Sound, [](StageRow& r) { r.gardens = 18; 
               "more garden waves than waves");
 static_assert(!StageRowsAgree(One(With(Sound, [](StageRow& r) { r.name = ""; }))),
               "a stage without a name");
+static_assert(!StageRowsAgree(One(With(Sound, [](StageRow& r) { r.obstacles.count = 4; }))),
+              "an obstacle in the free lane");
+static_assert(!StageRowsAgree(One(With(Sound,
+                                       [](StageRow& r) {
+                                         r.obstacles.count = 2;
+                                         r.obstacles.pairEvery = 3;
+                                       }))),
+              "a pair of animals in a wave with two obstacles");
+static_assert(!StageRowsAgree(One(With(Sound,
+                                       [](StageRow& r) { r.obstacles.guardedGardens = false; }))),
+              "guard animals in a stage whose garden waves have no guards");
+static_assert(!StageRowsAgree(One(With(Sound, [](StageRow& r) { r.obstacles.lastAnimal = 101; }))),
+              "a chance above certainty");
 // StageCount raised without a row written for the new stage: the missing
 // row is all zeros, and the checks refuse it.
 static_assert(!StageRowsAgree(std::array<StageRow, 2>{{Sound}}), "a stage without a row");

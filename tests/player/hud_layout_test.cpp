@@ -102,6 +102,13 @@ TEST_F(HudLayoutTest, TheLargeFigureIsTheScoreAndTheBankIsSmall) {
   EXPECT_EQ(Paints(overlay, "BANKED 40", TextSize::Small), 2);
 }
 
+// The stage count comes from the interface; a run is ten stages.
+TEST_F(HudLayoutTest, TheTopBarCountsTheStageOfTheRun) {
+  HudState state;
+  state.Receive(Hud, 9.0);
+  EXPECT_EQ(Paints(Lay(state), "STAGE 2 OF 10", TextSize::Small), 2);
+}
+
 TEST_F(HudLayoutTest, TheProgressBarFillsWithTheStage) {
   const auto fillWidth = [this](float progress) {
     HudState state;

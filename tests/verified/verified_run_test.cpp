@@ -187,9 +187,10 @@ TEST(VerifiedRun, JumpPassesOverHazardsButNotOverCollectibles) {
 }
 
 // The simulation treats each kind as the item kind table says the ordinary
-// frame and the planners do: a hazard costs a shield, and a jump passes over
-// exactly the kinds marked as jumped over (the timing of the test above).
-TEST(VerifiedRun, EveryKindActsAsTheKindTableSays) {
+// frame and the planners do: its contact decides the points, the sapling, the
+// shield and the end (as the world's test of the same name), and a jump passes
+// over exactly the kinds marked as jumped over (the timing of the test above).
+TEST(VerifiedRun, EveryKindMeetsTheRunnerAsItsContactSays) {
   for (const KindTraits& traits : Kinds) {
     SCOPED_TRACE(traits.name);
     const auto kind = static_cast<int32_t>(traits.kind);
@@ -198,7 +199,10 @@ TEST(VerifiedRun, EveryKindActsAsTheKindTableSays) {
     walked.Item(kind, 2, 3000);
     VerifiedRun run(walked.Build(), 1, 0);
     EXPECT_EQ(RunPast(run, 2, 3000), (std::vector<int32_t>{0}));
-    EXPECT_EQ(run.State().shield, traits.hazard ? 0 : 1);
+    EXPECT_EQ(run.State().score, traits.contact == Contact::Collect ? 1 : 0);
+    EXPECT_EQ(run.State().hasSapling, traits.contact == Contact::PickUp);
+    EXPECT_EQ(run.State().ended, traits.contact == Contact::Plant);
+    EXPECT_EQ(run.State().shield, traits.Harms() ? 0 : 1);
 
     CourseBuilder jumped;
     jumped.Item(kind, 2, 1760, 500, 1000);

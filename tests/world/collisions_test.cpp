@@ -119,6 +119,28 @@ TEST_F(Collisions, ShieldsAbsorbHazardsUntilTheLast) {
   EXPECT_FALSE(world().flow.finishing);
 }
 
+// The ordinary run meets each kind as the kind table's contact says, for a
+// runner with one shield and no sapling: the simulation's test of the same
+// name holds it to the same outcomes.
+TEST(CollisionsByKind, EveryKindMeetsTheRunnerAsItsContactSays) {
+  for (const KindTraits& traits : Kinds) {
+    SCOPED_TRACE(traits.name);
+    WorldFixture fixture;
+    fixture.Start(R"({"seed":3,"shield":1})");
+    fixture.PastCountdown();
+    fixture.QuietRoad();
+    RunnerWorld& world = *fixture.world;
+    RunSession& run = *world.rig.run;
+    Item& item = traits.kind == Kind::Pit ? fixture.PlacePit(2, 0)
+                                          : fixture.PlaceItem(traits.kind, 2, 0, 0.5f);
+    RunnerWorldPeer(world).Hit(item);
+    EXPECT_EQ(run.Score(), traits.contact == Contact::Collect ? 1 : 0);
+    EXPECT_EQ(run.HasSapling(), traits.contact == Contact::PickUp);
+    EXPECT_EQ(run.Ended(), traits.contact == Contact::Plant);
+    EXPECT_EQ(run.Shield(), traits.Harms() ? 0 : 1);
+  }
+}
+
 TEST_F(Collisions, CollectionColourFollowsTheEffect) {
   struct Case {
     const char* launch;

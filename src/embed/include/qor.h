@@ -59,6 +59,10 @@ typedef enum qor_status {
 
 typedef struct qor_game qor_game;
 
+/* The stages of a run. A "hud" message's "level" counts them from 1, and the
+ * run is won on completing the last. */
+#define QOR_STAGE_COUNT 10
+
 /* Receives one message of the game: a JSON object, `length` bytes of UTF-8
  * (followed by a NUL that is not counted). Returns NULL when the message was
  * delivered, or else a text naming what went wrong: the short type name of
