@@ -43,6 +43,9 @@ EMSCRIPTEN_KEEPALIVE qor_game* qor_page_start(const char* text, size_t length) {
   return game;
 }
 
+// The stages a run has, for the page's words ("stage 4 of 10").
+EMSCRIPTEN_KEEPALIVE int qor_page_stage_count() { return QOR_STAGE_COUNT; }
+
 // Makes a WebGL 2 context on the canvas `selector` names ("#game") and makes
 // it current: 1 when the browser gave one, 0 when it did not.
 EMSCRIPTEN_KEEPALIVE int qor_page_context(const char* selector) {

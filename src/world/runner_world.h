@@ -102,7 +102,7 @@ class RunnerWorld : public engine::Behaviour {
  private:
   // The verified driver plays a verified run through the world's own steps;
   // tests drive those steps one at a time (tests/support/runner_world_peer.h).
-  friend class VerifiedDriver;
+  friend struct VerifiedDriver;
   friend class RunnerWorldPeer;
 
   static constexpr int32_t MaxSpilledLitter = 12;  // pieces a lost run's bag spills at most

@@ -236,6 +236,9 @@ test('a verified run played by touch and keys replays the same natively', { time
   const replayText = (await page.evaluate(() => window.qorMessages)).findLast((m) => m.includes('"type":"replay"'));
   assert.ok(replayText, 'the verified run sent no replay');
   assert.equal(await page.inputValue('#replay'), replayText, 'the page shows the final replay');
+  assert.equal(await page.textContent('#finish-text'),
+    `Score ${Math.round(finishes[0].score)}, stage ${finishes[0].level} of 10`,
+    'the page words the finish with the stage count the game tells it');
   const { inputs } = JSON.parse(replayText).replay;
   const lanes = inputs.filter((input) => !input.jump).map((input) => input.lane);
   assert.equal(lanes.length, 2, `one lane change each for the swipe and the tap: ${JSON.stringify(inputs)}`);

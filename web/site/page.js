@@ -98,7 +98,7 @@
   function showFinish(finish) {
     finished = true;
     $('finish-title').textContent = finish.win ? 'The journey is done!' : 'The run is over';
-    $('finish-text').textContent = `Score ${Math.round(finish.score)}, stage ${finish.level} of 10`;
+    $('finish-text').textContent = `Score ${Math.round(finish.score)}, stage ${finish.level} of ${module._qor_page_stage_count()}`;
     if (lastReplayText !== null) {
       $('replay').value = lastReplayText;
       $('replay-box').hidden = false;
