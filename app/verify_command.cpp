@@ -100,11 +100,11 @@ int RunVerify(std::span<const std::string_view> args, std::ostream& out, std::os
           options.jobs.value_or(static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())));
       return RunVerifyBatch(*options.batch, jobs, out, err);
     }
-    const CourseInput course =
-        ReadCourseInput(ReadTextFile("course", options.coursePath, VerifiedCourseLimits.maxBytes),
-                        VerifiedCourseLimits);
+    const CourseInput course = ReadCourseInput(
+        MapTextFile("course", options.coursePath, VerifiedCourseLimits.maxBytes).Text(),
+        VerifiedCourseLimits);
     const VerifiedReplay replay = ReadReplayInput(
-        ReadTextFile("replay", options.replayPath, ReplayLimits.maxBytes), ReplayLimits);
+        MapTextFile("replay", options.replayPath, ReplayLimits.maxBytes).Text(), ReplayLimits);
 
     VerifiedRun run(course.course, options.shield.value_or(course.shield),
                     options.jump.value_or(course.jump));
