@@ -283,7 +283,7 @@ double Median(std::vector<double> values) {
 // re-run in this process, timed in turn each iteration so that a load that
 // comes and goes on a shared machine falls on all three alike. The time
 // shown is the process's; "ratio" is its median less the bare start's, over
-// the re-run's (goal: at most 1.5).
+// the warm re-run's (goal: at most 1.5).
 void VerifyProcessOverRerun(benchmark::State& state) {
   const LongFiles files;
   const std::vector<std::string> verify = files.Verify();
@@ -303,11 +303,15 @@ void VerifyProcessOverRerun(benchmark::State& state) {
     start = Clock::now();
     const bool verified = SpawnOnce(verify);
     process.push_back(seconds(start));
-    start = Clock::now();
-    VerifiedRun run(course.course, course.shield, course.jump);
-    RerunReplay(run, replay);
-    benchmark::DoNotOptimize(run.State().tick);
-    rerun.push_back(seconds(start));
+    // The re-run is timed warm, as "Rerun/long" is: a first one after the
+    // processes only brings this process's caches back.
+    for (int warm = 0; warm < 2; ++warm) {
+      start = Clock::now();
+      VerifiedRun run(course.course, course.shield, course.jump);
+      RerunReplay(run, replay);
+      benchmark::DoNotOptimize(run.State().tick);
+      if (warm == 1) rerun.push_back(seconds(start));
+    }
     state.SetIterationTime(process.back());
     if (!started || !verified) {
       state.SkipWithError("the process failed");
