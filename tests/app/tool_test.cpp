@@ -105,12 +105,13 @@ TEST(Tool, AnswersOneVerificationWithoutStreamsAsThroughThem) {
   const std::string replay = scratch.Write(
       "replay.json", R"({"version":1,"ticks":12,"inputs":[{"tick":3,"lane":3,"jump":false}]})");
   const std::string missing = (scratch.Path() / "missing.json").string();
+  const std::string folder = scratch.Path().string();
   const std::vector<std::vector<std::string_view>> plain = {
       {"verify", "--course", course, "--replay", replay},
       {"verify", "--course", course, "--replay", replay, "--shield", "2", "--jump", "1"},
       {"verify", "--course", course, "--replay", course},
       {"verify", "--course", missing, "--replay", replay},
-      {"verify", "--course", scratch.Path().string(), "--replay", replay},
+      {"verify", "--course", folder, "--replay", replay},
       {"verify", "--course", course},
       {"verify", "--course", course, "--replay", replay, "--fast"},
       {"verify", "--batch", "--course", course},
