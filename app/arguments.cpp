@@ -136,10 +136,13 @@ MappedText MapTextFile(const std::string& role, const std::string& path, size_t 
     const auto size = regular ? static_cast<std::uintmax_t>(status.st_size) : 0;
     if (regular && size <= maxBytes) {
       // Populated at once: one call instead of a fault per page.
-      mapped = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE, file, 0);
+      mapped = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                    file, 0);
     }
     close(file);
-    if (mapped != MAP_FAILED) return MappedText(static_cast<const char*>(mapped), static_cast<size_t>(size));
+    if (mapped != MAP_FAILED) {
+      return MappedText(static_cast<const char*>(mapped), static_cast<size_t>(size));
+    }
   }
 #endif
   return MappedText(ReadTextFile(role, path, maxBytes));
