@@ -7,6 +7,13 @@
 #include <fstream>
 #include <system_error>
 
+#if !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 #include "session/exit_codes.h"
 #include "session/input_error.h"
 #include "engine/core/echo_text.h"
@@ -103,6 +110,42 @@ std::string ReadTextFile(const std::string& role, const std::string& path, size_
     throw InputError(ExitData, role + ": " + refusal);
   }
   return text;
+}
+
+MappedText::MappedText(MappedText&& other) noexcept
+    : mapped_(std::exchange(other.mapped_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      read_(std::move(other.read_)) {}
+
+MappedText::~MappedText() {
+#if !defined(__EMSCRIPTEN__)
+  if (mapped_ != nullptr) munmap(const_cast<char*>(mapped_), size_);
+#endif
+}
+
+MappedText MapTextFile(const std::string& role, const std::string& path, size_t maxBytes) {
+#if !defined(__EMSCRIPTEN__)
+  // Only a regular file with a size is mapped; anything else (a pipe, a
+  // device, an empty or unreadable file, a directory) is read, and refused,
+  // as ReadTextFile does.
+  const int file = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (file >= 0) {
+    struct stat status {};
+    void* mapped = MAP_FAILED;
+    const bool regular = fstat(file, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0;
+    const auto size = regular ? static_cast<std::uintmax_t>(status.st_size) : 0;
+    if (regular && size <= maxBytes) {
+      // Populated at once: one call instead of a fault per page.
+      mapped = mmap(nullptr, static_cast<size_t>(size), PROT_READ, MAP_PRIVATE | MAP_POPULATE,
+                    file, 0);
+    }
+    close(file);
+    if (mapped != MAP_FAILED) {
+      return MappedText(static_cast<const char*>(mapped), static_cast<size_t>(size));
+    }
+  }
+#endif
+  return MappedText(ReadTextFile(role, path, maxBytes));
 }
 
 bool ParseSize(std::string_view text, int minSide, int maxSide, std::pair<int, int>& size) {

@@ -57,6 +57,29 @@ inline constexpr size_t MaxInputScriptBytes = size_t{4} << 20;
 // found before more than that is read (a device that never ends included).
 std::string ReadTextFile(const std::string& role, const std::string& path, size_t maxBytes);
 
+// A file's text as ReadTextFile reads it, with the same refusals, but a
+// regular file's is mapped rather than copied: a verifier started once per
+// replay then neither copies its course nor touches fresh memory for it,
+// which for a long course is much of what the process costs beyond the
+// re-run. (A file cut short while mapped ends the process; one changed in
+// place is read as it is then.)
+class MappedText {
+ public:
+  explicit MappedText(std::string read) : read_(std::move(read)) {}
+  MappedText(const char* mapped, size_t size) : mapped_(mapped), size_(size) {}
+  MappedText(MappedText&& other) noexcept;
+  MappedText& operator=(MappedText&&) = delete;
+  ~MappedText();
+
+  std::string_view Text() const { return mapped_ ? std::string_view(mapped_, size_) : read_; }
+
+ private:
+  const char* mapped_ = nullptr;
+  size_t size_ = 0;
+  std::string read_;  // a text that could not be mapped
+};
+MappedText MapTextFile(const std::string& role, const std::string& path, size_t maxBytes);
+
 // WIDTHxHEIGHT with each side a whole number from `minSide` to `maxSide`, or
 // nothing.
 bool ParseSize(std::string_view text, int minSide, int maxSide, std::pair<int, int>& size);

@@ -59,6 +59,22 @@ int Delivered(int status, std::ostream& out, std::ostream& err) {
 
 }  // namespace
 
+std::optional<VerifyText> RunQorWithoutStreams(std::span<const std::string_view> words) {
+  if (words.empty() || words[0] != "verify") return std::nullopt;
+  const std::span<const std::string_view> rest = words.subspan(1);
+  if (std::any_of(rest.begin(), rest.end(), AsksForHelp)) return std::nullopt;
+  return VerifyWithoutStreams(rest);
+}
+
+int Deliver(const VerifyText& text, std::FILE* out, std::FILE* err) {
+  const bool written = std::fwrite(text.out.data(), 1, text.out.size(), out) == text.out.size() &&
+                       std::fflush(out) == 0;
+  std::fwrite(text.err.data(), 1, text.err.size(), err);
+  if (written || text.status != ExitOk) return text.status;
+  std::fputs("qor: cannot write the output\n", err);
+  return ExitIoError;
+}
+
 int RunQor(std::span<const std::string_view> words, std::ostream& out, std::ostream& err) {
   if (words.size() == 1 && words[0] == "--version") {
     out << "qor " << QorVersion << '\n';

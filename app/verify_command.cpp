@@ -92,7 +92,30 @@ VerifyOptions ParseOptions(std::span<const std::string_view> args) {
 
 }  // namespace
 
+std::optional<VerifyText> VerifyWithoutStreams(std::span<const std::string_view> args) {
+  try {
+    const VerifyOptions options = ParseOptions(args);
+    if (options.batch || options.trace) return std::nullopt;
+    const CourseInput course = ReadCourseInput(
+        MapTextFile("course", options.coursePath, VerifiedCourseLimits.maxBytes).Text(),
+        VerifiedCourseLimits);
+    const VerifiedReplay replay = ReadReplayInput(
+        MapTextFile("replay", options.replayPath, ReplayLimits.maxBytes).Text(), ReplayLimits);
+    VerifiedRun run(course.course, options.shield.value_or(course.shield),
+                    options.jump.value_or(course.jump));
+    RerunReplay(run, replay);
+    return VerifyText{ExitOk, ResultLine(run.State()), {}};
+  } catch (const InputError& error) {
+    return VerifyText{error.Status(), {}, std::string(error.what()) + '\n'};
+  }
+}
+
 int RunVerify(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
+  if (const std::optional<VerifyText> text = VerifyWithoutStreams(args)) {
+    out << text->out;
+    err << text->err;
+    return text->status;
+  }
   try {
     const VerifyOptions options = ParseOptions(args);
     if (options.batch) {
@@ -100,21 +123,17 @@ int RunVerify(std::span<const std::string_view> args, std::ostream& out, std::os
           options.jobs.value_or(static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())));
       return RunVerifyBatch(*options.batch, jobs, out, err);
     }
-    const CourseInput course =
-        ReadCourseInput(ReadTextFile("course", options.coursePath, VerifiedCourseLimits.maxBytes),
-                        VerifiedCourseLimits);
+    const CourseInput course = ReadCourseInput(
+        MapTextFile("course", options.coursePath, VerifiedCourseLimits.maxBytes).Text(),
+        VerifiedCourseLimits);
     const VerifiedReplay replay = ReadReplayInput(
-        ReadTextFile("replay", options.replayPath, ReplayLimits.maxBytes), ReplayLimits);
+        MapTextFile("replay", options.replayPath, ReplayLimits.maxBytes).Text(), ReplayLimits);
 
     VerifiedRun run(course.course, options.shield.value_or(course.shield),
                     options.jump.value_or(course.jump));
-    if (options.trace) {
-      RerunReplay(run, replay, [&out](const VerifiedRun& model, const std::vector<int32_t>& hits) {
-        WriteTraceLine(out, model.State(), hits);
-      });
-    } else {
-      RerunReplay(run, replay);
-    }
+    RerunReplay(run, replay, [&out](const VerifiedRun& model, const std::vector<int32_t>& hits) {
+      WriteTraceLine(out, model.State(), hits);
+    });
     WriteResultLine(out, run.State());
     return ExitOk;
   } catch (const InputError& error) {

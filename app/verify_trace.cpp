@@ -34,12 +34,16 @@ void WriteTraceLine(std::ostream& out, const VerifiedState& state,
   out << engine::DumpJson(line) << '\n';
 }
 
-void WriteResultLine(std::ostream& out, const VerifiedState& state) {
+std::string ResultLine(const VerifiedState& state) {
   Json line = Json::object();
   line["type"] = "result";
   AddState(line, state);
   line["won"] = state.Won();
-  out << engine::DumpJson(line) << '\n';
+  return engine::DumpJson(line) + '\n';
+}
+
+void WriteResultLine(std::ostream& out, const VerifiedState& state) {
+  out << ResultLine(state);
 }
 
 }  // namespace qor::app

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "verified/verified_run.h"
@@ -16,5 +17,7 @@ void WriteTraceLine(std::ostream& out, const VerifiedState& state,
 
 // {"type":"result", the same keys without "hits", "won":..}
 void WriteResultLine(std::ostream& out, const VerifiedState& state);
+// The same line as text, with its line break.
+std::string ResultLine(const VerifiedState& state);
 
 }  // namespace qor::app

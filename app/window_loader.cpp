@@ -53,11 +53,31 @@ const WindowCommands* LoadWindowCommands(std::string_view command, std::ostream&
   return nullptr;
 }
 
-int RunWindowCommand(std::string_view command, CommandEntry WindowCommands::*which,
+// One of the tool's streams, for the module to write through.
+WindowStream Through(std::ostream& stream) {
+  return WindowStream{
+      &stream,
+      [](void* to, const char* bytes, size_t size) -> size_t {
+        auto& into = *static_cast<std::ostream*>(to);
+        into.write(bytes, static_cast<std::streamsize>(size));
+        return into ? size : 0;
+      },
+      [](void* to) {
+        auto& into = *static_cast<std::ostream*>(to);
+        into.flush();
+        return static_cast<bool>(into);
+      }};
+}
+
+int RunWindowCommand(std::string_view command, WindowEntry WindowCommands::*which,
                      std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
   const WindowCommands* commands = LoadWindowCommands(command, err);
   if (commands == nullptr || commands->*which == nullptr) return ExitUnavailable;
-  return (commands->*which)(args, out, err);
+  std::vector<WindowWord> words;
+  words.reserve(args.size());
+  for (const std::string_view arg : args)
+    words.push_back(WindowWord{arg.data(), arg.size()});
+  return (commands->*which)(words.data(), words.size(), Through(out), Through(err));
 }
 
 }  // namespace

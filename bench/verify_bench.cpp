@@ -15,8 +15,9 @@
 // And the whole as a server meets it: a `qor verify` process on the long
 // texts in files, beside a bare process start (/bin/true) and the tool's
 // own start (`qor --version`). The goal is the process less the bare start
-// within 1.5 times "Rerun/long"; the tool's start shows what of that is the
-// loader's and the runtime's.
+// within 1.5 times "Rerun/long", which "VerifyProcessOverRerun" gives as
+// its "ratio", timing the three in turn; the tool's start shows what of
+// that is the loader's and the runtime's.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -24,6 +25,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -205,8 +208,9 @@ QOR_VERIFY_STAGES(host, HostTexts);
 QOR_VERIFY_STAGES(long, LongTexts);
 QOR_VERIFY_STAGES(dense, DenseTexts);
 
-// Runs `words` as a process, its output to /dev/null, once per iteration.
-void Spawn(benchmark::State& state, std::vector<std::string> words) {
+// Runs `words` as a process, its output to /dev/null, and waits for it;
+// false when it could not be started or did not succeed.
+bool SpawnOnce(std::vector<std::string> words) {
   std::vector<char*> argv;
   for (std::string& word : words)
     argv.push_back(word.data());
@@ -214,17 +218,48 @@ void Spawn(benchmark::State& state, std::vector<std::string> words) {
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  int status = 0;
+  const bool ran = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ) == 0 &&
+                   waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+                   WEXITSTATUS(status) == 0;
+  posix_spawn_file_actions_destroy(&quiet);
+  return ran;
+}
+
+// `words` as a process once per iteration.
+void Spawn(benchmark::State& state, const std::vector<std::string>& words) {
   for (auto _ : state) {
-    pid_t child = 0;
-    int status = 0;
-    if (posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ) != 0 ||
-        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!SpawnOnce(words)) {
       state.SkipWithError("the process failed");
       break;
     }
   }
-  posix_spawn_file_actions_destroy(&quiet);
 }
+
+// The long texts in files, for as long as the benchmark runs.
+class LongFiles {
+ public:
+  LongFiles()
+      : dir_(std::filesystem::temp_directory_path() /
+             ("qor-verify-bench-" + std::to_string(getpid()))) {
+    std::filesystem::create_directories(dir_);
+    std::ofstream(Course(), std::ios::binary) << LongTexts().course;
+    std::ofstream(Replay(), std::ios::binary) << LongTexts().replay;
+  }
+  ~LongFiles() { std::filesystem::remove_all(dir_); }
+  LongFiles(const LongFiles&) = delete;
+  LongFiles& operator=(const LongFiles&) = delete;
+
+  std::string Course() const { return (dir_ / "launch.json").string(); }
+  std::string Replay() const { return (dir_ / "replay.json").string(); }
+  std::vector<std::string> Verify() const {
+    return {QOR_TOOL, "verify", "--course", Course(), "--replay", Replay()};
+  }
+
+ private:
+  std::filesystem::path dir_;
+};
 
 void BareProcess(benchmark::State& state) {
   Spawn(state, {"/bin/true"});
@@ -235,21 +270,65 @@ void ToolStart(benchmark::State& state) {
 }
 
 void VerifyProcess(benchmark::State& state) {
-  const Texts& texts = LongTexts();
-  const std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("qor-verify-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(dir);
-  const std::string course = (dir / "launch.json").string();
-  const std::string replay = (dir / "replay.json").string();
-  std::ofstream(course, std::ios::binary) << texts.course;
-  std::ofstream(replay, std::ios::binary) << texts.replay;
-  Spawn(state, {QOR_TOOL, "verify", "--course", course, "--replay", replay});
-  std::filesystem::remove_all(dir);
+  const LongFiles files;
+  Spawn(state, files.Verify());
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// The goal's own figure: a bare start, the `qor verify` process and the
+// re-run in this process, timed in turn each iteration so that a load that
+// comes and goes on a shared machine falls on all three alike. The time
+// shown is the process's; "ratio" is its median less the bare start's, over
+// the warm re-run's (goal: at most 1.5).
+void VerifyProcessOverRerun(benchmark::State& state) {
+  const LongFiles files;
+  const std::vector<std::string> verify = files.Verify();
+  const app::CourseInput course = app::ReadCourseInput(LongTexts().course, VerifiedCourseLimits);
+  const VerifiedReplay replay = app::ReadReplayInput(LongTexts().replay, ReplayLimits);
+  using Clock = std::chrono::steady_clock;
+  const auto seconds = [](Clock::time_point from) {
+    return std::chrono::duration<double>(Clock::now() - from).count();
+  };
+  std::vector<double> bare;
+  std::vector<double> process;
+  std::vector<double> rerun;
+  for (auto _ : state) {
+    Clock::time_point start = Clock::now();
+    const bool started = SpawnOnce({"/bin/true"});
+    bare.push_back(seconds(start));
+    start = Clock::now();
+    const bool verified = SpawnOnce(verify);
+    process.push_back(seconds(start));
+    // The re-run is timed warm, as "Rerun/long" is: a first one after the
+    // processes only brings this process's caches back.
+    for (int warm = 0; warm < 2; ++warm) {
+      start = Clock::now();
+      VerifiedRun run(course.course, course.shield, course.jump);
+      RerunReplay(run, replay);
+      benchmark::DoNotOptimize(run.State().tick);
+      if (warm == 1) rerun.push_back(seconds(start));
+    }
+    state.SetIterationTime(process.back());
+    if (!started || !verified) {
+      state.SkipWithError("the process failed");
+      break;
+    }
+  }
+  const double beyond = Median(process) - Median(bare);
+  state.counters["bare_us"] = Median(bare) * 1e6;
+  state.counters["rerun_us"] = Median(rerun) * 1e6;
+  state.counters["beyond_bare_us"] = beyond * 1e6;
+  state.counters["ratio"] = Median(rerun) > 0 ? beyond / Median(rerun) : 0;
 }
 
 BENCHMARK(BareProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(ToolStart)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(VerifyProcess)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(VerifyProcessOverRerun)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 }  // namespace
 }  // namespace qor

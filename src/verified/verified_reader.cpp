@@ -76,6 +76,9 @@ class Reader {
     return at_ == end_;
   }
 
+  // The bytes not yet read.
+  size_t Left() const { return static_cast<size_t>(end_ - at_); }
+
   // A string without escapes, with what is between its quotes: such a
   // string means what it spells.
   bool String(std::string_view& text) {
@@ -458,6 +461,28 @@ bool ReadList(Reader& reader, std::vector<Element>& list, ReadElement&& readElem
   return reader.Array([&] { return readElement(list.emplace_back()); });
 }
 
+// The fewest bytes a record with every field takes in a list: each key in
+// quotes with its colon and the shortest value (a digit, or true), the
+// commas between the fields and after the record, and its braces.
+template <class Record, size_t Count>
+constexpr size_t ShortestRecordBytes(const FlatField<Record> (&fields)[Count]) {
+  size_t bytes = 2 + Count;
+  for (const FlatField<Record>& field : fields)
+    bytes += field.key.size() + 3 + (field.number ? 1 : 4);
+  return bytes;
+}
+
+// A list of records, with room taken at once for as many as the rest of the
+// text could hold: a long list then never copies itself as it grows, and a
+// verifier started for one replay does not touch fresh memory for each copy
+// (room past the last record is never touched).
+template <class Record, size_t Count>
+bool ReadRecords(Reader& reader, const FlatField<Record> (&fields)[Count],
+                 std::vector<Record>& list) {
+  list.reserve(list.size() + reader.Left() / ShortestRecordBytes(fields) + 1);
+  return ReadList(reader, list, [&](Record& record) { return ReadFlat(reader, fields, record); });
+}
+
 // The members of a record, read into it as they come. `Shape` names the
 // record's members (`Keys`) and reads the one at an index (`ReadMember`).
 template <class Shape, class Record>
@@ -505,11 +530,9 @@ struct CourseShape {
       case 2:
         return ReadList(reader, course.ends, [&](int32_t& end) { return reader.Int32(end); });
       case 3:
-        return ReadList(reader, course.waves,
-                        [&](VerifiedWave& wave) { return ReadFlat(reader, WaveFields, wave); });
+        return ReadRecords(reader, WaveFields, course.waves);
       default:
-        return ReadList(reader, course.items,
-                        [&](VerifiedItem& item) { return ReadFlat(reader, ItemFields, item); });
+        return ReadRecords(reader, ItemFields, course.items);
     }
   }
 };
@@ -525,8 +548,7 @@ struct ReplayShape {
       case 1:
         return reader.Int32(replay.ticks);
       default:
-        return ReadList(reader, replay.inputs,
-                        [&](VerifiedInput& input) { return ReadFlat(reader, InputFields, input); });
+        return ReadRecords(reader, InputFields, replay.inputs);
     }
   }
 };

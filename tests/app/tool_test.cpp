@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,6 +16,7 @@
 #include "app/run_command.h"
 #include "app/shot_command.h"
 #include "app/verify_command.h"
+#include "support/scratch_folder.h"
 
 namespace qor::app {
 namespace {
@@ -87,6 +90,73 @@ TEST(Tool, OutputThatCannotBeWrittenIsAFailureNotSuccess) {
   std::ostringstream refusal;
   const std::vector<std::string_view> bad = {"plan", "--seed", "x"};
   EXPECT_EQ(RunQor(bad, nowhere, refusal), 64);
+}
+
+// `qor verify` of one replay is answered without streams, to the letter as
+// through them; every other use of the command, and any other command, is
+// left to the streams.
+TEST(Tool, AnswersOneVerificationWithoutStreamsAsThroughThem) {
+  const testing::ScratchFolder scratch("qor-tool");
+  const std::string course = scratch.Write(
+      "course.json",
+      R"({"version":1,"seed":0,"ends":[1000,2000,3000,4000,5000,6000,7000,8000,9000,10000],)"
+      R"("waves":[],"items":[{"id":0,"kind":0,"lane":2,"z":700,"stage":1,"radius":500,)"
+      R"("height":0,"direction":0}]})");
+  const std::string replay = scratch.Write(
+      "replay.json", R"({"version":1,"ticks":12,"inputs":[{"tick":3,"lane":3,"jump":false}]})");
+  const std::string missing = (scratch.Path() / "missing.json").string();
+  const std::string folder = scratch.Path().string();
+  const std::vector<std::vector<std::string_view>> plain = {
+      {"verify", "--course", course, "--replay", replay},
+      {"verify", "--course", course, "--replay", replay, "--shield", "2", "--jump", "1"},
+      {"verify", "--course", course, "--replay", course},
+      {"verify", "--course", missing, "--replay", replay},
+      {"verify", "--course", folder, "--replay", replay},
+      {"verify", "--course", course},
+      {"verify", "--course", course, "--replay", replay, "--fast"},
+      {"verify", "--batch", "--course", course},
+      {"verify"},
+  };
+  for (const std::vector<std::string_view>& words : plain) {
+    const std::optional<VerifyText> text = RunQorWithoutStreams(words);
+    ASSERT_TRUE(text) << words.size();
+    const Outcome streamed = Qor(words);
+    EXPECT_EQ(text->status, streamed.status) << streamed.err;
+    EXPECT_EQ(text->out, streamed.out);
+    EXPECT_EQ(text->err, streamed.err);
+  }
+  EXPECT_EQ(RunQorWithoutStreams(plain[0])->status, 0);
+  const std::vector<std::vector<std::string_view>> streamed = {
+      {"verify", "--course", course, "--replay", replay, "--trace"},
+      {"verify", "--batch", missing},
+      {"verify", "--course", course, "--replay", replay, "--help"},
+      {"verify", "-h"},
+      {"plan", "--seed", "7"},
+      {"--version"},
+      {},
+  };
+  for (const std::vector<std::string_view>& words : streamed)
+    EXPECT_FALSE(RunQorWithoutStreams(words)) << words.size();
+}
+
+TEST(Tool, AnAnswerWithoutStreamsThatCannotBeWrittenIsAFailureNotSuccess) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> full(std::fopen("/dev/full", "w"),
+                                                             std::fclose);
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> err(std::tmpfile(), std::fclose);
+  ASSERT_TRUE(full && err);
+  const auto said = [&] {
+    std::fflush(err.get());
+    std::rewind(err.get());
+    std::string text(256, '\0');
+    text.resize(std::fread(text.data(), 1, text.size(), err.get()));
+    std::rewind(err.get());
+    return text;
+  };
+  EXPECT_EQ(Deliver(VerifyText{0, "{\"type\":\"result\"}\n", ""}, full.get(), err.get()), 74);
+  EXPECT_EQ(said(), "qor: cannot write the output\n");
+  // A refusal keeps its own status and words.
+  EXPECT_EQ(Deliver(VerifyText{65, "", "course: no\n"}, full.get(), err.get()), 65);
+  EXPECT_EQ(said().substr(0, 11), "course: no\n");
 }
 
 }  // namespace

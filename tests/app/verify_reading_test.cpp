@@ -607,5 +607,31 @@ TEST(VerifyReadingStraight, ReadsRecordsNearTheWritersFormStraightAndAlike) {
   }
 }
 
+// Every length and every form a number can take, with many bytes after it
+// and with few, reads straight to what the document says (or is declined
+// alike).
+TEST(VerifyReadingStraight, ReadsNumbersOfEveryLengthAlike) {
+  const std::vector<std::string> numbers = {
+      "0",          "7",           "42",         "909",         "1000",       "12000",
+      "430001",     "1234567",     "9999999",    "12345678",    "60510000",   "99999999",
+      "100000000",  "123456789",   "2147483647", "2147483648",  "4294967296", "12345678901",
+      "-1",         "-1075",       "-12345678",  "-2147483648", "-2147483649", "00",
+      "01",         "-0",          "-",          "1.5",         "1e3",        "7E1",
+      "12345678.0", "1234567e1",   "1234567.",   "+1"};
+  for (const std::string& number : numbers) {
+    const std::string course = With(Course(), R"("z":700)", R"("z":)" + number);
+    EXPECT_EQ(testing::CourseReadingsDiffer(course), std::nullopt) << course;
+    // Fewer than eight bytes left after the number.
+    const std::string replay = Replay(R"({"tick":3,"lane":3,"jump":false})", number);
+    const std::string tail = R"({"version":1,"inputs":[],"ticks":)" + number + "}";
+    for (const std::string& text : {replay, tail}) {
+      EXPECT_EQ(testing::ReplayReadingsDiffer(text), std::nullopt) << text;
+    }
+  }
+  const std::string far = With(Course(), R"("z":700)", R"("z":12345678)");
+  EXPECT_TRUE(testing::CourseReadDirectly(far));
+  EXPECT_TRUE(testing::ReplayReadDirectly(R"({"version":1,"inputs":[],"ticks":3601})"));
+}
+
 }  // namespace
 }  // namespace qor::app

@@ -1,6 +1,7 @@
 # `qor` loads the window module for play and shot only: a shot is drawn
-# through it, the other commands load none of the window's libraries, and a
-# `qor` without its module says so for a shot and still verifies.
+# through it, its words and streams crossing, the other commands load none
+# of the window's libraries, and a `qor` without its module says so for a
+# shot and still verifies.
 # Called with -DQOR=<the executable> -DWORK=<a scratch folder>.
 
 file(REMOVE_RECURSE "${WORK}")
@@ -11,6 +12,23 @@ execute_process(
   RESULT_VARIABLE status OUTPUT_QUIET ERROR_VARIABLE said)
 if(NOT status EQUAL 0 OR NOT EXISTS "${WORK}/shot.png")
   message(FATAL_ERROR "qor shot through the module failed (${status}): ${said}")
+endif()
+
+# The module's commands write through qor's own streams: what they say,
+# their status, and a stream that fails under them all come back.
+execute_process(
+  COMMAND "${QOR}" shot --config "{\"seed\":7}" --at 0.5 --size 36x80 --frames
+  RESULT_VARIABLE status OUTPUT_VARIABLE told ERROR_VARIABLE said)
+string(FIND "${said}" "qor shot: unknown argument \"--frames\"\nusage: qor shot " at)
+if(NOT status EQUAL 64 OR NOT at EQUAL 0 OR NOT told STREQUAL "")
+  message(FATAL_ERROR "a refused shot through the module answered ${status}: ${said}")
+endif()
+execute_process(
+  COMMAND "${QOR}" shot --config "{\"seed\":7}" --at 0.5 --size 36x80 --out "${WORK}/full.png"
+  RESULT_VARIABLE status OUTPUT_FILE /dev/full ERROR_VARIABLE said)
+string(FIND "${said}" "qor: cannot write the output" at)
+if(NOT status EQUAL 74 OR at EQUAL -1)
+  message(FATAL_ERROR "a shot whose output is lost answered ${status}: ${said}")
 endif()
 
 execute_process(
