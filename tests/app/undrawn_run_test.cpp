@@ -1,6 +1,7 @@
 // A run nobody draws, as `qor run` plays it: a verified run leaves out the
-// picture's work, an ordinary one does not (its rules read what the models
-// show), and either sends its host the very same messages as a drawn run.
+// picture's work (poses, presenters, roadsides), an ordinary one does not
+// (its rules read what the models show), and either sends its host the very
+// same messages as a drawn run.
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,7 @@ struct Played {
   std::vector<std::string> messages;
   bool presentationSkipped = false;
   bool verified = false;
+  size_t nodes = 0;  // in the scene at the end
 };
 
 // `frames` frames of the autopilot playing `launch`, in a scene drawn or not.
@@ -35,7 +37,7 @@ Played Play(const std::string& launch, bool drawn, int frames) {
   for (int frame = 0; frame < frames; ++frame)
     driver.Frame(Dt);
   return Played{host.Events(), run.Scene().PresentationSkipped(),
-                static_cast<bool>(run.World().verified)};
+                static_cast<bool>(run.World().verified), run.Scene().NodeCount()};
 }
 
 TEST(UndrawnRun, AVerifiedRunSkipsThePictureAndSendsTheSameMessages) {
@@ -48,6 +50,8 @@ TEST(UndrawnRun, AVerifiedRunSkipsThePictureAndSendsTheSameMessages) {
   ASSERT_TRUE(drawn.verified);
   EXPECT_FALSE(drawn.presentationSkipped);
   EXPECT_TRUE(undrawn.presentationSkipped);
+  // The road is built without its roadsides.
+  EXPECT_LT(undrawn.nodes, drawn.nodes * 3 / 4);
   // Rewards carry where the screen showed the collection.
   const auto rewards = std::count_if(drawn.messages.begin(), drawn.messages.end(),
                                      [](const std::string& message) {
@@ -63,6 +67,7 @@ TEST(UndrawnRun, AnOrdinaryRunMakesItsPictureAllTheSame) {
   const Played undrawn = Play(launch, false, 1800);
   ASSERT_FALSE(undrawn.verified);
   EXPECT_FALSE(undrawn.presentationSkipped);
+  EXPECT_EQ(undrawn.nodes, drawn.nodes);
   EXPECT_EQ(undrawn.messages, drawn.messages);
 }
 
