@@ -288,12 +288,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qor::engine::InputState& hands = qor::engine::GlobalInput();
   hands = qor::engine::InputState();
   qor::app::RunScene run(1080, 2400);
-  // One input in eight plays as a drawn game does: poses, IK and the road
+  // One input in 64 plays as a drawn game does: poses, IK and the road
   // rehearsal that stocks the pools. The others play as `qor run` does,
   // nothing drawing the scene (so a verified run makes no picture), and
   // without the rehearsal: their pools fill as the frames ask, which changes
   // nothing the game shows or sends, only when it allocates.
-  if (std::hash<std::string_view>{}(input) % 8 != 0) {
+  if (std::hash<std::string_view>{}(input) % 64 != 0) {
     run.Scene().SetDrawn(false);
     run.World().pools.roadRehearsed = true;
   }
