@@ -123,6 +123,7 @@ int RunRun(std::span<const std::string_view> args, std::ostream& out, std::ostre
     host::StreamBridge host(out, options.config);
     host::ScopedBridge installed(host);
     RunScene run(options.screenWidth, options.screenHeight);
+    run.Scene().SetDrawn(false);  // only the messages leave
 
     const auto dt = static_cast<float>(1.0 / options.fps);
     const double limit = options.seconds.value_or(MaxGameSeconds);

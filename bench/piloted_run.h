@@ -29,16 +29,18 @@ struct PilotedRun {
 
 // Plays the run `launchText` starts. `planning` brackets each of the
 // autopilot's steps, and `world`, when given, each of the world's frames
-// after start-up; `read` sees the autopilot once the run is over.
+// after start-up; `read` sees the autopilot once the run is over. Like
+// `qor run`, nothing draws the scene unless `drawn` says so.
 inline PilotedRun PlayPiloted(const std::string& launchText, FrameAllocations& planning,
                               const std::function<void(const Autopilot&)>& read,
-                              FrameAllocations* world = nullptr) {
+                              FrameAllocations* world = nullptr, bool drawn = false) {
   using Clock = std::chrono::steady_clock;
   PilotedRun result;
   DiscardingHost host(launchText);
   host::ScopedBridge installed(host);
   const Clock::time_point start = Clock::now();
   app::RunScene run(1080, 2400);
+  run.Scene().SetDrawn(drawn);
   engine::InputState& input = engine::GlobalInput();
   input = engine::InputState();
   Autopilot pilot(PilotedRun::Dt);

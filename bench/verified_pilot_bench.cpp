@@ -5,7 +5,9 @@
 // simulation together (goal: at most 0.3 s a run), and then frame by frame
 // as the command plays it, with the planner's share of the time, its plans
 // by kind and its allocations frame by frame (the first plans' working
-// storage included), and the allocations of the world's own frames.
+// storage included), and the allocations of the world's own frames. Nothing
+// draws the command's scene, so its frames make no picture; the host
+// course's run in a drawn scene, poses and all, is there to compare.
 
 #include <benchmark/benchmark.h>
 
@@ -78,7 +80,7 @@ BENCHMARK_CAPTURE(VerifiedAutopilotRun, host_seed7, &HostLaunchText)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 
-void VerifiedAutopilotPlanning(benchmark::State& state, LaunchOf launch) {
+void VerifiedAutopilotPlanning(benchmark::State& state, LaunchOf launch, bool drawn) {
   const std::string config = launch();
   engine::ScopedLogSink silence([](engine::LogLevel, std::string_view) {});
   double wallSeconds = 0;
@@ -95,7 +97,7 @@ void VerifiedAutopilotPlanning(benchmark::State& state, LaunchOf launch) {
         continuations += verified->Continuations();
       }
     };
-    const bench::PilotedRun run = bench::PlayPiloted(config, planning, read, &world);
+    const bench::PilotedRun run = bench::PlayPiloted(config, planning, read, &world, drawn);
     wallSeconds += run.wallSeconds;
     planningSeconds += run.planningSeconds;
     won += run.won ? 1 : 0;
@@ -108,10 +110,13 @@ void VerifiedAutopilotPlanning(benchmark::State& state, LaunchOf launch) {
   planning.Report(state, "planner_");
   world.Report(state, "world_");  // the verified world's own frames, the goal being none
 }
-BENCHMARK_CAPTURE(VerifiedAutopilotPlanning, dense, &DenseLaunchText)
+BENCHMARK_CAPTURE(VerifiedAutopilotPlanning, dense, &DenseLaunchText, false)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
-BENCHMARK_CAPTURE(VerifiedAutopilotPlanning, host_seed7, &HostLaunchText)
+BENCHMARK_CAPTURE(VerifiedAutopilotPlanning, host_seed7, &HostLaunchText, false)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
+BENCHMARK_CAPTURE(VerifiedAutopilotPlanning, host_seed7_drawn, &HostLaunchText, true)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(3);
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <random>
@@ -287,6 +288,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qor::engine::InputState& hands = qor::engine::GlobalInput();
   hands = qor::engine::InputState();
   qor::app::RunScene run(1080, 2400);
+  // One input in 64 plays as a drawn game does: poses, IK and the road
+  // rehearsal that stocks the pools. The others play as `qor run` does,
+  // nothing drawing the scene (so a verified run makes no picture), and
+  // without the rehearsal: their pools fill as the frames ask, which changes
+  // nothing the game shows or sends, only when it allocates.
+  if (std::hash<std::string_view>{}(input) % 64 != 0) {
+    run.Scene().SetDrawn(false);
+    run.World().pools.roadRehearsed = true;
+  }
 
   for (int frame = 0; frame < CountdownFrames; ++frame) {
     hands.BeginFrame();
@@ -310,6 +320,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (summary.replays > 0 && world.verified) {
     qor::VerifiedReplay replay;
     for (auto it = host.Events().rbegin(); it != host.Events().rend(); ++it) {
+      if (it->find(R"("replay")") == std::string::npos) continue;  // read only a replay's
       const Json message = Json::parse(*it);
       if (message["type"] == "replay") {
         replay = qor::engine::ReadRecord<qor::VerifiedReplay>(message["replay"],

@@ -17,6 +17,7 @@ namespace qor {
 
 class RunnerFacing : public engine::Behaviour {
  public:
+  bool OnlyPresents() const override { return true; }
   engine::ComponentHandle<engine::Animator> animator;  // the runner model's; set by the world
   engine::NodeHandle movementRoot;                     // the runner's; set by the world
   glm::quat calibrated{1.0f, 0.0f, 0.0f, 0.0f};        // local rotation when started

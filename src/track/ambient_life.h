@@ -13,6 +13,7 @@ namespace qor {
 
 class AmbientLife : public engine::Behaviour {
  public:
+  bool OnlyPresents() const override { return true; }
   engine::ComponentHandle<RunnerWorld> world;  // whose run gates the motion; none: frozen
   bool air = false;                            // a bird circling, else a walker pacing
   float phase = 0;                             // radians along the motion; advances while live

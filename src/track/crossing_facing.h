@@ -12,6 +12,7 @@ namespace qor {
 
 class CrossingFacing : public engine::Behaviour {
  public:
+  bool OnlyPresents() const override { return true; }
   float direction = 1;  // +1 crossing toward +x, -1 toward -x
 
   // The normalised horizontal head-minus-hips direction, or zero when shorter

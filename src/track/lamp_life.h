@@ -13,6 +13,7 @@ namespace qor {
 
 class LampLife : public engine::Behaviour {
  public:
+  bool OnlyPresents() const override { return true; }
   engine::MaterialPtr glowMaterial;  // drawn on the glow quad; may be null
   // A template of the glow (a renderer and a point light) to take from its
   // pool; without one the glow is built anew.

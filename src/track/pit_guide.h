@@ -12,6 +12,7 @@ namespace qor {
 
 class PitGuide : public engine::Behaviour {
  public:
+  bool OnlyPresents() const override { return true; }
   engine::MaterialPtr material;  // the arrow's look; may be null
 
   const engine::ComponentHandle<engine::Camera>& GetCamera() const { return camera_; }

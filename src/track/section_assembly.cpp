@@ -482,9 +482,15 @@ void RunnerWorld::AddChunk(float center, float length, int32_t pitLane) {
     SectionBuilder builder(*this, root, center, length, width);
     builder.Road(holeX);
     if (pitLane >= 0) builder.Pit(holeX);
-    builder.Side(-1);
-    builder.Side(1);
-    builder.LaneStripes(track.plan.lanes);
+    // The roadsides and stripes are only ever looked at: a scene that makes
+    // no picture builds the road and its pits alone. (A verified run, the
+    // only kind that skips its picture, draws nothing else from the
+    // generator the roadsides draw from.)
+    if (!GetScene().PresentationSkipped()) {
+      builder.Side(-1);
+      builder.Side(1);
+      builder.LaneStripes(track.plan.lanes);
+    }
   } catch (...) {
     root.Destroy();
     throw;

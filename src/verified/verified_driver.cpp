@@ -55,6 +55,10 @@ void VerifiedDriver::Init(RunnerWorld& world) {
   const GameLaunch& launch = world.launch;
   if (!launch.Verified()) return;  // any other course version plays an ordinary run
   sim.emplace(launch.course, launch.shield, launch.jump);
+  // The simulation decides everything and no rule reads a pose, so a scene
+  // nobody draws needs no picture made.
+  engine::Scene& scene = world.GetScene();
+  if (!scene.Drawn()) scene.SetPresentationSkipped(true);
 }
 
 namespace {

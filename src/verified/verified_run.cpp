@@ -51,6 +51,15 @@ VerifiedRun::VerifiedRun(std::shared_ptr<const VerifiedCourse> course, int32_t s
   touched_.reserve(16);
 }
 
+VerifiedRun& VerifiedRun::operator=(const VerifiedRun& other) {
+  if (course_ != other.course_) course_ = other.course_;
+  if (slotOfItem_ != other.slotOfItem_) slotOfItem_ = other.slotOfItem_;
+  state_ = other.state_;
+  usedSlots_ = other.usedSlots_;
+  touched_ = other.touched_;
+  return *this;
+}
+
 // Ids normally equal indices, and then an item's slot is its index. Otherwise
 // items are sorted by id once and each distinct id gets one slot.
 void VerifiedRun::AssignUsedSlots() {

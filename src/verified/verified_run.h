@@ -55,6 +55,13 @@ class VerifiedRun final {
 
   // `shield` and `jumps` are kept as given, without clamping.
   VerifiedRun(std::shared_ptr<const VerifiedCourse> course, int32_t shield, int32_t jumps);
+  VerifiedRun(const VerifiedRun&) = default;
+  VerifiedRun(VerifiedRun&&) noexcept = default;
+  // A planner copies runs of one course into each other by the hundred
+  // thousand: what they share is taken over only when it differs, and the
+  // lists keep their storage.
+  VerifiedRun& operator=(const VerifiedRun& other);
+  VerifiedRun& operator=(VerifiedRun&&) noexcept = default;
 
   // Advances one step towards `lane` (0..3), starting a jump if `jump` asks for
   // one and one is possible. Returns the ids of the items touched in this

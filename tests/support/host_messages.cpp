@@ -31,6 +31,13 @@ bool Extends(const Json& earlier, const Json& later) {
   return true;
 }
 
+// A HUD snapshot, as the game writes one: its type first. A run sends
+// them several times a second and nothing checks their fields, so they are
+// only checked for being well formed, without being read into a document.
+bool IsHud(const std::string& text) {
+  return text.starts_with(R"({"type":"hud",)") && Json::accept(text);
+}
+
 }  // namespace
 
 std::optional<std::string> CheckHostMessages(const std::vector<std::string>& messages,
@@ -39,11 +46,13 @@ std::optional<std::string> CheckHostMessages(const std::vector<std::string>& mes
   Json previousInputs = Json::array();
   bool ready = false;
   for (size_t i = 0; i < messages.size(); ++i) {
-    const Json message = Json::parse(messages[i], nullptr, false);
-    if (!message.is_object() || !message.contains("type") || !message["type"].is_string()) {
+    const bool hud = IsHud(messages[i]);
+    const Json message = hud ? Json::object() : Json::parse(messages[i], nullptr, false);
+    if (!hud &&
+        (!message.is_object() || !message.contains("type") || !message["type"].is_string())) {
       return At(i, "not an object with a type: " + messages[i]);
     }
-    const std::string type = message["type"];
+    const std::string type = hud ? std::string("hud") : message["type"].get<std::string>();
     if (!KnownTypes().contains(type)) return At(i, "unknown type \"" + type + "\"");
     // The first stage begins, with its HUD, before start-up sends "ready".
     if (!ready && type != "ready" && type != "hud") {

@@ -151,6 +151,11 @@ void Animator::Evaluate(float deltaTime) {
   WritePose();
 }
 
+void Animator::AdvanceUnseen(float deltaTime) {
+  if (!Attached() || StateAt(current_.state) == nullptr) return;
+  Advance(deltaTime);
+}
+
 void Animator::Advance(float deltaTime) {
   if (!std::isfinite(deltaTime)) return;
   const float step = deltaTime * speed_;

@@ -189,6 +189,7 @@ class Animator : public Component, public AnimationSystem {
   // --- AnimationSystem --------------------------------------------------
   void SampleAnimation(float deltaTime) override;
   void ApplyAnimation() override;
+  void AdvanceUnseen(float deltaTime) override;
   const Component& SystemComponent() const override { return *this; }
 
  protected:

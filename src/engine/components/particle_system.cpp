@@ -149,10 +149,12 @@ void ParticleSystem::StepSystem(float deltaTime) {
     particle.age += deltaTime;
     return particle.age >= particle.lifetime;
   });
+  // Colour and size over life are for the picture alone.
+  const bool shaded = !GetScene().PresentationSkipped();
   for (Particle& particle : particles_) {
     particle.velocity += gravity * deltaTime;
     particle.position += particle.velocity * deltaTime;
-    Shade(particle);
+    if (shaded) Shade(particle);
   }
 
   if (!playing_) return;

@@ -25,6 +25,12 @@ class AnimationSystem {
   // look-at, body position). The default does nothing.
   virtual void ApplyAnimation() {}
 
+  // In a scene that skips its presentation, instead of the three above:
+  // moves the state machine on by `deltaTime` as SampleAnimation would,
+  // writing no pose, so that a later sampled frame poses from the same
+  // point. The default samples.
+  virtual void AdvanceUnseen(float deltaTime) { SampleAnimation(deltaTime); }
+
   // The component that carries the system, to skip it while disabled or
   // inactive.
   virtual const Component& SystemComponent() const = 0;

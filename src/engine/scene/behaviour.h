@@ -19,6 +19,11 @@ class Behaviour : public Component {
  public:
   // True once OnStart has run (or thrown).
   bool HasStarted() const { return started_; }
+  // Whether the behaviour's frames only change what the picture shows
+  // (nothing it does feeds a rule, a message or another behaviour): a scene
+  // that skips its presentation gives it no OnFrame or OnAfterAnimation.
+  // Its OnStart and its other callbacks still run.
+  virtual bool OnlyPresents() const { return false; }
 
  protected:
   Behaviour() = default;

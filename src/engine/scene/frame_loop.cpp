@@ -130,12 +130,23 @@ void Scene::RunBehaviours(void (Behaviour::*callback)(), const char* what) {
   for (size_t i = 0; i < behaviours_.size(); ++i) {
     Behaviour* behaviour = behaviours_[i];
     if (behaviour == nullptr || !behaviour->started_ || !TakesPart(*behaviour)) continue;
+    if (presentationSkipped_ && behaviour->OnlyPresents()) continue;
     Contain(*behaviour, what, [behaviour, callback] { (behaviour->*callback)(); });
   }
 }
 
 void Scene::RunAnimation() {
   const float deltaTime = clock_.DeltaTime();
+  if (presentationSkipped_) {
+    // No pose is written, so the IK pass has nothing to work on.
+    for (size_t i = 0; i < animationSystems_.size(); ++i) {
+      AnimationSystem* system = animationSystems_[i];
+      if (system == nullptr || !TakesPart(system->SystemComponent())) continue;
+      Contain(system->SystemComponent(), "AdvanceUnseen",
+              [system, deltaTime] { system->AdvanceUnseen(deltaTime); });
+    }
+    return;
+  }
   for (size_t i = 0; i < animationSystems_.size(); ++i) {
     AnimationSystem* system = animationSystems_[i];
     if (system == nullptr || !TakesPart(system->SystemComponent())) continue;

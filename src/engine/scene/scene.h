@@ -14,6 +14,8 @@
 //   7. engine systems: particles, then bodies, then audio;
 //   8. delayed destructions that have come due are asked for;
 //   9. end-of-frame destruction.
+// A scene nothing draws may leave out what only feeds the picture (see
+// SetPresentationSkipped).
 // Destruction goes last so that every phase of the frame sees the same set of
 // objects: a node destroyed in phase 4 is still there for phases 5 to 8.
 // Behaviours created during the starts start there too; those created later
@@ -145,6 +147,22 @@ class Scene {
   const RenderSettings& Render() const { return renderSettings_; }
   HostCommandQueue& HostCommands() { return hostCommands_; }
 
+  // --- Presentation ---------------------------------------------------------
+  // Whether anything draws this scene (a window, a picture, a host's
+  // renderer). A driver that only wants the game's messages says no; the
+  // game then decides whether its frames may skip their presentation.
+  bool Drawn() const { return drawn_; }
+  void SetDrawn(bool drawn) { drawn_ = drawn; }
+  // Whether frames leave out the work that only feeds the picture, for a
+  // scene nothing draws whose game reads no pose: animators move their
+  // clocks and cross-fades on but write no pose (AnimationSystem::
+  // AdvanceUnseen), there is no IK pass, behaviours that only present
+  // (Behaviour::OnlyPresents) get no OnFrame or OnAfterAnimation, and
+  // particles age and move without their look over life. Off by default;
+  // turned off again, the next frame poses every rig from its clock.
+  bool PresentationSkipped() const { return presentationSkipped_; }
+  void SetPresentationSkipped(bool skipped) { presentationSkipped_ = skipped; }
+
   // --- Systems -------------------------------------------------------------
   void AddAnimationSystem(AnimationSystem* system);
   void RemoveAnimationSystem(AnimationSystem* system);
@@ -266,6 +284,8 @@ class Scene {
   size_t pooledNodes_ = 0;
   size_t pooledSlots_ = 0;  // handle slots the pooled instances take once out
   bool poolsEnabled_ = true;
+  bool drawn_ = true;
+  bool presentationSkipped_ = false;
   bool deleting_ = false;  // in the destructor
 };
 

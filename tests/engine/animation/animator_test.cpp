@@ -59,6 +59,39 @@ TEST_F(AnimatorFixture, StartsInTheFirstStateAndPosesWithAZeroStep) {
   EXPECT_EQ(animator_.CurrentStateInfo().normalizedTime, 0.0f);
 }
 
+// A scene that skips its presentation writes no pose but keeps the clock
+// and the cross-fade going, so that the first frame posed again shows what
+// a scene that posed every frame shows.
+TEST_F(AnimatorFixture, ASkippedPresentationKeepsTheClockAndPosesFromItAgain) {
+  auto slide = std::make_shared<AnimationClip>("Slide", true, 1.0f);
+  slide->SetPositionCurve("Hips", {{0.0f, {0, 1, 0}}, {1.0f, {2, 1, 0}}});
+  auto controller = std::make_shared<AnimatorController>("Figure");
+  controller->AddState("Slide", slide);
+  controller->AddState("Run", Hold("HumanRun", 3, 0.5f));
+  animator_.SetController(controller);
+
+  scene_.SetPresentationSkipped(true);
+  hips_.SetLocalPosition({9, 9, 9});
+  for (int frame = 0; frame < 3; ++frame) scene_.RunFrame(0.1f);
+  EXPECT_EQ(HipsX(), 9.0f);  // no pose written
+  EXPECT_NEAR(animator_.CurrentStateInfo().normalizedTime, 0.3f, 1e-6f);
+
+  animator_.CrossFade("Run", 0.4f);
+  scene_.RunFrame(0.1f);
+  EXPECT_TRUE(animator_.IsInTransition());
+  EXPECT_NEAR(animator_.TransitionInfo().normalizedTime, 0.25f, 1e-6f);
+  EXPECT_EQ(HipsX(), 9.0f);
+
+  scene_.SetPresentationSkipped(false);
+  scene_.RunFrame(0.1f);
+  // Halfway through the fade, from the slide at 0.5 s (x 1) to the run (x 3).
+  EXPECT_NEAR(animator_.TransitionInfo().normalizedTime, 0.5f, 1e-6f);
+  EXPECT_NEAR(HipsX(), 2.0f, 1e-5f);
+  scene_.RunFrame(0.2f);
+  EXPECT_FALSE(animator_.IsInTransition());
+  EXPECT_FLOAT_EQ(HipsX(), 3.0f);
+}
+
 TEST_F(AnimatorFixture, CrossFadeReportsBothStatesUntilItCompletes) {
   animator_.CrossFade("Run", 0.2f);
   animator_.Evaluate(0.1f);

@@ -72,6 +72,37 @@ TEST_F(FrameLoopTest, PhasesRunInOrderAndBehavioursInCreationOrder) {
   EXPECT_EQ(log->front(), "a:frame");  // starts only once
 }
 
+// A probe whose frames only change the picture.
+class Presenter : public Probe {
+ public:
+  using Probe::Probe;
+  bool OnlyPresents() const override { return true; }
+};
+
+TEST_F(FrameLoopTest, ASkippedPresentationLeavesOutPresentersAndTheIkPass) {
+  Node& node = scene.CreateNode("a");
+  node.AddComponent<Probe>(log, "a");
+  node.AddComponent<Presenter>(log, "p");
+  node.AddComponent<FakeAnimator>(log);  // advancing unseen samples by default
+  node.AddComponent<FakeSystem>(log, FramePhase::Particles, "particles");
+  scene.SetPresentationSkipped(true);
+
+  scene.RunFrame(0.02f);
+  // Starts and the engine systems stay; the presenter's frames, the IK pass
+  // and the apply half go.
+  EXPECT_EQ(*log, (ProbeLog{"a:start", "p:start", "a:frame", "animator:sample 20", "a:after",
+                            "particles"}));
+  log->clear();
+  scene.SetPresentationSkipped(false);
+  scene.RunFrame(0.02f);
+  EXPECT_EQ(*log, (ProbeLog{"a:frame", "p:frame", "animator:sample 20", "a:ik", "p:ik",
+                            "animator:apply", "a:after", "p:after", "particles"}));
+  // A scene is drawn and makes its picture until told otherwise.
+  const Scene fresh;
+  EXPECT_TRUE(fresh.Drawn());
+  EXPECT_FALSE(fresh.PresentationSkipped());
+}
+
 TEST_F(FrameLoopTest, BehavioursMadeDuringStartsStartAtOnceThoseMadeLaterNextFrame) {
   Node& node = scene.CreateNode("maker");
   node.AddComponent<Probe>(log, "maker").onCallback = [&](Probe&, const std::string& callback) {
