@@ -90,20 +90,36 @@ VerifyOptions ParseOptions(std::span<const std::string_view> args) {
   return options;
 }
 
+// The course and the replay the options name, read from their files.
+struct VerifyInputs {
+  CourseInput course;
+  VerifiedReplay replay;
+
+  // The run the replay is played on: the course's shield and jumps unless
+  // the options give others.
+  VerifiedRun Start(const VerifyOptions& options) const {
+    return VerifiedRun(course.course, options.shield.value_or(course.shield),
+                       options.jump.value_or(course.jump));
+  }
+};
+
+VerifyInputs ReadInputs(const VerifyOptions& options) {
+  return {ReadCourseInput(
+              MapTextFile("course", options.coursePath, VerifiedCourseLimits.maxBytes).Text(),
+              VerifiedCourseLimits),
+          ReadReplayInput(MapTextFile("replay", options.replayPath, ReplayLimits.maxBytes).Text(),
+                          ReplayLimits)};
+}
+
 }  // namespace
 
 std::optional<VerifyText> VerifyWithoutStreams(std::span<const std::string_view> args) {
   try {
     const VerifyOptions options = ParseOptions(args);
     if (options.batch || options.trace) return std::nullopt;
-    const CourseInput course = ReadCourseInput(
-        MapTextFile("course", options.coursePath, VerifiedCourseLimits.maxBytes).Text(),
-        VerifiedCourseLimits);
-    const VerifiedReplay replay = ReadReplayInput(
-        MapTextFile("replay", options.replayPath, ReplayLimits.maxBytes).Text(), ReplayLimits);
-    VerifiedRun run(course.course, options.shield.value_or(course.shield),
-                    options.jump.value_or(course.jump));
-    RerunReplay(run, replay);
+    const VerifyInputs inputs = ReadInputs(options);
+    VerifiedRun run = inputs.Start(options);
+    RerunReplay(run, inputs.replay);
     return VerifyText{ExitOk, ResultLine(run.State()), {}};
   } catch (const InputError& error) {
     return VerifyText{error.Status(), {}, std::string(error.what()) + '\n'};
@@ -123,15 +139,9 @@ int RunVerify(std::span<const std::string_view> args, std::ostream& out, std::os
           options.jobs.value_or(static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())));
       return RunVerifyBatch(*options.batch, jobs, out, err);
     }
-    const CourseInput course = ReadCourseInput(
-        MapTextFile("course", options.coursePath, VerifiedCourseLimits.maxBytes).Text(),
-        VerifiedCourseLimits);
-    const VerifiedReplay replay = ReadReplayInput(
-        MapTextFile("replay", options.replayPath, ReplayLimits.maxBytes).Text(), ReplayLimits);
-
-    VerifiedRun run(course.course, options.shield.value_or(course.shield),
-                    options.jump.value_or(course.jump));
-    RerunReplay(run, replay, [&out](const VerifiedRun& model, const std::vector<int32_t>& hits) {
+    const VerifyInputs inputs = ReadInputs(options);
+    VerifiedRun run = inputs.Start(options);
+    RerunReplay(run, inputs.replay, [&out](const VerifiedRun& model, const std::vector<int32_t>& hits) {
       WriteTraceLine(out, model.State(), hits);
     });
     WriteResultLine(out, run.State());

@@ -6,10 +6,6 @@
 // Goal: 0.1 s per course, so that a host can make courses on demand.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -17,6 +13,7 @@
 #include "host_course/host_course.h"
 #include "host_course/ordinary_rehearsal.h"
 #include "host_course/verified_rehearsal.h"
+#include "process_spawn.h"
 
 namespace qor {
 namespace {
@@ -62,26 +59,7 @@ void ShownClearances(benchmark::State& state) {
 BENCHMARK(OrdinaryRehearsal)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShownClearances)->Unit(benchmark::kMillisecond);
 
-// Runs `words` as a process, its output to /dev/null, once per iteration.
-void Spawn(benchmark::State& state, std::vector<std::string> words) {
-  std::vector<char*> argv;
-  for (std::string& word : words)
-    argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  for (auto _ : state) {
-    pid_t child = 0;
-    int status = 0;
-    if (posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ) != 0 ||
-        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("the process failed");
-      break;
-    }
-  }
-  posix_spawn_file_actions_destroy(&quiet);
-}
+using bench::Spawn;
 
 void ToolStart(benchmark::State& state) {
   Spawn(state, {QOR_TOOL, "--version"});

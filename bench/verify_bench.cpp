@@ -20,9 +20,6 @@
 // that is the loader's and the runtime's.
 
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -39,6 +36,7 @@
 #include "engine/core/json_record.h"
 #include "host_course/host_course.h"
 #include "long_course.h"
+#include "process_spawn.h"
 #include "support/verified_fixtures.h"
 #include "verified/input_limits.h"
 #include "verified/record_checks.h"
@@ -208,34 +206,8 @@ QOR_VERIFY_STAGES(host, HostTexts);
 QOR_VERIFY_STAGES(long, LongTexts);
 QOR_VERIFY_STAGES(dense, DenseTexts);
 
-// Runs `words` as a process, its output to /dev/null, and waits for it;
-// false when it could not be started or did not succeed.
-bool SpawnOnce(std::vector<std::string> words) {
-  std::vector<char*> argv;
-  for (std::string& word : words)
-    argv.push_back(word.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t quiet;
-  posix_spawn_file_actions_init(&quiet);
-  posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  pid_t child = 0;
-  int status = 0;
-  const bool ran = posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ) == 0 &&
-                   waitpid(child, &status, 0) == child && WIFEXITED(status) &&
-                   WEXITSTATUS(status) == 0;
-  posix_spawn_file_actions_destroy(&quiet);
-  return ran;
-}
-
-// `words` as a process once per iteration.
-void Spawn(benchmark::State& state, const std::vector<std::string>& words) {
-  for (auto _ : state) {
-    if (!SpawnOnce(words)) {
-      state.SkipWithError("the process failed");
-      break;
-    }
-  }
-}
+using bench::Spawn;
+using bench::SpawnOnce;
 
 // The long texts in files, for as long as the benchmark runs.
 class LongFiles {
