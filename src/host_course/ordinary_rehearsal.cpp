@@ -64,7 +64,6 @@ OrdinaryRun RehearseOrdinaryRun(int32_t seed, Staging staging) {
   RehearsalScene rehearsal(R"({"seed":)" + std::to_string(seed) + "}",
                            quick ? Models::StandIns : Models::Real);
   RunnerWorld& world = rehearsal.World();
-  world.pools.bareSections = quick;
   world.flow.unseen = quick;
   OrdinaryRun run;
   for (int64_t frame = 0; frame < MaxFrames && !rehearsal.Ended(); ++frame) {

@@ -37,7 +37,6 @@ std::vector<float> RehearseShownClearances(int32_t seed, const VerifiedCourse& c
   const bool quick = staging == Staging::Quick;
   RehearsalScene rehearsal(LaunchText(seed, course), quick ? Models::StandInScenery : Models::Real);
   RunnerWorld& world = rehearsal.World();
-  world.pools.bareSections = quick;
   world.flow.unseen = quick;
   std::vector<std::optional<float>> shown(course.items.size());
   for (int64_t frame = 0; frame < MaxFrames && !rehearsal.Ended(); ++frame) {

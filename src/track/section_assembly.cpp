@@ -4,7 +4,7 @@
 // generator state rebuilds the same section; the helpers below are called in
 // that order and each one draws only what its own element needs. A template
 // the catalogue lacks is left out of the section rather than stopping it. A
-// bare section (TrackPools::bareSections) makes the same draws and builds
+// bare section (in an unseen world, RunFlow::unseen) makes the same draws and builds
 // only its root and its pit.
 
 #include <cmath>
@@ -112,7 +112,7 @@ class SectionBuilder {
         width_(width),
         h_(width * 0.5f),
         worldCenter_(world.motion.travel + center),
-        bare_(world.pools.bareSections) {
+        bare_(world.flow.unseen) {
     const float number = std::nearbyint(worldCenter_ / SectionSpacing);
     if (!(std::abs(number) <= MaxSectionNumber)) {
       throw std::out_of_range("AddChunk: section number " + std::to_string(number) +
@@ -452,7 +452,7 @@ class SectionBuilder {
   float worldCenter_;  // journey distance of the section's centre
   int32_t k_ = 0;      // the section's index along the journey, signed
   int32_t bigK_ = 0;   // its absolute value, which the roadside rhythms follow
-  bool bare_;          // draws and the pit only (TrackPools::bareSections)
+  bool bare_;          // draws and the pit only (RunFlow::unseen)
 };
 
 }  // namespace

@@ -38,11 +38,6 @@ struct TrackPools {
   // "Plant here arrow", with a PitGuide: a pit's arrow, pooled the same way.
   engine::NodeHandle pitArrow;
   bool roadRehearsed = false;  // the pools hold a road of every kind of stage
-  // Sections are built as their generator draws and their pits alone, with
-  // no road, ground or scenery: for a rehearsal that reads only where the
-  // track's items land (host_course/). Nothing a section shows is ever drawn
-  // from, so the items come out the same.
-  bool bareSections = false;
   // A shoulder mesh not shown yet, and the lists it will take.
   struct ShoulderStock {
     engine::MeshPtr mesh;

@@ -13,8 +13,11 @@ struct RunFlow {
   bool muted = false;
   float hudAt = 0;  // unscaled time of the next periodic HUD snapshot, seconds
   // Played out of sight, for what lands on the track (a course maker's
-  // rehearsal): the look is not blended, the camera does not follow and no
-  // periodic HUD is sent. None of them draws from the road's generator.
+  // rehearsal): the look is not blended, the camera does not follow, no
+  // periodic HUD is sent, and road sections are built bare, as their
+  // generator draws and their pits alone, with no road, ground or scenery.
+  // The items come out the same: none of what is left out draws from the
+  // road's generator.
   bool unseen = false;
 };
 

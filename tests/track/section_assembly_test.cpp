@@ -620,7 +620,7 @@ TEST(SectionAssembly, ABareSectionDrawsWhatABuiltOneDrawsAndKeepsOnlyItsPit) {
       SCOPED_TRACE("stage " + std::to_string(stage) + (gaps ? " with gaps" : ""));
       SectionWorld built(11);
       SectionWorld bare(11);
-      bare.world().pools.bareSections = true;
+      bare.world().flow.unseen = true;
       if (gaps) {
         for (SectionWorld* world : {&built, &bare}) {
           world->art().houses.back().Reset();
