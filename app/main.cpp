@@ -8,39 +8,22 @@
 
 #include <cstdio>
 #include <ostream>
-#include <streambuf>
 #include <string_view>
 #include <vector>
 
+#include "app/stream_through.h"
 #include "app/tool.h"
 
 namespace {
 
-// One of the C library's streams as a C++ stream buffer with no buffer of
-// its own, as the runtime's standard streams are while they keep in step
-// with the C library's: every write goes straight into the C stream, whose
-// own buffering holds.
-class StdioBuffer : public std::streambuf {
- public:
-  explicit StdioBuffer(std::FILE* file) : file_(file) {}
-
- protected:
-  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
-    return count <= 0 ? 0
-                      : static_cast<std::streamsize>(
-                            std::fwrite(bytes, 1, static_cast<size_t>(count), file_));
-  }
-
-  int_type overflow(int_type c) override {
-    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-    return std::fputc(c, file_) == EOF ? traits_type::eof() : c;
-  }
-
-  int sync() override { return std::fflush(file_) == 0 ? 0 : -1; }
-
- private:
-  std::FILE* file_;
-};
+// One of the C library's streams, written at once into its own buffering.
+qor::app::WindowStream OverFile(std::FILE* file) {
+  return {file,
+          [](void* to, const char* bytes, size_t size) {
+            return std::fwrite(bytes, 1, size, static_cast<std::FILE*>(to));
+          },
+          [](void* to) { return std::fflush(static_cast<std::FILE*>(to)) == 0; }};
+}
 
 }  // namespace
 
@@ -49,8 +32,8 @@ int main(int argc, char** argv) {
   if (const auto text = qor::app::RunQorWithoutStreams(words)) {
     return qor::app::Deliver(*text, stdout, stderr);
   }
-  StdioBuffer outBuffer(stdout);
-  StdioBuffer errBuffer(stderr);
+  qor::app::StreamThrough outBuffer(OverFile(stdout));
+  qor::app::StreamThrough errBuffer(OverFile(stderr));
   std::ostream out(&outBuffer);
   std::ostream err(&errBuffer);
   // As the standard error stream is: written at once, stdout first.
