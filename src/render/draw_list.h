@@ -102,6 +102,10 @@ struct MeshDraw {
   engine::ShaderFamily family = engine::ShaderFamily::Lit;
   Pass pass = Pass::Opaque;
   bool receiveShadows = true;
+  // Its renderer's place among the scene's renderers, which follows the
+  // order they were made in: a tie that no drawn value breaks is broken by
+  // it, so the picture never depends on where things sit in memory.
+  uint32_t order = 0;
   SurfaceValues values;  // the material's, with the overrides
 };
 

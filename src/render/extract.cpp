@@ -110,13 +110,12 @@ bool DrawOrder(const MeshDraw& a, const MeshDraw& b) {
   return a.overrides < b.overrides;
 }
 
-// Ties broken by what is drawn, so the order is the same every frame (and
-// no stable sort's buffer is allocated).
+// Ties broken by the renderers' order, so the order is the same every frame
+// and in every process (and no stable sort's buffer is allocated).
 bool FarToNear(const MeshDraw& a, const MeshDraw& b) {
   if (a.pass != b.pass) return a.pass < b.pass;
   if (a.depth != b.depth) return a.depth > b.depth;
-  if (a.material != b.material) return a.material < b.material;
-  return a.mesh->get() < b.mesh->get();
+  return a.order < b.order;
 }
 
 bool GeneratedFarToNear(const GeneratedDraw& a, const GeneratedDraw& b) {
@@ -530,7 +529,9 @@ void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
   const bool shadows = out.sun.present && out.sun.shadows && settings.shadowDistance > cam.nearClip;
   if (shadows)
     out.shadow = ShadowVolumeOf(cam, std::min(settings.shadowDistance, cam.drawDistance));
+  uint32_t order = 0;
   for (const engine::MeshRenderer* renderer : scene.Registry().meshRenderers) {
+    ++order;
     if (!renderer->IsActiveAndEnabled() || !engine::IsLive(renderer->mesh)) continue;
     if (renderer->mesh->TriangleCount() == 0 || renderer->materials.empty()) continue;
     const engine::MaterialPtr& shared = renderer->materials.front();
@@ -553,6 +554,7 @@ void Extractor::Extract(const engine::Scene& scene, DrawList& out) {
     draw.pass = PassOf(*material);
     draw.family = SurfaceFamily(*material);
     draw.receiveShadows = renderer->receiveShadows;
+    draw.order = order;
     if (LaidEdgeToEdge(draw.family, *material))
       draw.world = OverlappingEdges(draw.world, renderer->mesh->GetBounds());
     const engine::MaterialProperties& overrides = renderer->propertyOverrides;

@@ -11,6 +11,7 @@
 #include <iostream>
 #include <iterator>
 #include <new>
+#include <utility>
 
 #include "engine/assets/primitive_meshes.h"
 #include "engine/components/camera.h"
@@ -174,6 +175,29 @@ TEST_F(ExtractTest, BlendedSurfacesGoInTheirPassesFarToNear) {
   for (size_t i = 0; i < expected.size(); ++i) {
     EXPECT_EQ(list.blended[i].pass, expected[i].first) << i;
     EXPECT_FLOAT_EQ(list.blended[i].world[3].z, expected[i].second) << i;
+  }
+}
+
+// Two glasses side by side at one depth: which is drawn over the other must
+// not follow where their materials happen to sit in memory, or a picture
+// changes with nothing but the process's allocations.
+TEST_F(ExtractTest, BlendedSurfacesAtOneDepthKeepTheOrderTheyWereMadeIn) {
+  MaterialPtr low = std::make_shared<Material>("Glass", engine::shaders::Transparent);
+  MaterialPtr high = std::make_shared<Material>("Glass", engine::shaders::Transparent);
+  if (high.get() < low.get()) std::swap(low, high);
+  for (const MaterialPtr& glass : {low, high})
+    glass->SetBlendMode(BlendMode::AlphaBlend);
+  for (const bool higherFirst : {false, true}) {
+    SCOPED_TRACE(higherFirst ? "the later material made first" : "the earlier material made first");
+    Node& left = Put({-1, 0, 10}, higherFirst ? high : low).GetNode();
+    Node& right = Put({1, 0, 10}, higherFirst ? low : high).GetNode();
+    const DrawList list = Extract();
+    ASSERT_EQ(list.blended.size(), 2u);
+    EXPECT_FLOAT_EQ(list.blended[0].world[3].x, -1);
+    EXPECT_FLOAT_EQ(list.blended[1].world[3].x, 1);
+    left.Destroy();
+    right.Destroy();
+    scene.RunFrame(0);
   }
 }
 
