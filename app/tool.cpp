@@ -10,6 +10,7 @@
 #include "app/play_command.h"
 #include "app/run_command.h"
 #include "app/shot_command.h"
+#include "app/standard_streams.h"
 #include "app/verify_command.h"
 
 namespace qor::app {
@@ -45,16 +46,6 @@ bool AsksForHelp(std::string_view word) {
 void ListUsages(std::ostream& stream) {
   for (const Subcommand& command : Subcommands)
     stream << command.usage << '\n';
-}
-
-// A command whose output did not all get written has not done its work,
-// whatever it says: a script or a cluster task must not take a lost result
-// for success.
-int Delivered(int status, std::ostream& out, std::ostream& err) {
-  out.flush();
-  if (out || status != ExitOk) return status;
-  err << "qor: cannot write the output\n";
-  return ExitIoError;
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ if(NOT version MATCHES "^qor [0-9]")
 endif()
 
 # Its window commands are hosts of the installed library: `qor shot` finds
-# libqor from the window module's place and draws through it.
+# libqor from the window program's place and draws through it.
 execute_process(COMMAND ${WORK}/prefix/bin/qor shot --config "{\"seed\":7}" --at 1 --size 90x200
                   --out ${WORK}/shot.png
                 OUTPUT_QUIET ERROR_VARIABLE shot RESULT_VARIABLE failed)
