@@ -27,17 +27,29 @@ bool IsSpace(char c) {
 // bytes have one.
 class Spelling {
  public:
-  constexpr explicit Spelling(std::string_view text)
-      : Spelling(text.size(), [text](size_t i) { return text[i]; }) {}
+  constexpr explicit Spelling(std::string_view text) : size_(text.size()) {
+    const auto byte = [&](size_t i) -> uint64_t { return static_cast<unsigned char>(text[i]); };
+    for (size_t i = 0; i < 8; ++i) {
+      const bool in = i < size_;
+      head_ |= (in ? byte(i) : 0) << Shift(i);
+      headMask_ |= uint64_t{in ? 0xFFu : 0u} << Shift(i);
+      if (size_ > 8) tail_ |= byte(size_ - 8 + i) << Shift(i);
+    }
+  }
 
   // How a member opens in the writer's form, `"key":` after `before`: the
-  // record's brace, or the comma after the member before it.
+  // record's brace, or the comma after the member before it. (A key of more
+  // than twelve letters does not compile.)
   static constexpr Spelling MemberOpening(char before, std::string_view key) {
-    return Spelling(key.size() + 4, [before, key](size_t i) {
-      if (i == 0) return before;
-      if (i == 1 || i == key.size() + 2) return '"';
-      return i == key.size() + 3 ? ':' : key[i - 2];
-    });
+    char text[16] = {};
+    const size_t size = key.size() + 4;
+    text[0] = before;
+    text[1] = '"';
+    for (size_t i = 0; i < key.size(); ++i)
+      text[i + 2] = key[i];
+    text[size - 2] = '"';
+    text[size - 1] = ':';
+    return Spelling(std::string_view(text, size));
   }
 
   constexpr size_t Size() const { return size_; }
@@ -50,17 +62,6 @@ class Spelling {
   }
 
  private:
-  template <class Byte>
-  constexpr Spelling(size_t size, Byte byte) : size_(size) {
-    const auto at = [&](size_t i) -> uint64_t { return static_cast<unsigned char>(byte(i)); };
-    for (size_t i = 0; i < 8; ++i) {
-      const bool in = i < size_;
-      head_ |= (in ? at(i) : 0) << Shift(i);
-      headMask_ |= uint64_t{in ? 0xFFu : 0u} << Shift(i);
-      if (size_ > 8) tail_ |= at(size_ - 8 + i) << Shift(i);
-    }
-  }
-
   // Where byte `i` of a word lies in it.
   static constexpr unsigned Shift(size_t i) {
     return static_cast<unsigned>(8 * (std::endian::native == std::endian::little ? i : 7 - i));
@@ -181,7 +182,8 @@ class Reader {
   template <const auto& Fields, class Record>
   bool CompactRecord(Record& record) {
     SkipSpace();
-    if (Left() < CompactRoom<Fields>() || depth_ >= maxDepth_) return false;
+    constexpr size_t room = CompactRoom<Fields>();
+    if (Left() < room || depth_ >= maxDepth_) return false;
     const char* at = at_;
     if (!CompactFields<Fields>(at, record, std::make_index_sequence<std::size(Fields)>())) {
       return false;
@@ -234,7 +236,6 @@ class Reader {
   template <const auto& Fields, size_t Index, class Record>
   bool CompactField(const char*& at, Record& record) const {
     constexpr auto& field = Fields[Index];
-    static_assert(field.key.size() <= 12, "a member's opening is matched in two words");
     static constexpr Spelling Opening = Spelling::MemberOpening(Index == 0 ? '{' : ',', field.key);
     if (!Opening.Opens(at)) return false;
     at += Opening.Size();
