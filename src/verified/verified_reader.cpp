@@ -225,7 +225,7 @@ class Reader {
   // Each field in turn (the fold unrolls them, every key and kind known
   // here), then the brace.
   template <const auto& Fields, class Record, size_t... Index>
-  bool CompactFields(const char*& at, Record& record, std::index_sequence<Index...>) const {
+  static bool CompactFields(const char*& at, Record& record, std::index_sequence<Index...>) {
     if (!(CompactField<Fields, Index>(at, record) && ...) || *at != '}') return false;
     ++at;
     return true;
@@ -234,7 +234,7 @@ class Reader {
   // The field's opening, which holds the comma after the field before, and
   // its value: what follows a number is checked by what comes next.
   template <const auto& Fields, size_t Index, class Record>
-  bool CompactField(const char*& at, Record& record) const {
+  static bool CompactField(const char*& at, Record& record) {
     constexpr auto& field = Fields[Index];
     static constexpr Spelling Opening = Spelling::MemberOpening(Index == 0 ? '{' : ',', field.key);
     if (!Opening.Opens(at)) return false;
