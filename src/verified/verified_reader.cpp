@@ -1,9 +1,12 @@
 #include "verified/verified_reader.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
+#include <utility>
 #include <vector>
 
 namespace qor {
@@ -18,18 +21,14 @@ bool IsSpace(char c) {
   return c == ' ' || c == '\n' || c == '\r' || c == '\t';
 }
 
-// A key as it opens a member in the writer's form, `"key":`, held as the
-// words its first and last eight bytes make in memory, so that a record's
-// keys are matched by a comparison or two rather than byte by byte. Only
-// keys of up to thirteen letters have one.
-class KeyText {
+// A short text held as the words its first and last eight bytes make in
+// memory: a record's keys and flags in the writer's form are matched by a
+// comparison or two rather than byte by byte. Only texts of up to sixteen
+// bytes have one.
+class Spelling {
  public:
-  constexpr explicit KeyText(std::string_view key) : size_(key.size() + 3) {
-    if (size_ > 16) return;
-    const auto byte = [&](size_t i) -> uint64_t {
-      const char c = i == 0 || i == key.size() + 1 ? '"' : i == key.size() + 2 ? ':' : key[i - 1];
-      return static_cast<unsigned char>(c);
-    };
+  constexpr explicit Spelling(std::string_view text) : size_(text.size()) {
+    const auto byte = [&](size_t i) -> uint64_t { return static_cast<unsigned char>(text[i]); };
     for (size_t i = 0; i < 8; ++i) {
       const bool in = i < size_;
       head_ |= (in ? byte(i) : 0) << Shift(i);
@@ -38,11 +37,26 @@ class KeyText {
     }
   }
 
-  size_t Size() const { return size_; }
+  // How a member opens in the writer's form, `"key":` after `before`: the
+  // record's brace, or the comma after the member before it. (A key of more
+  // than twelve letters does not compile.)
+  static constexpr Spelling MemberOpening(char before, std::string_view key) {
+    char text[16] = {};
+    const size_t size = key.size() + 4;
+    text[0] = before;
+    text[1] = '"';
+    for (size_t i = 0; i < key.size(); ++i)
+      text[i + 2] = key[i];
+    text[size - 2] = '"';
+    text[size - 1] = ':';
+    return Spelling(std::string_view(text, size));
+  }
 
-  // Whether the text at `at`, with `room` bytes left, opens with the key.
-  bool Opens(const char* at, size_t room) const {
-    if (size_ > 16 || room < 16) return false;
+  constexpr size_t Size() const { return size_; }
+
+  // Whether the text at `at` opens with this one; the caller holds eight
+  // bytes there, and as many as this text has.
+  bool Opens(const char* at) const {
     if ((Word(at) & headMask_) != head_) return false;
     return size_ <= 8 || Word(at + size_ - 8) == tail_;
   }
@@ -94,28 +108,8 @@ class Reader {
   bool Int32(int32_t& value) {
     SkipSpace();
     const char* at = at_;
-    const bool negative = at != end_ && *at == '-';
-    if (negative) ++at;
-    if (at == end_ || !IsDigit(*at)) return false;
-    int64_t number = 0;
-    if (*at == '0') {
-      ++at;
-      if (negative) return false;
-    } else {
-      // Ten digits hold every 32-bit integer and overflow no 64-bit one.
-      const char* const first = at;
-      for (; at != end_ && IsDigit(*at); ++at) {
-        if (at - first == 10) return false;
-        number = number * 10 + (*at - '0');
-      }
-    }
-    if (at != end_ && (IsDigit(*at) || *at == '.' || *at == 'e' || *at == 'E')) return false;
-    if (negative) number = -number;
-    if (number < std::numeric_limits<int32_t>::min() ||
-        number > std::numeric_limits<int32_t>::max()) {
-      return false;
-    }
-    value = static_cast<int32_t>(number);
+    if (!Integer(at, end_, value)) return false;
+    if (at != end_ && (*at == '.' || *at == 'e' || *at == 'E')) return false;
     at_ = at;
     return true;
   }
@@ -179,32 +173,23 @@ class Reader {
   }
 
   // A flat record written as the game writes one: `{"key":value,...}` with
-  // every field once, in `fields`' order, and no white space inside. Such a
-  // text means what the member-by-member reading makes of it, so it is read
-  // here without looking a key up; any other one leaves the reader where it
-  // was, for that reading to judge.
-  template <class Record, size_t Count, class Field>
-  bool CompactRecord(const Field (&fields)[Count], Record& record) {
+  // every field of `Fields` once, in their order, and no white space inside.
+  // Such a text means what the member-by-member reading makes of it, so it
+  // is read here without looking a key up; any other one leaves the reader
+  // where it was, for that reading to judge. So does a record too near the
+  // end of the text to hold the longest one: no byte is then checked for
+  // being there.
+  template <const auto& Fields, class Record>
+  bool CompactRecord(Record& record) {
     SkipSpace();
-    const char* const start = at_;
-    if (at_ == end_ || *at_ != '{' || !Open()) return false;
-    ++at_;
-    for (size_t index = 0; index < Count; ++index) {
-      const Field& field = fields[index];
-      if (!field.text.Opens(at_, static_cast<size_t>(end_ - at_))) break;
-      at_ += field.text.Size();
-      const bool read =
-          field.number ? Int32(record.*field.number) : Bool(record.*field.flag);
-      if (!read || at_ == end_ || *at_ != (index + 1 < Count ? ',' : '}')) break;
-      ++at_;
-      if (index + 1 == Count) {
-        --depth_;
-        return true;
-      }
+    constexpr size_t room = CompactRoom<Fields>();
+    if (Left() < room || depth_ >= maxDepth_) return false;
+    const char* at = at_;
+    if (!CompactFields<Fields>(at, record, std::make_index_sequence<std::size(Fields)>())) {
+      return false;
     }
-    at_ = start;
-    --depth_;
-    return false;
+    at_ = at;
+    return true;
   }
 
   // An array, each element read by element().
@@ -222,6 +207,87 @@ class Reader {
   }
 
  private:
+  // The bytes a compact record's value may take to be read: a sign, ten
+  // digits and the byte after them. They hold the word a flag, or an
+  // opening shorter than a word, is matched in.
+  static constexpr size_t ValueRoom = 12;
+
+  // The most a compact record of `Fields` can take to be read: each member's
+  // opening and its value's room, and the closing brace.
+  template <const auto& Fields>
+  static constexpr size_t CompactRoom() {
+    size_t bytes = 1;
+    for (size_t i = 0; i < std::size(Fields); ++i)
+      bytes += Spelling::MemberOpening(',', Fields[i].key).Size() + ValueRoom;
+    return bytes;
+  }
+
+  // Each field in turn (the fold unrolls them, every key and kind known
+  // here), then the brace.
+  template <const auto& Fields, class Record, size_t... Index>
+  static bool CompactFields(const char*& at, Record& record, std::index_sequence<Index...>) {
+    if (!(CompactField<Fields, Index>(at, record) && ...) || *at != '}') return false;
+    ++at;
+    return true;
+  }
+
+  // The field's opening, which holds the comma after the field before, and
+  // its value: what follows a number is checked by what comes next.
+  template <const auto& Fields, size_t Index, class Record>
+  static bool CompactField(const char*& at, Record& record) {
+    constexpr auto& field = Fields[Index];
+    static constexpr Spelling Opening = Spelling::MemberOpening(Index == 0 ? '{' : ',', field.key);
+    if (!Opening.Opens(at)) return false;
+    at += Opening.Size();
+    if constexpr (field.number != nullptr) {
+      return Integer(at, at + ValueRoom, record.*field.number);
+    } else {
+      return Flag(at, record.*field.flag);
+    }
+  }
+
+  // true or false at `at`, with eight bytes there.
+  static bool Flag(const char*& at, bool& value) {
+    static constexpr Spelling True("true");
+    static constexpr Spelling False("false");
+    value = True.Opens(at);
+    if (!value && !False.Opens(at)) return false;
+    at += value ? True.Size() : False.Size();
+    return true;
+  }
+
+  // An integer at `at` written plainly that fits 32 bits, with `at` left
+  // past it: no leading zero, no minus zero. What may follow it is the
+  // caller's to say; `end` is as far as it may reach.
+  static bool Integer(const char*& at, const char* end, int32_t& value) {
+    const char* const sign = at;
+    const bool negative = sign != end && *sign == '-';
+    const char* const digits = negative ? sign + 1 : sign;
+    // Ten digits hold every 32-bit integer and overflow no 64-bit one, and
+    // an eleventh is refused. The run is bounded once, so no digit is
+    // checked against the end (in a compact record the bound is a
+    // constant). The loop's end is nearly always guessed right, which lets
+    // the processor read on into the next field before this number's end
+    // is known: finding the digits with arithmetic on whole words instead
+    // makes it wait for that arithmetic, and was slower here.
+    const size_t most = std::min<size_t>(11, static_cast<size_t>(end - digits));
+    uint64_t number = 0;
+    size_t count = 0;
+    for (; count < most && IsDigit(digits[count]); ++count)
+      number = number * 10 + static_cast<uint64_t>(digits[count] - '0');
+    if (count == 0 || count > 10) return false;
+    if (digits[0] == '0' && (count > 1 || negative)) return false;
+    const int64_t signedNumber =
+        negative ? -static_cast<int64_t>(number) : static_cast<int64_t>(number);
+    if (count == 10 && (signedNumber < std::numeric_limits<int32_t>::min() ||
+                        signedNumber > std::numeric_limits<int32_t>::max())) {
+      return false;
+    }
+    value = static_cast<int32_t>(signedNumber);
+    at = digits + count;
+    return true;
+  }
+
   void SkipSpace() {
     while (at_ != end_ && IsSpace(*at_))
       ++at_;
@@ -381,7 +447,6 @@ struct FlatField {
   std::string_view key;
   int32_t Record::*number = nullptr;
   bool Record::*flag = nullptr;
-  KeyText text{key};
 };
 
 constexpr FlatField<VerifiedWave> WaveFields[] = {
@@ -435,22 +500,23 @@ bool SameKey(std::string_view a, std::string_view b) {
   return true;
 }
 
-template <class Record, size_t Count>
-bool ReadFlat(Reader& reader, const FlatField<Record> (&fields)[Count], Record& record) {
+template <const auto& Fields, class Record>
+bool ReadFlat(Reader& reader, Record& record) {
   // Nearly every record comes as the game writes it.
-  if (reader.CompactRecord(fields, record)) return true;
+  if (reader.CompactRecord<Fields>(record)) return true;
+  constexpr size_t Count = std::size(Fields);
   Seen seen;
   size_t next = 0;  // the writer's order, tried first
   const bool read = reader.Object([&](std::string_view key) {
     size_t index = next;
-    if (index >= Count || !SameKey(fields[index].key, key)) {
-      for (index = 0; index < Count && !SameKey(fields[index].key, key); ++index) {
+    if (index >= Count || !SameKey(Fields[index].key, key)) {
+      for (index = 0; index < Count && !SameKey(Fields[index].key, key); ++index) {
       }
       if (index == Count) return reader.Skip();
     }
     if (!seen.Mark(index)) return false;
     next = index + 1;
-    const FlatField<Record>& field = fields[index];
+    const FlatField<Record>& field = Fields[index];
     return field.number ? reader.Int32(record.*field.number) : reader.Bool(record.*field.flag);
   });
   return read && seen.All(Count);
@@ -476,11 +542,10 @@ constexpr size_t ShortestRecordBytes(const FlatField<Record> (&fields)[Count]) {
 // text could hold: a long list then never copies itself as it grows, and a
 // verifier started for one replay does not touch fresh memory for each copy
 // (room past the last record is never touched).
-template <class Record, size_t Count>
-bool ReadRecords(Reader& reader, const FlatField<Record> (&fields)[Count],
-                 std::vector<Record>& list) {
-  list.reserve(list.size() + reader.Left() / ShortestRecordBytes(fields) + 1);
-  return ReadList(reader, list, [&](Record& record) { return ReadFlat(reader, fields, record); });
+template <const auto& Fields, class Record>
+bool ReadRecords(Reader& reader, std::vector<Record>& list) {
+  list.reserve(list.size() + reader.Left() / ShortestRecordBytes(Fields) + 1);
+  return ReadList(reader, list, [&](Record& record) { return ReadFlat<Fields>(reader, record); });
 }
 
 // The members of a record, read into it as they come. `Shape` names the
@@ -530,9 +595,9 @@ struct CourseShape {
       case 2:
         return ReadList(reader, course.ends, [&](int32_t& end) { return reader.Int32(end); });
       case 3:
-        return ReadRecords(reader, WaveFields, course.waves);
+        return ReadRecords<WaveFields>(reader, course.waves);
       default:
-        return ReadRecords(reader, ItemFields, course.items);
+        return ReadRecords<ItemFields>(reader, course.items);
     }
   }
 };
@@ -548,7 +613,7 @@ struct ReplayShape {
       case 1:
         return reader.Int32(replay.ticks);
       default:
-        return ReadRecords(reader, InputFields, replay.inputs);
+        return ReadRecords<InputFields>(reader, replay.inputs);
     }
   }
 };

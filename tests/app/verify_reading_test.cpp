@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -631,6 +632,55 @@ TEST(VerifyReadingStraight, ReadsNumbersOfEveryLengthAlike) {
   const std::string far = With(Course(), R"("z":700)", R"("z":12345678)");
   EXPECT_TRUE(testing::CourseReadDirectly(far));
   EXPECT_TRUE(testing::ReplayReadDirectly(R"({"version":1,"inputs":[],"ticks":3601})"));
+}
+
+// A record in the writer's form is read with no byte checked for being
+// there when the text holds room for its longest form after the record's
+// start. Each form a value can take, in a record's first field and its
+// last, in the longest record, reads straight to what the document says or
+// is declined alike, with the text cut at every byte from the record's
+// start to well past that room. Each text is held in a buffer of just its
+// size, so that a sanitizer sees any byte read past it.
+TEST(VerifyReadingStraight, ReadsRecordsCutAtEveryByteAlike) {
+  const auto expectAlike = [](std::string_view text, bool course) {
+    const std::vector<char> buffer(text.begin(), text.end());
+    const std::string_view exact(buffer.data(), buffer.size());
+    if (course) {
+      EXPECT_EQ(testing::CourseReadingsDiffer(exact), std::nullopt) << text;
+    } else {
+      EXPECT_EQ(testing::ReplayReadingsDiffer(exact), std::nullopt) << text;
+    }
+  };
+  // Every field at its longest: the most an item takes.
+  const std::string longest = R"({"id":-2147483648,"kind":-2147483648,"lane":-2147483648,)"
+                              R"("z":-2147483648,"stage":-2147483648,"radius":-2147483648,)"
+                              R"("height":-2147483648,"direction":-2147483648})";
+  const std::vector<std::string> values = {
+      "0",    "7",     "-1",          "2147483647", "-2147483648", "2147483648", "-2147483649",
+      "-0",   "01",    "12345678901", "1.5",        "1e3",         "-",          "",
+      "true", "false", "tru",         "falsey",     "null",        "\"1\""};
+  const std::string after(200, ' ');
+  for (const std::string& value : values) {
+    const std::string first = With(longest, R"("id":-2147483648)", R"("id":)" + value);
+    const std::string last =
+        With(longest, R"("direction":-2147483648})", R"("direction":)" + value + "}");
+    const std::string input = R"({"tick":3,"lane":3,"jump":)" + value + "}";
+    const std::vector<std::tuple<std::string, std::string, bool>> texts = {
+        {Course(Wave, Litter, first), first, true},
+        {Course(Wave, Litter, last), last, true},
+        {Replay(input), input, false},
+    };
+    for (const auto& [text, record, course] : texts) {
+      const std::string padded = text + after;
+      for (size_t size = padded.rfind(record); size <= padded.size(); ++size)
+        expectAlike(std::string_view(padded).substr(0, size), course);
+    }
+  }
+  // In the writer's form a record is read straight wherever it lies.
+  for (size_t pad = 0; pad < 200; ++pad) {
+    EXPECT_TRUE(testing::CourseReadDirectly(Course() + after.substr(0, pad))) << pad;
+    EXPECT_TRUE(testing::ReplayReadDirectly(Replay() + after.substr(0, pad))) << pad;
+  }
 }
 
 }  // namespace
