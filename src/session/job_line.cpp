@@ -285,4 +285,12 @@ std::optional<std::string> SplitJobLine(std::string_view line, JobLine& job) {
   return std::nullopt;
 }
 
+bool IsStrictJson(std::string_view text, size_t maxDepth) {
+  Scanner scan(text);
+  bool tooDeep = false;
+  if (!scan.StrictValue(maxDepth, tooDeep)) return false;
+  scan.SkipSpace();
+  return scan.AtEnd();
+}
+
 }  // namespace qor::app

@@ -6,6 +6,7 @@
 // stack however deep the values nest; each value is parsed on its own later,
 // within the limits of what it is.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,5 +29,11 @@ struct JobLine {
 // the rest. Nothing reads a member of another name, so it is held to JSON's
 // grammar and depth limit here, and a line that is not JSON is no job.
 std::optional<std::string> SplitJobLine(std::string_view line, JobLine& job);
+
+// Whether `text` is one JSON value (white space around it allowed) held to
+// JSON's grammar as a line's unused members are, nesting at most `maxDepth`
+// levels. A \u escape is taken as four hex digits, whatever character
+// code they spell.
+bool IsStrictJson(std::string_view text, size_t maxDepth);
 
 }  // namespace qor::app

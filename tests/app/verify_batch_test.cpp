@@ -340,6 +340,39 @@ TEST_F(VerifyBatch, ALineThatIsNotJsonIsNoJob) {
   }
 }
 
+// The strict scan a line's unused members get, on its own: it answers as
+// the JSON parser does on texts without \u escapes, and keeps to its depth.
+TEST(StrictJson, AnswersAsTheParserDoes) {
+  const char* const texts[] = {
+      "{}",
+      R"({"type":"hud","name":"Green Avenue","score":0.0,"level":1,"sapling":false})",
+      R"( {"a": [1, -0.5e-3, "x\"y\n\/", null, true, {"b": 1E+9}]} )",
+      "\"\xc3\xa9\"",
+      R"({"a":01})",
+      R"({"a":1.})",
+      R"({"a":.5})",
+      R"({"a":-})",
+      R"({"a":1e})",
+      R"({"a":nan})",
+      R"({"a":tru})",
+      R"({"a":"x\qy"})",
+      "{\"a\":\"x\ty\"}",
+      "\"\xc3\"",
+      "\"\xed\xa0\x80\"",
+      R"({"a":1,})",
+      R"([1,])",
+      R"({"a":1}x)",
+      R"({"a":1)",
+      R"({a:1})",
+      R"({"a":"open})",
+  };
+  for (const char* text : texts) {
+    EXPECT_EQ(IsStrictJson(text, MaxJsonDepth), Json::accept(text)) << text;
+  }
+  EXPECT_TRUE(IsStrictJson("[[[1]]]", 3));
+  EXPECT_FALSE(IsStrictJson("[[[[1]]]]", 3));
+}
+
 // Output a test can watch while a batch writes it from its own threads.
 class WatchedOutput : public std::streambuf {
  public:

@@ -82,6 +82,9 @@ TEST(HostMessages, EachBrokenPromiseIsCaught) {
       {"replay goes back", {Ready, Replay(9, InputA), Replay(5, InputA)}, true},
       {"finish without replay", {Ready, Finish(false, 1)}, true},
       {"replays beyond the stages", {Ready, Replay(1, ""), Replay(2, "")}, true},
+      {"HUD cut short", {Ready, R"({"type":"hud","level":)"}, false},
+      {"HUD with a bare word", {Ready, R"({"type":"hud","level":nan})"}, false},
+      {"HUD with a raw tab", {Ready, "{\"type\":\"hud\",\"name\":\"a\tb\"}"}, false},
   };
   for (const Case& c : cases) {
     EXPECT_NE(CheckHostMessages(c.messages, c.verified), std::nullopt) << c.name;

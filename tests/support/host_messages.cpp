@@ -5,6 +5,8 @@
 
 #include "course/stage_table.h"
 #include "engine/core/json_record.h"
+#include "session/job_line.h"
+#include "verified/input_limits.h"
 
 namespace qor::testing {
 namespace {
@@ -34,8 +36,12 @@ bool Extends(const Json& earlier, const Json& later) {
 // A HUD snapshot, as the game writes one: its type first. A run sends
 // them several times a second and nothing checks their fields, so they are
 // only checked for being well formed, without being read into a document.
+// The batch's scan judges them much faster than a parser would, except for
+// \u escapes, whose surrogates it does not pair: the parser judges those.
 bool IsHud(const std::string& text) {
-  return text.starts_with(R"({"type":"hud",)") && Json::accept(text);
+  if (!text.starts_with(R"({"type":"hud",)")) return false;
+  if (text.find("\\u") != std::string::npos) return Json::accept(text);
+  return app::IsStrictJson(text, MaxJsonDepth);
 }
 
 }  // namespace
