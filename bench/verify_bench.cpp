@@ -17,7 +17,8 @@
 // own start (`qor --version`). The goal is the process less the bare start
 // within 1.5 times "Rerun/long", which "VerifyProcessOverRerun" gives as
 // its "ratio", timing the three in turn; the tool's start shows what of
-// that is the loader's and the runtime's.
+// that is the tool's own start (a static `qor` starts faster than the
+// dynamically linked /bin/true).
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
