@@ -111,33 +111,37 @@ VerifyInputs ReadInputs(const VerifyOptions& options) {
                           ReplayLimits)};
 }
 
+// The result line of one replay re-run without a trace, line break included.
+std::string VerifyOne(const VerifyOptions& options) {
+  const VerifyInputs inputs = ReadInputs(options);
+  VerifiedRun run = inputs.Start(options);
+  RerunReplay(run, inputs.replay);
+  return ResultLine(run.State());
+}
+
 }  // namespace
 
 std::optional<VerifyText> VerifyWithoutStreams(std::span<const std::string_view> args) {
   try {
     const VerifyOptions options = ParseOptions(args);
     if (options.batch || options.trace) return std::nullopt;
-    const VerifyInputs inputs = ReadInputs(options);
-    VerifiedRun run = inputs.Start(options);
-    RerunReplay(run, inputs.replay);
-    return VerifyText{ExitOk, ResultLine(run.State()), {}};
+    return VerifyText{ExitOk, VerifyOne(options), {}};
   } catch (const InputError& error) {
     return VerifyText{error.Status(), {}, std::string(error.what()) + '\n'};
   }
 }
 
 int RunVerify(std::span<const std::string_view> args, std::ostream& out, std::ostream& err) {
-  if (const std::optional<VerifyText> text = VerifyWithoutStreams(args)) {
-    out << text->out;
-    err << text->err;
-    return text->status;
-  }
   try {
     const VerifyOptions options = ParseOptions(args);
     if (options.batch) {
       const int jobs =
           options.jobs.value_or(static_cast<int32_t>(std::max(1u, std::thread::hardware_concurrency())));
       return RunVerifyBatch(*options.batch, jobs, out, err);
+    }
+    if (!options.trace) {
+      out << VerifyOne(options);
+      return ExitOk;
     }
     const VerifyInputs inputs = ReadInputs(options);
     VerifiedRun run = inputs.Start(options);
