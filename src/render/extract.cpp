@@ -101,13 +101,20 @@ bool SameBatch(const MeshDraw& a, const MeshDraw& b) {
          b.overrides == nullptr && a.receiveShadows == b.receiveShadows;
 }
 
-// Opaque draws: by family (fewer program switches), then material, then mesh.
+// Opaque draws: by family (fewer program switches), then material, then
+// mesh, each in the order it was made, and then the renderers' order. Where
+// two surfaces lie at one depth the first drawn shows, so no key here is an
+// address: the picture is the same in every process.
 bool DrawOrder(const MeshDraw& a, const MeshDraw& b) {
   if (a.family != b.family) return a.family < b.family;
-  if (a.material != b.material) return a.material < b.material;
-  if (a.mesh->get() != b.mesh->get()) return a.mesh->get() < b.mesh->get();
+  if (a.material != b.material) return a.material->Serial() < b.material->Serial();
+  if (a.mesh->get() != b.mesh->get()) return (*a.mesh)->Serial() < (*b.mesh)->Serial();
   if (a.receiveShadows != b.receiveShadows) return a.receiveShadows < b.receiveShadows;
-  return a.overrides < b.overrides;
+  // Draws with values of their own come after those that batch.
+  const bool aOwn = a.overrides != nullptr;
+  const bool bOwn = b.overrides != nullptr;
+  if (aOwn != bOwn) return bOwn;
+  return a.order < b.order;
 }
 
 // Ties broken by the renderers' order, so the order is the same every frame

@@ -201,6 +201,31 @@ TEST_F(ExtractTest, BlendedSurfacesAtOneDepthKeepTheOrderTheyWereMadeIn) {
   }
 }
 
+// The same for opaque surfaces: two boxes at one depth, where the one drawn
+// first shows wherever they meet, come in the order their materials were
+// made in. The second material is most likely made where a freed one was,
+// below the first in memory, which an order by address would put first.
+TEST_F(ExtractTest, OpaqueSurfacesFollowTheOrderTheirMaterialsWereMadeIn) {
+  auto freed = std::make_shared<Material>("Freed", engine::shaders::Lit);
+  const MaterialPtr first = std::make_shared<Material>("First", engine::shaders::Lit);
+  freed.reset();
+  const MaterialPtr second = std::make_shared<Material>("Second", engine::shaders::Lit);
+  first->SetMainColor(engine::Color{1, 0, 0, 1});
+  second->SetMainColor(engine::Color{0, 0, 1, 1});
+  for (const bool secondFirst : {false, true}) {
+    SCOPED_TRACE(secondFirst ? "the second material's box made first" : "the first's box made first");
+    Node& one = Put({-1, 0, 10}, secondFirst ? second : first).GetNode();
+    Node& other = Put({1, 0, 10}, secondFirst ? first : second).GetNode();
+    const DrawList list = Extract();
+    ASSERT_EQ(list.opaque.size(), 2u);
+    EXPECT_EQ(list.opaque[0].material, first.get());
+    EXPECT_EQ(list.opaque[1].material, second.get());
+    one.Destroy();
+    other.Destroy();
+    scene.RunFrame(0);
+  }
+}
+
 TEST_F(ExtractTest, ParticlesAndLinesBecomeCameraFacingGeometry) {
   const MaterialPtr glow = std::make_shared<Material>("Glow", engine::shaders::Glow);
   glow->SetBlendMode(BlendMode::Additive);

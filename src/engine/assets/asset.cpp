@@ -16,13 +16,16 @@ std::atomic<size_t>& LiveCount(AssetKind kind) {
   return LiveCounts()[static_cast<size_t>(kind)];
 }
 
+std::atomic<uint64_t> madeSoFar{0};
+
 }  // namespace
 
 size_t LiveAssetCount(AssetKind kind) {
   return LiveCount(kind).load(std::memory_order_relaxed);
 }
 
-Asset::Asset(std::string name, AssetKind kind) : name_(std::move(name)), kind_(kind) {
+Asset::Asset(std::string name, AssetKind kind)
+    : name_(std::move(name)), kind_(kind), serial_(madeSoFar.fetch_add(1, std::memory_order_relaxed)) {
   LiveCount(kind_).fetch_add(1, std::memory_order_relaxed);
 }
 

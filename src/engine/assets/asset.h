@@ -6,6 +6,7 @@
 // for every holder.
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -29,6 +30,11 @@ class Asset {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
+  // Where the asset stands in the order this process made assets in. One
+  // game makes its own in the same order every run, so the serial sorts
+  // them alike every time, where their addresses would not.
+  uint64_t Serial() const { return serial_; }
+
   // False once Destroy() has run. A destroyed asset keeps its name but no data.
   bool IsLive() const { return live_; }
 
@@ -46,6 +52,7 @@ class Asset {
  private:
   std::string name_;
   AssetKind kind_;
+  uint64_t serial_;
   bool live_ = true;
 };
 
